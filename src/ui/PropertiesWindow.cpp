@@ -26,6 +26,13 @@
 
 #include <QVBoxLayout>
 
+namespace {
+
+// The last-change-source word of a change on the "2D Font FX" page.
+constexpr int32_t kFontEffectsChangeSource = 1;
+
+} // namespace
+
 CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Properties"));
@@ -84,6 +91,9 @@ void CPropertiesWindow::AddFontEffectsPage(CTimelineDoc* document)
     if (document) {
         m_styleEffects = document->GetCurrentTextEffects();
         m_fontEffects->SetOnActivate([this, document] { m_styleEffects = document->GetCurrentTextEffects(); });
+        // A change on the page makes it the document's last change source
+        // (1), which the font bar's colour picker follows.
+        m_fontEffects->SetSampleRefresh([document](const EFFPAR&) { document->SetLastChangeSource(kFontEffectsChangeSource); });
         m_fontEffects->SetOnApply([this, document] {
             document->RestoreTextStyle(document->GetCurrentTextFont(), m_styleEffects,
                                        document->GetCurrentTextStyleNumber());

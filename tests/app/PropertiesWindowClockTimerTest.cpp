@@ -21,10 +21,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,23 @@ TEST(PropertiesWindowClockTimer, ATimerAddedOnThePageStartsByItsBoundKey)
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
     QApplication::sendEvent(app.GetCanvasView(), &press);
     EXPECT_TRUE(timer->IsRunning());
+
+    // "Save..." writes the scene's clocks and timers to a message file;
+    // "Recall..." brings them back into the scene.
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("lap.orv"));
+    page->SetFileChooser([&path](bool) { return path; });
+    timer->Stop(0.0); // at rest before it leaves the scene
+    page->SaveButton()->click();
+    EXPECT_GT(QFileInfo(path).size(), 0) << "the message was written";
+    scene->RemoveNode(node, true, false);
+    ASSERT_EQ(scene->FindNodeW(QStringLiteral("Lap"), nullptr), nullptr);
+    page->RecallButton()->click();
+    CNode* recalled = scene->FindNodeW(QStringLiteral("Lap"), nullptr);
+    ASSERT_NE(recalled, nullptr) << "recalled from the message";
+    EXPECT_NE(dynamic_cast<CClockTimer*>(recalled->GetPrimitive()), nullptr);
+    EXPECT_GE(page->NameBox()->findText(QStringLiteral("Lap")), 0);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

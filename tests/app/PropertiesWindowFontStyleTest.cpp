@@ -8,10 +8,15 @@
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "support/ProgramArguments.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 #include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/window/Window2D.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/StylePropSheet.h"
 #include "ui/fonts/TTFontPreviewDlg.h"
+#include "ui/fonts/TTFontPreviewWnd.h"
 #include "ui/properties/FontStylePage.h"
 #include "ui/properties/StyleDoc.h"
 #include "ui/properties/StyleView.h"
@@ -88,6 +93,32 @@ TEST(PropertiesWindowFontStyle, AFaceChosenOnThePageReachesTheStyleAndApplyTakes
     ASSERT_FALSE(picked.isEmpty());
     EXPECT_EQ(page->FaceName(), picked);
     EXPECT_EQ(orvia::engine2d::FaceNameOf(properties->Document().CurrentFont()), picked.left(31));
+
+    // With a text window selected on the canvas, the preview's grid opens
+    // on the character its caret is on.
+    CSceneGraph* scene = document->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    auto* text = new CWindow2D(CWindow2D::kText);
+    text->SetSize(320, 60);
+    text->SetWindowRect({0, 0, 320, 60});
+    text->LegacyWindow().Resize({0, 0, 320, 60});
+    text->LegacyWindow().DLObject().AddWideText(QStringLiteral("Scores"));
+    ASSERT_TRUE(text->LegacyWindow().DLObject().MoveCaretPos(1));
+    auto* node = new CNode(text, scene, true);
+    node->SetName(QStringLiteral("Scores"));
+    ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+    document->SelectNode(node, true, false, false);
+    ASSERT_EQ(orvia::ui::CTTFontPreviewDlg::CanvasCaretCode(), int32_t{'c'});
+    int32_t shown = -1;
+    QTimer::singleShot(0, [&] {
+        auto* preview = dynamic_cast<orvia::ui::CTTFontPreviewDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        preview->Grid()->grab(); // its first paint
+        shown = preview->Grid()->CurrentCode();
+        preview->reject();
+    });
+    page->PreviewButton()->click();
+    EXPECT_EQ(shown, int32_t{'c'});
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

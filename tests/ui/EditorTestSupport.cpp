@@ -7,6 +7,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "templates3d/template/Template3D.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 
 namespace orvia::test {
 
@@ -89,6 +91,15 @@ bool WriteTextMessage(const std::string& path, const CS& canvas, const QString& 
         ADD_FAILURE() << "the message could not be saved: " << error.GetErrorMessage().toStdString();
         return false;
     }
+}
+
+void TypeTemplateText(C3DTemplate& textTemplate, const QString& text)
+{
+    orvia::LogFontA font;
+    font.lfHeight = -48;
+    std::strcpy(font.lfFaceName, "DejaVu Sans");
+    textTemplate.ApplyDefaultFont(font);
+    textTemplate.ReplaceText(text);
 }
 
 } // namespace orvia::test

@@ -18,6 +18,8 @@
 
 class CWindow2D;
 
+class C3DTemplate;
+
 namespace orvia {
 class CFrameBuffer;
 }
@@ -53,5 +55,9 @@ private:
 // Saves a message of one text window showing `text` on a `canvas` canvas;
 // false when it could not be saved.
 bool WriteTextMessage(const std::string& path, const CS& canvas, const QString& text);
+
+// Gives a 3D template in a scene 48-pixel DejaVu Sans and `text`: a
+// character node for each letter under the template's node.
+void TypeTemplateText(C3DTemplate& textTemplate, const QString& text);
 
 } // namespace orvia::test

@@ -18,12 +18,14 @@
 #include "document/commands/CommandIds.h"
 #include "document/undo/UndoEvent.h"
 #include "document/undo/UndoList.h"
+#include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "models3d/cameras_lights/LightPrimitive.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/WidgetApplication.h"
 #include "support/scene/SceneTestSupport.h"
@@ -333,6 +335,25 @@ TEST_F(LightsPropPage, AnEmptySlotGetsALightAsAnUndoStepAndARemovedLightFreesIt)
     m_view->OnUpdate(nullptr, 5, Scene().GetLightNode(1));
     EXPECT_EQ(Page().GetRecord(1).colour, 0u);
     EXPECT_FALSE(Page().GetRecord(1).on);
+}
+
+// A slot the scene can give no light (it makes none: a full scene, or a
+// light it cannot build) clears the button's record and changes nothing.
+TEST_F(LightsPropPage, ASlotTheSceneGivesNoLightIsCleared)
+{
+    ASSERT_EQ(Scene().GetLightNode(6), nullptr);
+    Page().GetRecord(6).colour = 0x808080u;
+    Page().GetRecord(6).intensity = 50;
+    CUndoList& history = Document().GetUndoList();
+    const int32_t steps = history.UndoableCount();
+    orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(orvia::ptype::PositionalLight, nullptr);
+    Page().LightButton(6)->click();
+    orvia::RegisterCameraAndLightPrimitives();
+    EXPECT_EQ(Scene().GetLightNode(6), nullptr) << "no light was made";
+    EXPECT_EQ(Page().GetRecord(6).colour, 0u);
+    EXPECT_EQ(Page().GetRecord(6).intensity, 0);
+    EXPECT_FALSE(Page().GetRecord(6).on);
+    EXPECT_EQ(history.UndoableCount(), steps);
 }
 
 TEST_F(LightsPropPage, ASelectedLightBecomesThePagesLight)

@@ -418,4 +418,10 @@ private:
     // The font data holds one reference of the glyph font cache while it is ours.
     bool m_fontReferenced = false;
     uint32_t m_recordEmbedTextures = 0;
+
+public:
+    // Whether the stored message holds the pixels of the character's picture
+    // textures (the surface page's "Textures"; a loaded record's own word).
+    bool GetEmbeddedTextures() const { return m_recordEmbedTextures != 0; }
+    void SetEmbeddedTextures(bool on) { m_recordEmbedTextures = on ? 1u : 0u; }
 };

@@ -112,7 +112,10 @@ public:
     // Asset-browser pictures and stills may be dropped on the button.
     void SetAcceptsDrops(bool on);
     void SetFrame(bool on) { m_frame = on; }
+    // The palette the colour choice offers as its custom colours: 0 or 1
+    // (the two kept sets), any other value the standard ones.
     void SetCustomColourSet(int32_t set) { m_customSet = set; }
+    int32_t CustomColourSet() const { return m_customSet; }
 
     QString GetFillText() const;
     QString GetFillName() const;

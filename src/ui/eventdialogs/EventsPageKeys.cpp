@@ -28,9 +28,12 @@ constexpr uint32_t kKeyHintLow = 11;
 constexpr int32_t kKeystrokePause = 1;
 constexpr int32_t kGpiPause = 3;
 constexpr int32_t kPauseOff = 0;
-// Key values are finite: an endless loop keeps the largest double, and
-// anything at least that large reads as endless, as playout reads it.
-constexpr double kEndlessIterations = std::numeric_limits<double>::max();
+// An endless loop keys +infinity as its iterations (the one key value a
+// track takes that is not finite). Reading, anything at least the largest
+// double counts as endless too, as playout reads it: files written before
+// kept that value.
+constexpr double kEndlessIterations = std::numeric_limits<double>::infinity();
+constexpr double kEndlessFromIterations = std::numeric_limits<double>::max();
 
 int32_t Whole(double value)
 {
@@ -81,7 +84,7 @@ void CEventsPageKeys::LoadLoop(CNode& node, int32_t frame)
         values.loopsEnabled = loop->enabled;
         values.startFrame = loop->start;
         values.endFrame = loop->end;
-        values.endless = loop->iterations >= kEndlessIterations;
+        values.endless = loop->iterations >= kEndlessFromIterations;
         if (!values.endless)
             values.iterations = std::clamp(Whole(loop->iterations), 0, CLoopPropPage::kMostIterations);
     } else {

@@ -10,7 +10,10 @@
 #include "document/TimelineDoc.h"
 #include "document/ports/DocumentView.h"
 #include "platform/services/ServiceSlot.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/fonts/FontFaceList.h"
+#include "text/window/Window2D.h"
+#include "views/MfcglView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -239,6 +242,14 @@ void CTTFontPreviewDlg::ApplyFont()
     AnnounceCanvasSpaceWidth(*document);
     if (auto* view = dynamic_cast<QWidget*>(document->GetMfcglView()))
         view->update();
+}
+
+int32_t CTTFontPreviewDlg::CanvasCaretCode()
+{
+    CTimelineDoc* document = Service<CTimelineDoc>();
+    const auto* view = document ? dynamic_cast<const CMfcglView*>(document->GetMfcglView()) : nullptr;
+    auto* window = view ? dynamic_cast<CWindow2D*>(view->GetActiveTextWindow(false)) : nullptr;
+    return window ? static_cast<int32_t>(window->LegacyWindow().DLObject().CodeAtCaret()) : 0;
 }
 
 void CTTFontPreviewDlg::ShowKeyboardCode(const QString& text)

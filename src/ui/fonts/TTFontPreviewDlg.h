@@ -61,6 +61,9 @@ public:
     void InsertChar();
     // "A&pply": the face onto the canvas document's text.
     void ApplyFont();
+    // The code of the character the caret of the canvas view's active text
+    // window is on; 0 without one.
+    static int32_t CanvasCaretCode();
     // The grid's pick, shown in the "Keyboard Code:" label.
     void ShowKeyboardCode(const QString& text);
     QString KeyboardCode() const;

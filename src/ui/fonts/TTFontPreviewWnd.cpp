@@ -225,6 +225,12 @@ void CTTFontPreviewWnd::MovePick(int key)
 
 void CTTFontPreviewWnd::paintEvent(QPaintEvent*)
 {
+    if (!m_painted) {
+        m_painted = true;
+        const int32_t caret = m_dialog ? m_dialog->CanvasCaretCode() : 0;
+        if (caret > 0)
+            SelectChar(caret);
+    }
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Base));
     painter.setPen(kPreviewGridPen);

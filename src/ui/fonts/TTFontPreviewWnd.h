@@ -10,6 +10,9 @@
 // InsertChar). The picked cell's code and character show in the dialog's
 // "Keyboard Code:" label.
 //
+// The first paint picks the character the canvas view's text caret is on
+// (when there is one).
+//
 // Codes above 255 are drawn as one UTF-16 unit while the dialog's
 // "&Unicode" box is on, otherwise as their low byte.
 //
@@ -105,6 +108,7 @@ private:
     int m_selectedColumn = -1;
     int m_selectedRow = -1;
     int32_t m_currentCode = kDefaultFirstCode;
+    bool m_painted = false;
 };
 
 } // namespace orvia::ui

@@ -1,5 +1,6 @@
 #include "ui/properties/AutoFollowDlg.h"
 
+#include "document/CanvasHints.h"
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "platform/registry/RegistryStore.h"
@@ -42,7 +43,8 @@ constexpr int32_t kAutoFollowZBack = 3;
 // Flags bits the dialog edits.
 constexpr uint32_t kAutoFollowUnlocked = 0x1;
 constexpr uint32_t kAutoFollowFirstFrameOnly = 0x2;
-constexpr uint32_t kAutoFollowDialogFlags = kAutoFollowUnlocked | kAutoFollowFirstFrameOnly;
+constexpr uint32_t kAutoFollowOnDemand = 0x4;
+constexpr uint32_t kAutoFollowDialogFlags = kAutoFollowUnlocked | kAutoFollowFirstFrameOnly | kAutoFollowOnDemand;
 // Spin ranges: offsets and paddings, the speed in pixels per second.
 constexpr double kAutoFollowSpinLimit = 100.0;
 constexpr double kAutoFollowSpinStep = 0.01;
@@ -77,7 +79,43 @@ CAutoFollowDlg::CAutoFollowDlg(QWidget* parent) : QWidget(parent, Qt::Tool)
     ApplyEnableRules();
 }
 
-CAutoFollowDlg::~CAutoFollowDlg() = default;
+CAutoFollowDlg::~CAutoFollowDlg()
+{
+    AttachDocument(nullptr);
+}
+
+void CAutoFollowDlg::AttachDocument(CTimelineDoc* document)
+{
+    if (document == m_document)
+        return;
+    if (m_document)
+        m_document->RemoveView(this);
+    m_document = document;
+    if (m_document)
+        m_document->AddView(this);
+}
+
+void CAutoFollowDlg::OnUpdate(orvia::IDocumentView* /*sender*/, uint32_t hint, void* object)
+{
+    if ((hint & 0xFFFFu) != orvia::hint::kSelectNode || !m_document || !isVisible())
+        return;
+    // The hint names the node; the document's selection answers otherwise.
+    CSceneGraph* scene = m_document->GetCurrentScene();
+    auto* named = static_cast<CNode*>(object);
+    CNode* node = named && scene && scene->ContainsNode(named) ? named : m_document->GetSelectedNode();
+    if (node != Target())
+        SetTarget(m_view, m_document, node);
+}
+
+void CAutoFollowDlg::Evaluate()
+{
+    if (!LiveScene())
+        return;
+    m_onDemand->setChecked(false);
+    Apply(Changed::None);
+    m_onDemand->setChecked(true);
+    Apply(Changed::None);
+}
 
 int32_t CAutoFollowDlg::PointCode(int axis, int point)
 {
@@ -112,8 +150,12 @@ void CAutoFollowDlg::Build()
     m_locked = new QCheckBox(QStringLiteral("Locked"), this);
     m_locked->setToolTip(QStringLiteral("Ignore user-set transformations in parent and child nodes"));
     m_firstFrame = new QCheckBox(QStringLiteral("Evaluate First Frame Only"), this);
+    m_onDemand = new QCheckBox(QStringLiteral("Evaluate On Demand"), this);
+    m_evaluate = new QPushButton(QStringLiteral("Evaluate"), this);
     flagsRow->addWidget(m_locked);
     flagsRow->addWidget(m_firstFrame);
+    flagsRow->addWidget(m_onDemand);
+    flagsRow->addWidget(m_evaluate);
     layout->addLayout(flagsRow);
 
     auto* referenceBox = new QGroupBox(QStringLiteral("Reference Node"), this);
@@ -132,7 +174,8 @@ void CAutoFollowDlg::Build()
     referenceLayout->addWidget(m_external, 1, 0);
     referenceLayout->addWidget(m_sceneName, 2, 0);
     referenceLayout->addWidget(m_sceneKind, 2, 1);
-    // The external scene is a rarely used relation: hidden until asked for.
+    // The external scene is a rarely used relation: shown only for a node
+    // whose relation names one (ShowSettings).
     m_external->hide();
     m_sceneName->hide();
     m_sceneKind->hide();
@@ -227,12 +270,14 @@ void CAutoFollowDlg::Connect()
         Apply(Changed::None);
         ApplyEnableRules();
     });
+    connect(m_evaluate, &QPushButton::clicked, this, [this] { Evaluate(); });
     connect(m_external, &QCheckBox::toggled, this, [this](bool on) {
         m_sceneName->setVisible(on);
         m_sceneName->setEnabled(on);
         m_sceneKind->setVisible(on);
         m_sceneKind->setEnabled(on);
-        if (on)
+        // The operator's check empties the list; a stored relation keeps it.
+        if (on && !m_showing)
             m_reference->clear();
     });
     for (int axis = 0; axis < kAxes; ++axis) {
@@ -284,7 +329,7 @@ bool CAutoFollowDlg::SetTarget(QWidget* view, CTimelineDoc* document, CNode* nod
     if (node != m_target)
         m_preambleRecorded = false;
     m_view = view;
-    m_document = document;
+    AttachDocument(document);
     m_target = node;
     const CAutoFollowSettings* stored = node ? node->GetAutoFollowSettings() : nullptr;
     m_settings = stored ? *stored : CAutoFollowSettings{};
@@ -424,6 +469,7 @@ void CAutoFollowDlg::ShowSettings()
     }
     m_locked->setChecked((m_settings.flags & kAutoFollowUnlocked) == 0);
     m_firstFrame->setChecked((m_settings.flags & kAutoFollowFirstFrameOnly) != 0);
+    m_onDemand->setChecked((m_settings.flags & kAutoFollowOnDemand) != 0);
     const bool speed = m_settings.updateTimingMode == kAutoFollowTimingSpeed;
     m_pixels->setChecked(speed);
     m_fixed->setChecked(!speed);
@@ -432,7 +478,9 @@ void CAutoFollowDlg::ShowSettings()
     ShowTimeCode();
     ShowKind(m_nodeKind, m_settings.referenceKind);
     ShowKind(m_sceneKind, m_settings.externalReferenceKind);
-    m_external->setChecked(m_settings.externalReferenceKind != CAutoFollowSettings::kKindNone);
+    const bool external = m_settings.externalReferenceKind != CAutoFollowSettings::kKindNone;
+    m_external->setVisible(external);
+    m_external->setChecked(external);
     m_sceneName->setText(m_settings.externalReference);
     m_showing = false;
 }
@@ -466,6 +514,8 @@ void CAutoFollowDlg::ReadControls()
         flags |= kAutoFollowUnlocked;
     if (m_firstFrame->isChecked())
         flags |= kAutoFollowFirstFrameOnly;
+    if (m_onDemand->isChecked())
+        flags |= kAutoFollowOnDemand;
     m_settings.flags = flags;
     m_settings.referenceKind = KindOfText(m_nodeKind->currentText());
     m_settings.externalReferenceKind = m_external->isChecked() ? KindOfText(m_sceneKind->currentText())
@@ -560,6 +610,11 @@ void CAutoFollowDlg::ApplyEnableRules()
     m_firstFrame->setVisible(m_singleTake);
     m_locked->setEnabled(m_singleTake && enable && m_reference->currentIndex() > 0);
     m_firstFrame->setEnabled(m_singleTake && enable);
+    // Evaluating on demand is not offered to the operator.
+    m_onDemand->hide();
+    m_onDemand->setEnabled(false);
+    m_evaluate->hide();
+    m_evaluate->setEnabled(false);
     const bool timing = enable && !m_firstFrame->isChecked();
     for (QWidget* control : std::initializer_list<QWidget*>{m_fixed, m_pixels, m_frames, m_pixelsSpin})
         control->setEnabled(timing);

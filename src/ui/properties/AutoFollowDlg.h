@@ -11,10 +11,17 @@
 // statements while a macro records, and announced to the document's views
 // (hint 11 with the node). OK and Cancel only hide the window.
 //
-// The canvas view shows it with the selected node ("Auto Follow/Size");
-// the node is re-checked against the view's document before each use, so a
-// node deleted meanwhile is never touched.
+// The canvas view shows it with the selected node ("Auto Follow/Size").
+// From then on it hears the document's selection changes and edits each
+// newly selected node (one that cannot follow anything leaves the node
+// shown). The node is re-checked against the view's document before each
+// use, so a node deleted meanwhile is never touched.
+//
+// "Evaluate On Demand" and its "Evaluate" button are kept hidden and
+// disabled (the flag is kept as the node's record holds it); "From External
+// Scene" shows only for a node whose relation names another scene.
 
+#include "document/ports/DocumentView.h"
 #include "scene/node/AutoFollowSettings.h"
 
 #include <QPointer>
@@ -37,7 +44,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
-class CAutoFollowDlg : public QWidget
+class CAutoFollowDlg : public QWidget, public orvia::IDocumentView
 {
 public:
     // The hint announced after an applied change (the node as the object).
@@ -56,6 +63,12 @@ public:
     void SetFrameRate(double framesPerSecond);
 
     CNode* Target() const;
+    // The document's selection changed (hint 1): the newly selected node
+    // becomes the edited one while the window is open.
+    void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
+    // "Evaluate": the node is evaluated once now, as if "Evaluate On
+    // Demand" were off, then the flag is put back.
+    void Evaluate();
     const CAutoFollowSettings& Settings() const { return m_settings; }
 
     // The controls, for the canvas and its tests.
@@ -76,6 +89,8 @@ public:
     QCheckBox* LockedBox() const { return m_locked; }
     QCheckBox* FirstFrameBox() const { return m_firstFrame; }
     QCheckBox* ExternalBox() const { return m_external; }
+    QCheckBox* OnDemandBox() const { return m_onDemand; }
+    QPushButton* EvaluateButton() const { return m_evaluate; }
     QLineEdit* NameEdit() const { return m_name; }
     QPushButton* OkButton() const { return m_ok; }
 
@@ -104,6 +119,7 @@ private:
     void Apply(Changed changed, int axis = 0);
     void Record(Changed changed, int axis);
     void ShowTimeCode();
+    void AttachDocument(CTimelineDoc* document);
 
     CAutoFollowSettings m_settings;
     QPointer<QWidget> m_view;
@@ -118,6 +134,8 @@ private:
     QLineEdit* m_name = nullptr;
     QCheckBox* m_locked = nullptr;
     QCheckBox* m_firstFrame = nullptr;
+    QCheckBox* m_onDemand = nullptr;
+    QPushButton* m_evaluate = nullptr;
     QComboBox* m_reference = nullptr;
     QCheckBox* m_external = nullptr;
     QLineEdit* m_sceneName = nullptr;

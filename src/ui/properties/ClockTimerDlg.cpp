@@ -132,8 +132,12 @@ void CClockTimerDlg::BuildControls()
     execute->addWidget(m_actions);
     execute->addWidget(m_execute);
     layout->addLayout(execute);
+    auto* files = new QHBoxLayout();
+    m_save = new QPushButton(QStringLiteral("Save..."), this);
     m_recall = new QPushButton(QStringLiteral("Recall..."), this);
-    layout->addWidget(m_recall);
+    files->addWidget(m_save);
+    files->addWidget(m_recall);
+    layout->addLayout(files);
     layout->addStretch(1);
 }
 
@@ -157,6 +161,7 @@ void CClockTimerDlg::ConnectControls()
     for (int button = 0; button < kButtonCount; ++button)
         connect(m_buttons[static_cast<size_t>(button)], &QPushButton::clicked, this, [this, button] { OnOperate(button); });
     connect(m_execute, &QPushButton::clicked, this, [this] { OnExecute(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { OnSave(); });
     connect(m_recall, &QPushButton::clicked, this, [this] { OnRecall(); });
 }
 
@@ -511,12 +516,37 @@ void CClockTimerDlg::OnOperate(int button)
         m_control->PerformAction(action, nullptr);
 }
 
+QString CClockTimerDlg::ChooseFile(bool saving)
+{
+    if (m_chooseFile)
+        return m_chooseFile(saving);
+    QFileDialog dialog(this, saving ? QStringLiteral("Save Orvia Clock/Timer Message")
+                                    : QStringLiteral("Recall Orvia Clock/Timer Message"),
+                       QString(), QString::fromLatin1(kClockPageFilter));
+    dialog.setDefaultSuffix(QStringLiteral("orv"));
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().front();
+}
+
+void CClockTimerDlg::OnSave()
+{
+    if (!m_control)
+        return;
+    const QString path = ChooseFile(true);
+    if (path.isEmpty())
+        return;
+    if (m_control->WriteClockTimerMessage(path) != 0)
+        ClockPageTell(this, QStringLiteral("Error saving message %1").arg(path));
+}
+
 void CClockTimerDlg::OnRecall()
 {
     if (!m_control)
         return;
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Recall Orvia Clock/Timer Message"),
-                                                      QString(), QString::fromLatin1(kClockPageFilter));
+    const QString path = ChooseFile(false);
     if (path.isEmpty())
         return;
     if (m_control->ReadClockTimerMessage(path) != 0)

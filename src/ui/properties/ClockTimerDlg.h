@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class CClockTimer;
 class CNode;
@@ -67,6 +68,14 @@ public:
     void OnExecute();
     void OnModify();
     void OnOperate(int button);
+    // "Save..." and "Recall...": the listed clocks and timers to and from a
+    // clock/timer message file, chosen in a file dialog.
+    void OnSave();
+    void OnRecall();
+    // Chooses the file instead of the dialog (true: to save); an empty
+    // answer is a cancelled dialog.
+    using FileChooser = std::function<QString(bool saving)>;
+    void SetFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
 
     // ---- the controls, for the dialogs and the operator's input in tests ----
     QComboBox* NameBox() const { return m_name; }
@@ -83,6 +92,8 @@ public:
     QLabel* KeyLabel(int button) const { return m_keyLabels[static_cast<size_t>(button)]; }
     QComboBox* ActionBox() const { return m_actions; }
     QPushButton* ExecuteButton() const { return m_execute; }
+    QPushButton* SaveButton() const { return m_save; }
+    QPushButton* RecallButton() const { return m_recall; }
     // Shows the selection (after a refill, a kind change or a dialog).
     void ShowSelection();
 
@@ -99,7 +110,7 @@ private:
     void EnableControls(int32_t kind);
     void FillFormats(bool clock);
     void FillButtons();
-    void OnRecall();
+    QString ChooseFile(bool saving);
 
     CTimelineDoc* m_document = nullptr;
     orvia::CClockTimerControl* m_control = nullptr;
@@ -121,4 +132,5 @@ private:
     QPushButton* m_execute = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_recall = nullptr;
+    FileChooser m_chooseFile;
 };

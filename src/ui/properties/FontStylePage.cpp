@@ -23,7 +23,11 @@
 #include <QInputMethod>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -91,6 +95,34 @@ bool FontPageIsUnderlineStyle(const QString& text)
     return text.size() > suffix.size() && text.endsWith(suffix);
 }
 
+// The face preview button's picture: a character map, a grid of cells
+// with a "T" in the picked one.
+constexpr int kFontPagePreviewIconSize = 16;
+constexpr int kFontPagePreviewIconCell = 7;
+
+QIcon FontPagePreviewIcon()
+{
+    QPixmap picture(kFontPagePreviewIconSize, kFontPagePreviewIconSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const QColor lines(Qt::black);
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const QRect cell(1 + column * kFontPagePreviewIconCell, 1 + row * kFontPagePreviewIconCell,
+                             kFontPagePreviewIconCell, kFontPagePreviewIconCell);
+            painter.fillRect(cell, row == 0 && column == 0 ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0));
+            painter.setPen(lines);
+            painter.drawRect(cell);
+        }
+    }
+    // The "T" of the picked cell.
+    painter.drawLine(3, 3, 6, 3);
+    painter.drawLine(4, 3, 4, 6);
+    painter.drawLine(5, 3, 5, 6);
+    painter.end();
+    return QIcon(picture);
+}
+
 uint32_t FontPageStyleData(int32_t weight, bool italic)
 {
     return (static_cast<uint32_t>(weight) << kFontPageWeightShift) | (italic ? 1u : 0u);
@@ -128,7 +160,12 @@ void CFontStylePage::BuildControls()
     orvia::ui::SetDlgControlId(m_faceBox, kFontPageFaceBoxId);
     m_styleBox = new QComboBox(this);
     orvia::ui::SetDlgControlId(m_styleBox, kFontPageStyleBoxId);
-    m_preview = new QPushButton(QStringLiteral("&b"), this);
+    // An icon button: its picture instead of the caption "&b", whose Alt+B
+    // still presses it.
+    m_preview = new QPushButton(this);
+    m_preview->setIcon(FontPagePreviewIcon());
+    m_preview->setShortcut(QKeySequence(QStringLiteral("Alt+B")));
+    m_preview->setAccessibleName(QStringLiteral("&b"));
     orvia::ui::SetDlgControlId(m_preview, kFontPagePreviewId);
     m_preview->setToolTip(QStringLiteral("Truetype Font Preview"));
     faces->addWidget(m_faceBox, 0, 0);

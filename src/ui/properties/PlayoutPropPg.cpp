@@ -2,10 +2,12 @@
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/MessageFrame.h"
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/scenes/PlayItem.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/MacroRecording.h"
 #include "scene/ports/ScenePlayEntry.h"
@@ -36,6 +38,16 @@ constexpr int kPlayoutCollapsedWidth = 25, kPlayoutCollapsedHeight = 10;
 constexpr int kPlayoutPageBottomMargin = 10;
 // The play-state word asking a running scene to stop.
 constexpr uint32_t kPlayoutStopRequest = 2;
+// The document's last-change-source word for a press on this page (the
+// font bar's colour picker reads it); play-out mode leaves it alone.
+constexpr int32_t kPlayoutChangeSource = 5;
+
+void PlayoutNoteChangeSource(CTimelineDoc* document)
+{
+    const orvia::IMessageFrame* frame = orvia::Service<orvia::IMessageFrame>();
+    if (document && !(frame && frame->IsPlayoutMode()))
+        document->SetLastChangeSource(kPlayoutChangeSource);
+}
 
 CFrameBuffer* PlayoutCurrentBuffer(CTimelineDoc* document)
 {
@@ -310,6 +322,7 @@ void CPlayoutPropPg::PressSceneButton(CDynamicButton& button)
         return;
     if (buffer != PlayoutCurrentBuffer(m_document) && !m_singleCanvas)
         return; // another output's scene: nothing to select here
+    PlayoutNoteChangeSource(m_document);
     m_currentGroup = group;
     CDynamicButton* current = group->Current();
     if (!current || current->Scene() != scene) {
@@ -340,6 +353,7 @@ void CPlayoutPropPg::PressTransitionButton(CDynamicButton& button)
 {
     if (!m_commandsEnabled || !button.Scene())
         return;
+    PlayoutNoteChangeSource(m_document);
     button.Scene()->ActivateTransform(button.FullText(), CSceneGraph::kRefreshViews);
     orvia::RecordMacroLine(QStringLiteral("ActiveCanvas.Scene.Transition(%1).Activate\r\n")
                                .arg(orvia::VBScriptString(button.FullText())));
@@ -351,6 +365,7 @@ void CPlayoutPropPg::PressPlay()
     CFrameBuffer* buffer = m_commandsEnabled ? CommandBuffer(&scene) : nullptr;
     if (!buffer || !scene)
         return;
+    PlayoutNoteChangeSource(m_document);
     if (scene->IsRunning()) {
         if (orvia::IScenePlayEntry* entry = scene->GetPlayEntry())
             entry->SetPlayState(kPlayoutStopRequest, false);
@@ -364,8 +379,10 @@ void CPlayoutPropPg::PressPlay()
 
 void CPlayoutPropPg::PressTransfer()
 {
-    if (CFrameBuffer* buffer = m_commandsEnabled ? CommandBuffer(nullptr) : nullptr)
+    if (CFrameBuffer* buffer = m_commandsEnabled ? CommandBuffer(nullptr) : nullptr) {
+        PlayoutNoteChangeSource(m_document);
         buffer->SwapOutput();
+    }
 }
 
 void CPlayoutPropPg::HighlightScene(CSceneGraph* scene)

@@ -77,7 +77,6 @@ constexpr uint32_t kStyleViewSyncReasons[] = {2, 6, 8};
 // Notification codes handled at all.
 constexpr uint32_t kStyleViewLastCode = 25;
 // Render-pass categories whose nodes the XYZ page does not edit.
-constexpr int32_t kStyleViewNoXYZMask = orvia::ptype::kMaskTimelineControl | orvia::ptype::kMaskClip;
 constexpr double kStyleViewRadiansToDegrees = 180.0 * 0.3183098861837907;
 // Bit 1 of QuaternionRotation: the shortest path.
 constexpr uint32_t kStyleViewShortPathBit = 0x2;
@@ -432,7 +431,10 @@ void CStyleView::LoadXYZPage(CPrimitive* primitive, CNode* node, CAnimationState
         values.relative = primitive->GetCentreRelative();
     }
     page->ShowValues();
-    const bool editable = !primitive || (primitive->GetRenderPassMask() & kStyleViewNoXYZMask) == 0;
+    // The render-pass category is a value: a 3D template's (51) shares the
+    // timeline controls' bit without being one.
+    const int32_t category = primitive ? primitive->GetRenderPassMask() : 0;
+    const bool editable = category != orvia::ptype::kMaskTimelineControl && category != orvia::ptype::kMaskClip;
     Sheet()->EnablePage(page, editable);
 }
 

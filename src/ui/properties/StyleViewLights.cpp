@@ -175,13 +175,18 @@ void CStyleView::ChangeLightKind(int slot)
         made = std::make_unique<CPositionalLightPrimitive>(*light);
     else if (kind == CLightsPropPage::kSpot)
         made = std::make_unique<CSpotLightPrimitive>(*light);
-    if (!made || !made->IsValid())
-        return; // a failed copy keeps the old light
     // The scene draws from another thread while it plays: the swap happens
     // under its lock.
     orvia::SceneLock::Guard guard(scene->GetSceneLock());
     if (!guard)
         return;
+    // The new light takes the old one's place: the scene must accept a
+    // light with the old one not counted (a damaged scene counting more than
+    // it holds keeps its light).
+    if (scene->GetLightCount() - 1 >= CSceneGraph::kMaxLightIndex)
+        return;
+    if (!made || !made->IsValid())
+        return; // a failed copy keeps the old light
     std::unique_ptr<CPrimitive> old(node->SetPrimitive(made.release()));
     if (kind == CLightsPropPage::kSpot) {
         // The light it replaces keys no cone.

@@ -11,6 +11,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "templates3d/characters/CharacterPrimitive.h"
 #include "ui/controls/FillButton.h"
 #include "ui/controls/SpinEditBase.h"
 
@@ -53,6 +54,36 @@ bool SurfaceDisplayEmbedsTextures(int32_t type)
            type == Template3D || type == PluginObject || type == PictureObject;
 }
 
+// The palette the colour swatches offer: the first for every surface of
+// most objects; a 3D character's or template's face (surface 1) the first,
+// its edge (surface 3) the second, none on the others.
+constexpr int32_t kSurfacePaletteNone = -1;
+constexpr int32_t kSurfacePaletteFaceSurface = 1;
+constexpr int32_t kSurfacePaletteEdgeSurface = 3;
+
+int32_t SurfaceDisplayPaletteChoice(int32_t type, int32_t surface)
+{
+    if (type != orvia::ptype::Character3D && type != orvia::ptype::Template3D)
+        return 0;
+    if (surface == kSurfacePaletteFaceSurface)
+        return 0;
+    return surface == kSurfacePaletteEdgeSurface ? 1 : kSurfacePaletteNone;
+}
+
+// A 3D character's texture embedding; a 3D template's is its first
+// character's.
+bool SurfaceDisplayCharacterEmbeds(const CPrimitive& primitive)
+{
+    if (const auto* character = dynamic_cast<const CCharacterPrimitive*>(&primitive))
+        return character->GetEmbeddedTextures();
+    const CNode* node = primitive.GetTypeId() == orvia::ptype::Template3D ? primitive.GetOwnerNode() : nullptr;
+    for (CNode* child = node ? node->GetNextChild(nullptr) : nullptr; child; child = node->GetNextChild(child)) {
+        if (const auto* glyph = dynamic_cast<const CCharacterPrimitive*>(child->GetPrimitive()))
+            return glyph->GetEmbeddedTextures();
+    }
+    return false;
+}
+
 } // namespace
 
 void CSurfacePropPage::ReadBack()
@@ -76,7 +107,9 @@ void CSurfacePropPage::Refresh()
     m_showing = true;
     const int32_t type = primitive->GetTypeId();
     const bool mesh = primitive->IsMeshOr3DText();
-    const bool textWindow = (primitive->GetRenderPassMask() & orvia::ptype::kMaskTextWindow) != 0;
+    // The render-pass category is a value: a 3D template's (51) shares the
+    // text window's bit without being one.
+    const bool textWindow = primitive->GetRenderPassMask() == orvia::ptype::kMaskTextWindow;
     const bool hasChildren = node->GetChildCount() > 0;
     if (!textWindow)
         ReadBack();
@@ -101,7 +134,7 @@ void CSurfacePropPage::Refresh()
     c.Check(kFlipVertical)->setChecked(record.flipVertical != 0);
     c.Check(kWrap)->setChecked(record.wrap != 0);
     auto* model = dynamic_cast<C3DObjectPrimitive*>(primitive);
-    c.Check(kEmbedTextures)->setChecked(model && model->GetEmbeddedTextures());
+    c.Check(kEmbedTextures)->setChecked(model ? model->GetEmbeddedTextures() : SurfaceDisplayCharacterEmbeds(*primitive));
     c.Check(kEmbedGeometry)->setChecked(model && model->GetGeometryInMessage());
 
     // The material labels.
@@ -132,6 +165,9 @@ void CSurfacePropPage::Refresh()
     c.Spin(kShininess)->setValue(record.shininess);
     c.Swatch(kDiffuseSwatch)->SetColor(record.diffuseColour);
     c.Swatch(kSpecularSwatch)->SetColor(record.specularColour);
+    const int32_t palette = SurfaceDisplayPaletteChoice(type, m_surface);
+    c.Swatch(kDiffuseSwatch)->SetCustomColourSet(palette);
+    c.Swatch(kSpecularSwatch)->SetCustomColourSet(palette);
     for (SurfaceControl id : {kTextureGroup, kGeometryGroup, kDiffuseSwatch, kSurfaceList, kTextureList, kModeList,
                               kSourceList, kMinifyList})
         c.widgets[id]->setEnabled(true);
@@ -234,7 +270,7 @@ void CSurfacePropPage::RebuildTextureList()
 void CSurfacePropPage::EnableTextureControls(bool whole, bool detail)
 {
     Controls& c = *m_controls;
-    const bool textWindow = m_primitive && (m_primitive->GetRenderPassMask() & orvia::ptype::kMaskTextWindow) != 0;
+    const bool textWindow = m_primitive && m_primitive->GetRenderPassMask() == orvia::ptype::kMaskTextWindow;
     if (textWindow)
         whole = detail = false;
     for (SurfaceControl id : {kTextureGroup, kSourceList, kSurfaceList, kTextureList, kLock, kHighlight,

@@ -18,6 +18,7 @@
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "templates3d/characters/CharacterPrimitive.h"
 #include "ui/controls/SpinEditBase.h"
 #include "views/MfcglView.h"
 #include "views/MfcglViewFwd.h"
@@ -229,10 +230,20 @@ void CSurfacePropPage::OnSmoothingChanged(double degrees)
 
 void CSurfacePropPage::OnEmbedTextures(bool on)
 {
-    auto* model = SurfaceGeometryModel(m_primitive);
-    if (!model)
+    if (auto* model = SurfaceGeometryModel(m_primitive)) {
+        model->SetEmbeddedTextures(on);
+    } else if (auto* character = dynamic_cast<CCharacterPrimitive*>(m_primitive)) {
+        character->SetEmbeddedTextures(on);
+    } else if (m_primitive && m_primitive->GetTypeId() == orvia::ptype::Template3D) {
+        // A 3D template's textures are its characters': every child node's.
+        CNode* node = m_primitive->GetOwnerNode();
+        for (CNode* child = node ? node->GetNextChild(nullptr) : nullptr; child; child = node->GetNextChild(child)) {
+            if (auto* glyph = dynamic_cast<CCharacterPrimitive*>(child->GetPrimitive()))
+                glyph->SetEmbeddedTextures(on);
+        }
+    } else {
         return;
-    model->SetEmbeddedTextures(on);
+    }
     NotifyNodeChanged();
 }
 

@@ -39,7 +39,7 @@ bool SurfaceSourcesTakesObjects(int32_t type)
 // A node whose text a texture can show: the text-window family or a 3D template.
 bool SurfaceSourcesIsTextSource(const CPrimitive* primitive)
 {
-    return primitive && ((primitive->GetRenderPassMask() & orvia::ptype::kMaskTextWindow) != 0 ||
+    return primitive && (primitive->GetRenderPassMask() == orvia::ptype::kMaskTextWindow ||
                          primitive->GetTypeId() == orvia::ptype::Template3D);
 }
 

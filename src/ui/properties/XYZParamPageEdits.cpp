@@ -20,6 +20,11 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "templates3d/template/Template3D.h"
+#include "text/richtext/RichTextChar.h"
+#include "text/richtext/RichTextGlyph.h"
+#include "text/richtext/RichTextLine.h"
+#include "text/richtext/RichTextPara.h"
 
 #include <memory>
 #include <vector>
@@ -37,6 +42,30 @@ bool XYZEditsIsRotation(int32_t attribute)
 }
 
 // The state's quaternion as Euler angles in degrees.
+// A 3D template's baseline point: where its text starts, the first line's
+// first glyph node standing on the baseline (its x and y in the template's
+// space at the frame). False for anything else, or a template without text.
+bool XYZEditsTemplateBaseline(CPrimitive& primitive, int32_t frame, double* x, double* y)
+{
+    auto* textTemplate = dynamic_cast<C3DTemplate*>(&primitive);
+    const CRichTextPara* para = textTemplate ? textTemplate->GetPara() : nullptr;
+    const CRichTextLine* line = para ? para->GetLine(0) : nullptr;
+    if (!line)
+        return false;
+    for (int32_t index = line->GetFirstCharIndex(); index < line->GetFirstCharIndex() + line->GetCharCount(); ++index) {
+        const CRichTextChar* c = para->GetChar(index);
+        const CRichTextGlyph* glyph = c ? para->GetGlyph(c->GetFirstGlyph()) : nullptr;
+        CNode* node = glyph ? glyph->GetNode() : nullptr;
+        CAnimationState* state = node ? node->GetAnimationState(frame, 0, true) : nullptr;
+        if (!state)
+            continue;
+        *x = state->GetAttribute(orvia::attr::XPosition, false);
+        *y = state->GetAttribute(orvia::attr::YPosition, false);
+        return true;
+    }
+    return false;
+}
+
 void XYZEditsEulerDegrees(const CAnimationState& state, double angles[3])
 {
     const CQuaternion q(static_cast<float>(state.GetAttribute(orvia::attr::QuaternionRotationX, true)),
@@ -292,7 +321,9 @@ void CXYZParamPage::AlignCentres(int32_t xMode, int32_t yMode, int32_t zMode)
     const int32_t frame = CurrentFrame();
     for (CNode* node : XYZEditsNodes(*scene)) {
         CPrimitive* primitive = node->GetPrimitive();
-        if (!primitive || (primitive->GetRenderPassMask() & orvia::ptype::kMaskTextWindow) != 0)
+        // The render-pass category is a value: a 3D template's (51) shares
+        // the text window's bit without being one.
+        if (!primitive || primitive->GetRenderPassMask() == orvia::ptype::kMaskTextWindow)
             continue;
         auto undo = std::make_unique<CUndoModKF>(node, frame);
         float box[6] = {};
@@ -300,13 +331,21 @@ void CXYZParamPage::AlignCentres(int32_t xMode, int32_t yMode, int32_t zMode)
         auto middle = [&box](int axis) { return (box[2 * axis + 1] - box[2 * axis]) * 0.5 + box[2 * axis]; };
         double* centre = m_values.centre;
         // x: left, middle, right; y: top, middle, bottom; z: front, middle,
-        // back (3). The baseline (4) waits for the templates' text origin.
+        // back (3); a 3D template's baseline point (4).
         const double xs[] = {box[0], middle(0), box[1]};
         const double ys[] = {box[3], middle(1), box[2]};
         if (xMode >= 0 && xMode <= 2)
             centre[0] = xs[xMode];
         if (yMode >= 0 && yMode <= 2)
             centre[1] = ys[yMode];
+        double baseline[2] = {};
+        if ((xMode == kAlignBaseline || yMode == kAlignBaseline)
+            && XYZEditsTemplateBaseline(*primitive, frame, &baseline[0], &baseline[1])) {
+            if (xMode == kAlignBaseline)
+                centre[0] = baseline[0];
+            if (yMode == kAlignBaseline)
+                centre[1] = baseline[1];
+        }
         if (zMode == 0)
             centre[2] = box[5];
         else if (zMode == 1)

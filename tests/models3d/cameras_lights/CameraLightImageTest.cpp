@@ -93,12 +93,7 @@ protected:
             m_scene->SetDefaultFrameBuffer(nullptr);
             m_scene.reset();
         }
-        for (int32_t type : {ptype::OrthographicCamera, ptype::PerspectiveCamera, ptype::ColladaCamera,
-                             ptype::CameraTarget, ptype::GlobalLight, ptype::DirectionalLight,
-                             ptype::PositionalLight, ptype::SpotLight, ptype::ColladaDirectionalLight,
-                             ptype::ColladaSpotLight}) {
-            orvia::ServiceOrDefault<orvia::PrimitiveFactory>().Register(type, nullptr);
-        }
+        UnregisterCameraAndLightPrimitives();
         orvia::SetCurrentContextType(ContextTypeWin);
         HostGLSurfaceTest::TearDown();
     }

@@ -7,10 +7,13 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/MemFile.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "output/ports/OutputCameraView.h"
 #include "scene/ports/SceneStreamSections.h"
+#include "scene/primitive/PrimitiveFactory.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "scene/stream/StreamTestSupport.h"
 #include "support/scene/FakeSceneOutput.h"
 
@@ -72,6 +75,17 @@ inline CNode* AddNode(CSceneGraph& scene, CPrimitive* primitive, const QString& 
 inline void Key(CNode* node, int32_t attribute, double value, int32_t frame = 0)
 {
     node->SetKeyFrame(attribute, frame, value, -1, 1, nullptr, false);
+}
+
+// Takes the camera and light kinds out of the primitive factory again (a
+// test registered them).
+inline void UnregisterCameraAndLightPrimitives()
+{
+    for (int32_t type : {ptype::OrthographicCamera, ptype::PerspectiveCamera, ptype::ColladaCamera,
+                         ptype::CameraTarget, ptype::GlobalLight, ptype::DirectionalLight, ptype::PositionalLight,
+                         ptype::SpotLight, ptype::ColladaDirectionalLight, ptype::ColladaSpotLight}) {
+        ServiceOrDefault<PrimitiveFactory>().Register(type, nullptr);
+    }
 }
 
 // Message-stream sections with nothing of their own to store.

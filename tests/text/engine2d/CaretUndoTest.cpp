@@ -306,4 +306,27 @@ TEST_F(Engine2DCaret, TemplateCaretAndTypingStayInTheTemplate)
     EXPECT_EQ(RowTexts(*window), (Rows{"alpha beta", "gamma"}));
 }
 
+// The character the caret is on: the one after it in the free text, none at
+// a row's end; in a template the template's character at its caret.
+TEST_F(Engine2DCaret, TheCodeAtTheCaretIsTheCharacterAfterIt)
+{
+    dl().CtrlHomeCursor();
+    EXPECT_EQ(dl().CodeAtCaret(), U'a');
+    ASSERT_TRUE(dl().MoveCaretPos(6));
+    EXPECT_EQ(dl().CodeAtCaret(), U'b');
+    dl().EndCursor();
+    EXPECT_EQ(dl().CodeAtCaret(), char32_t{0}) << "the end of the row";
+    dl().CtrlEndCursor();
+    EXPECT_EQ(dl().CodeAtCaret(), char32_t{0}) << "the end of the text";
+
+    tagTemplate0 settings;
+    settings.placement = {0, 120, 300, 180};
+    settings.text = QStringLiteral("xy");
+    ASSERT_NE(dl().AddLegacy2D(&settings), nullptr);
+    dl().CtrlHomeCursor();
+    EXPECT_EQ(dl().CodeAtCaret(), U'x');
+    dl().CursorLeftRight(1);
+    EXPECT_EQ(dl().CodeAtCaret(), U'y');
+}
+
 } // namespace

@@ -136,13 +136,13 @@ TEST_F(EventsPageKeysTest, TheLoopIsKeyedAtItsEndAndPlayoutFindsIt)
     EXPECT_EQ(loop->iterations, 3.0);
 
     m_page->EndlessBox()->click();
-    EXPECT_EQ(Key(attr::LoopIterations, 40), std::numeric_limits<double>::max()) << "endless";
+    EXPECT_EQ(Key(attr::LoopIterations, 40), std::numeric_limits<double>::infinity()) << "endless";
     m_page->EndFrameField()->SetFrames(50);
     EXPECT_TRUE(std::isnan(Key(attr::LoopEnabled, 40))) << "the old end's keys went";
     EXPECT_TRUE(std::isnan(Key(attr::LoopFrames, 40)));
     EXPECT_EQ(Key(attr::LoopEnabled, 50), 1.0);
     EXPECT_EQ(Key(attr::LoopFrames, 50), 40.0);
-    EXPECT_EQ(Key(attr::LoopIterations, 50), std::numeric_limits<double>::max());
+    EXPECT_EQ(Key(attr::LoopIterations, 50), std::numeric_limits<double>::infinity());
     loop = events->GetLoopAt(45);
     ASSERT_NE(loop, nullptr);
     EXPECT_EQ(loop->start, 10);
@@ -213,10 +213,17 @@ TEST_F(EventsPageKeysTest, ALoopBeyondTheEventsNodeExtendsItAndEndlessReadsBack)
     m_page->LoopsEnabledBox()->click();
     EXPECT_GE(m_node->GetEndFrame(), end) << "the events node covers the loop";
     EXPECT_EQ(Key(attr::LoopEnabled, end), 1.0);
+    const double iterations = Key(attr::LoopIterations, end);
+    EXPECT_TRUE(std::isinf(iterations) && iterations > 0) << "endless keys +infinity, got " << iterations;
     GoTo(end - 20);
     EXPECT_FALSE(m_page->EndlessBox()->isChecked());
     GoTo(end - 5);
     EXPECT_TRUE(m_page->EndlessBox()->isChecked()) << "read back endless";
+    // A loop stored by an earlier version with the largest double is endless too.
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::LoopIterations, end, std::numeric_limits<double>::max(), 2, 1, nullptr, true));
+    GoTo(end - 20);
+    GoTo(end - 5);
+    EXPECT_TRUE(m_page->EndlessBox()->isChecked()) << "the largest double reads endless";
 }
 
 TEST_F(EventsPageKeysTest, APauseIsOneUndoStep)

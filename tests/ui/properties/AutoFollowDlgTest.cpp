@@ -5,6 +5,7 @@
 
 #include "../EditorTestSupport.h"
 
+#include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -172,6 +174,63 @@ TEST_F(AutoFollowDlgTest, ANodeDeletedMeanwhileIsNeverTouched)
     m_dialog->AxisCheck(0)->click();
     EXPECT_EQ(m_dialog->Target(), nullptr);
     EXPECT_TRUE(m_macros.lines.empty());
+}
+
+TEST_F(AutoFollowDlgTest, TheOpenWindowFollowsTheSelection)
+{
+    ASSERT_TRUE(Target(m_first));
+    CTimelineDoc& document = m_editor->Document();
+    // As the canvas announces a click on another node.
+    ASSERT_TRUE(document.SetSelectedNode(m_last));
+    document.UpdateAllViews(nullptr, orvia::hint::kSelectNode, m_last);
+    EXPECT_EQ(m_dialog->Target(), m_last);
+    EXPECT_EQ(m_dialog->NameEdit()->text(), m_last->GetNodeName());
+    // Another hint, or a hidden window, leaves the node.
+    document.UpdateAllViews(nullptr, orvia::hint::kAttributeChanged, m_first);
+    EXPECT_EQ(m_dialog->Target(), m_last);
+    m_dialog->hide();
+    document.UpdateAllViews(nullptr, orvia::hint::kSelectNode, m_first);
+    EXPECT_EQ(m_dialog->Target(), m_last);
+}
+
+TEST_F(AutoFollowDlgTest, EvaluateOnDemandStaysHiddenAndItsFlagIsKept)
+{
+    CAutoFollowSettings stored;
+    stored.referenceName = QString::fromStdString(m_first->GetDescription(false));
+    stored.anchor[0] = stored.connect[0] = 0;
+    stored.flags = 8 | 4; // on demand
+    ASSERT_TRUE(m_last->SetAutoFollow(&stored));
+    ASSERT_NE(m_last->GetAutoFollowSettings(), nullptr);
+    ASSERT_TRUE(Target(m_last));
+    EXPECT_TRUE(m_dialog->OnDemandBox()->isChecked());
+    EXPECT_TRUE(m_dialog->OnDemandBox()->isHidden());
+    EXPECT_FALSE(m_dialog->OnDemandBox()->isEnabled());
+    EXPECT_TRUE(m_dialog->EvaluateButton()->isHidden());
+    EXPECT_FALSE(m_dialog->EvaluateButton()->isEnabled());
+    Choose(QStringLiteral("Box"));
+    ASSERT_NE(m_last->GetAutoFollowSettings(), nullptr);
+    EXPECT_EQ(m_last->GetAutoFollowSettings()->flags & 4u, 4u) << "an edit keeps the flag";
+    m_dialog->Evaluate();
+    EXPECT_EQ(m_last->GetAutoFollowSettings()->flags & 4u, 4u) << "evaluating puts it back";
+}
+
+TEST_F(AutoFollowDlgTest, FromExternalSceneShowsOnlyForARelationThatNamesOne)
+{
+    ASSERT_TRUE(Target(m_last));
+    EXPECT_TRUE(m_dialog->ExternalBox()->isHidden());
+    CAutoFollowSettings stored;
+    stored.referenceName = QStringLiteral("Box");
+    stored.referenceKind = CAutoFollowSettings::kKindName;
+    stored.externalReference = QStringLiteral("Scores");
+    stored.externalReferenceKind = CAutoFollowSettings::kKindName;
+    m_last->SetAutoFollow(&stored);
+    ASSERT_TRUE(Target(m_first));
+    ASSERT_TRUE(Target(m_last));
+    EXPECT_FALSE(m_dialog->ExternalBox()->isHidden());
+    EXPECT_TRUE(m_dialog->ExternalBox()->isChecked());
+    EXPECT_EQ(m_dialog->ReferenceCombo()->currentText(), QStringLiteral("Box")) << "the stored relation keeps its list";
+    ASSERT_TRUE(Target(m_first));
+    EXPECT_TRUE(m_dialog->ExternalBox()->isHidden());
 }
 
 TEST(AutoFollowDlgKinds, MatchKindsAreReadByText)

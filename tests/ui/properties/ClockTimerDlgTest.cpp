@@ -125,6 +125,29 @@ protected:
     CClockTimerDlg* m_page = nullptr;
 };
 
+TEST_F(ClockTimerDlgTest, SaveAndRecallReportAFileTheyCannotUseAndACancelDoesNothing)
+{
+    AddClock(CWindow2D::kTimerUp, QStringLiteral("Lap"));
+    m_page->Refill();
+    QStringList asked;
+    QString answer;
+    m_page->SetFileChooser([&](bool saving) {
+        asked.append(saving ? QStringLiteral("save") : QStringLiteral("recall"));
+        return answer;
+    });
+    m_page->SaveButton()->click();
+    m_page->RecallButton()->click();
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("save"), QStringLiteral("recall")}));
+    EXPECT_TRUE(m_presenter->texts.isEmpty()) << "a cancelled dialog says nothing";
+    answer = QStringLiteral("/nonexistent-folder/lap.orv");
+    m_page->SaveButton()->click();
+    m_page->RecallButton()->click();
+    ASSERT_EQ(m_presenter->texts.size(), 2);
+    EXPECT_EQ(m_presenter->texts[0], QStringLiteral("Error saving message /nonexistent-folder/lap.orv"));
+    EXPECT_EQ(m_presenter->texts[1], QStringLiteral("Error reading message /nonexistent-folder/lap.orv"));
+    EXPECT_GE(m_page->NameBox()->findText(QStringLiteral("Lap")), 0) << "the scene keeps its timer";
+}
+
 TEST_F(ClockTimerDlgTest, ThePageIsTheSheetsLastTabOverTheProgramsControl)
 {
     EXPECT_EQ(m_window->Sheet()->FindPage(QStringLiteral("Clock/Timer")), m_page);

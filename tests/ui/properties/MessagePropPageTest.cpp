@@ -3,6 +3,7 @@
 // transition's node lists and flags, and the inherit-state dialog.
 
 #include "ui/properties/MessagePropPage.h"
+#include "ui/effectdialogs/EffectsStylePage.h"
 
 #include "ui/PropertiesWindow.h"
 #include "ui/StylePropSheet.h"
@@ -157,6 +158,18 @@ TEST_F(MessagePropPageTest, AnUpdateOfTheShownTabMakesItTheLastChangeSource)
     document.SetLastChangeSource(1);
     document.UpdateAllViews(nullptr, CMessagePropPage::kHintTransitionVisible, nullptr);
     m_page->UpdatePage();
+    EXPECT_EQ(document.GetLastChangeSource(), 1);
+}
+
+// A change on the "2D Font FX" page makes it the last change's source (1).
+TEST_F(MessagePropPageTest, AChangeOnTheFontEffectsTabMakesItTheLastChangeSource)
+{
+    CTimelineDoc& document = m_editor->Document();
+    CEffectsStylePage* effects = m_window->FontEffectsPage();
+    ASSERT_NE(effects, nullptr);
+    document.SetLastChangeSource(4);
+    ASSERT_TRUE(effects->AddButton()->isEnabled());
+    effects->AddButton()->click();
     EXPECT_EQ(document.GetLastChangeSource(), 1);
 }
 

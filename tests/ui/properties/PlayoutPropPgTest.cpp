@@ -195,7 +195,9 @@ TEST_F(PlayoutPage, ASceneButtonSelectsItsSceneAndRecordsTheMacroBlock)
     ASSERT_EQ(group.Buttons().size(), 2u);
     ASSERT_EQ(page.SceneGroup(1).Buttons().size(), 1u) << "FB2's canvas message";
     CDynamicButton& button = *group.Buttons()[1];
+    editor.Document().SetLastChangeSource(0);
     button.click();
+    EXPECT_EQ(editor.Document().GetLastChangeSource(), 5) << "the playout page is the last change's source";
     EXPECT_EQ(buffers[0]->GetCanvasSceneManager()->GetCurrentItem(), second);
     EXPECT_EQ(page.CurrentGroup(), &group);
     EXPECT_EQ(group.Current(), &button);

@@ -15,6 +15,8 @@
 #include "ui/SceneListDlg.h"
 #include "ui/texttools/WideRichEdit.h"
 
+#include "../EditorTestSupport.h"
+
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoHost.h"
 #include "document/undo/UndoList.h"
@@ -29,6 +31,8 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/TempDir.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/template/Template3D.h"
 #include "support/WidgetApplication.h"
 #include "support/scene/FakeSceneOutput.h"
 #include "render/TextureManager.h"
@@ -49,6 +53,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
 
 #include <optional>
 
@@ -313,6 +318,63 @@ TEST_F(SurfacePropPageTest, ARampOnTheWholeObjectReachesEverySurfaceRecord)
         EXPECT_EQ(records[n].sourceKind, kSourceKindRamp);
         EXPECT_EQ(records[n].sourceName, QStringLiteral("Logo Ramp 1"));
         EXPECT_EQ(records[n].ramp[0].inUse, 1);
+    }
+}
+
+// "Textures" on a 3D template: its characters store their pictures' pixels
+// with the message; the template's texture controls stay enabled (its
+// render-pass category is not the text windows').
+TEST_F(SurfacePropPageTest, TexturesOnATemplateReachItsCharacters)
+{
+    auto* made = new C3DTemplate;
+    CNode* templateNode = AddNode(made);
+    orvia::test::TypeTemplateText(*made, QStringLiteral("Ab"));
+    std::vector<CCharacterPrimitive*> characters;
+    for (CNode* child = templateNode->GetNextChild(nullptr); child; child = templateNode->GetNextChild(child)) {
+        if (auto* character = dynamic_cast<CCharacterPrimitive*>(child->GetPrimitive()))
+            characters.push_back(character);
+    }
+    ASSERT_EQ(characters.size(), 2u) << "a character node for each letter";
+    Select(templateNode);
+    auto* textures = Control<QCheckBox>(CSurfacePropPage::kEmbedTextures);
+    ASSERT_TRUE(textures->isEnabled());
+    EXPECT_FALSE(textures->isChecked());
+    EXPECT_TRUE(Page()->Control(CSurfacePropPage::kSourceList)->isEnabled()) << "not taken for a text window";
+    textures->click();
+    for (CCharacterPrimitive* character : characters)
+        EXPECT_TRUE(character->GetEmbeddedTextures());
+    Select(node);
+    Select(templateNode);
+    EXPECT_TRUE(Control<QCheckBox>(CSurfacePropPage::kEmbedTextures)->isChecked()) << "shown from its first character";
+}
+
+// The colour swatches offer a palette by surface: a model's every surface
+// the first; a template's face (1) the first, its edge (3) the second, the
+// others none.
+TEST_F(SurfacePropPageTest, TheSwatchesOfferTheirSurfacesPalette)
+{
+    auto* diffuse = Control<CFillButton>(CSurfacePropPage::kDiffuseSwatch);
+    auto* specular = Control<CFillButton>(CSurfacePropPage::kSpecularSwatch);
+    Control<QCheckBox>(CSurfacePropPage::kLock)->click();
+    Page()->SetCurrentSurface(2);
+    EXPECT_EQ(diffuse->CustomColourSet(), 0);
+    EXPECT_EQ(specular->CustomColourSet(), 0);
+
+    auto* made = new C3DTemplate;
+    CNode* templateNode = AddNode(made);
+    Select(templateNode);
+    ASSERT_FALSE(Page()->IsLocked());
+    ASSERT_GE(made->GetSurfaceCount(), 3) << "face, side and edge";
+    const struct
+    {
+        int32_t surface;
+        int32_t palette;
+    } cases[] = {{1, 0}, {2, -1}, {3, 1}};
+    for (const auto& c : cases) {
+        Page()->SetCurrentSurface(c.surface);
+        ASSERT_EQ(Page()->GetSurfaceIndex(), c.surface);
+        EXPECT_EQ(diffuse->CustomColourSet(), c.palette) << c.surface;
+        EXPECT_EQ(specular->CustomColourSet(), c.palette) << c.surface;
     }
 }
 

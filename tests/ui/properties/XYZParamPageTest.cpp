@@ -14,6 +14,8 @@
 #include "ui/properties/StyleDoc.h"
 #include "ui/properties/StyleView.h"
 
+#include "../EditorTestSupport.h"
+
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoHost.h"
 #include "document/undo/UndoList.h"
@@ -27,6 +29,10 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "templates3d/template/Template3D.h"
+#include "text/richtext/RichTextChar.h"
+#include "text/richtext/RichTextGlyph.h"
+#include "text/richtext/RichTextPara.h"
 #include "support/WidgetApplication.h"
 #include "support/document/OneSceneFrameBuffers.h"
 #include "support/scene/SceneTestSupport.h"
@@ -458,6 +464,33 @@ TEST_F(XYZParamPageTest, CentreAlignmentWritesAllThreeCentreValues)
     }
     Click(CXYZParamPage::kAlignCentreFirst + 8); // depth "B": the back
     EXPECT_DOUBLE_EQ(Key(second, attr::ZCenter), -1.0);
+}
+
+// "BL": a 3D template's centre goes to its baseline point, where its first
+// line starts (the template's tab and button are enabled: its render-pass
+// category shares bits with the timeline controls' and the text windows').
+TEST_F(XYZParamPageTest, BaselineAlignmentTakesATemplatesTextStart)
+{
+    auto* made = new C3DTemplate;
+    CNode* node = AddNode(made);
+    orvia::test::TypeTemplateText(*made, QStringLiteral("Ab"));
+    const CRichTextChar* first = made->GetPara() ? made->GetPara()->GetChar(0) : nullptr;
+    const CRichTextGlyph* glyph = first ? made->GetPara()->GetGlyph(first->GetFirstGlyph()) : nullptr;
+    CNode* glyphNode = glyph ? glyph->GetNode() : nullptr;
+    ASSERT_NE(glyphNode, nullptr) << "the template made its glyph nodes";
+    ASSERT_TRUE(glyphNode->SetKeyFrame(attr::XPosition, 0, 1.5, -1, 1, nullptr, true));
+    ASSERT_TRUE(glyphNode->SetKeyFrame(attr::YPosition, 0, -0.25, -1, 1, nullptr, true));
+    glyphNode->InvalidateStateCaches();
+    Select(node, {node});
+    ASSERT_TRUE(Page()->Control(CXYZParamPage::kAlignCentreBaseline)->isEnabled()) << "a 3D template's \"BL\"";
+    Page()->GetValues().centre[2] = 0.5;
+    Click(CXYZParamPage::kAlignCentreBaseline);
+    EXPECT_DOUBLE_EQ(Key(node, attr::XCenter), 1.5);
+    EXPECT_DOUBLE_EQ(Key(node, attr::YCenter), -0.25);
+    EXPECT_DOUBLE_EQ(Key(node, attr::ZCenter), 0.5) << "depth unchanged";
+
+    Select(second, {second});
+    EXPECT_FALSE(Page()->Control(CXYZParamPage::kAlignCentreBaseline)->isEnabled()) << "only a 3D template's";
 }
 
 } // namespace

@@ -939,6 +939,23 @@ int32_t CPelmar2dCGDLObject::CaretPosition() const
     return position + m_caret.column;
 }
 
+char32_t CPelmar2dCGDLObject::CodeAtCaret() const
+{
+    if (const CLegacy2DElement* element = ActiveTemplateElement()) {
+        const CLegacyRowBased* rb = element->RowBased();
+        const CLegacyRow* row = rb ? rb->GetRow(rb->CaretRow()) : nullptr;
+        if (!row || rb->CaretEntry() < 0 || rb->CaretEntry() >= row->EntryCount())
+            return 0;
+        const CMyCharObj* c = row->GetEntry(rb->CaretEntry()).GetCharacter();
+        return c ? c->Code() : 0;
+    }
+    const std::vector<CMyElementObj*> flow = RowFlow(m_caret.row);
+    if (m_caret.column < 0 || m_caret.column >= static_cast<int32_t>(flow.size()))
+        return 0;
+    const CMyElementObj* element = flow[static_cast<size_t>(m_caret.column)];
+    return element && element->Kind() == e2d::kElementCharacter ? static_cast<const CMyCharObj*>(element)->Code() : 0;
+}
+
 Point32 CPelmar2dCGDLObject::_GetCaret(Point32* out) const
 {
     Point32 point;

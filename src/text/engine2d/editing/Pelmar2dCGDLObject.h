@@ -329,4 +329,10 @@ private:
     std::vector<std::unique_ptr<CMyElementObj>> m_spareChars;
     std::vector<CMyElementObj*> m_scratchElements;
     std::vector<uint16_t> m_scratchRows;
+
+public:
+    // The code of the character the caret is on (the one typing would go in
+    // front of; in template mode the active template's); 0 when the caret is
+    // at the end of its row or before something that is not a character.
+    char32_t CodeAtCaret() const;
 };
