@@ -45,6 +45,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,12 @@ TEST(TemplateUpdateWindow, RetypesTheTemplatesOfTheMessageOnTheCanvas)
               (QStringList{QStringLiteral("Text"), QStringLiteral("Images"), QStringLiteral("Media"),
                            QStringLiteral("3D Objects")}));
     EXPECT_EQ(TemplateUpdateCurrentTab(*view), QStringLiteral("3D Objects"));
+    // Each tab shows its image, the window its icon.
+    ASSERT_EQ(view->Tabs().TabBar().count(), 4);
+    for (int tab = 0; tab < view->Tabs().TabBar().count(); ++tab)
+        EXPECT_FALSE(view->Tabs().TabBar().tabIcon(tab).isNull()) << tab;
+    EXPECT_EQ(view->Tabs().TabBar().iconSize(), QSize(26, 16));
+    EXPECT_FALSE(windows->TemplateUpdateFrame()->windowIcon().isNull());
     // Each page has a layout record of its own from the first open.
     const QStringList pageRecords = {QStringLiteral("Template Update\\Text Update"),
                                      QStringLiteral("Template Update\\Image Update"),

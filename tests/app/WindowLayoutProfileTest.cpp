@@ -74,6 +74,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(QCoreApplication::instance(), nullptr);
+        PrepareStore();
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::setenv("DISPLAY", ":offscreen", 1);
         m_app = std::make_unique<COrviaApp>(m_commandLine.Count(), m_commandLine.Values());
@@ -91,6 +92,8 @@ protected:
         if (m_app)
             EXPECT_EQ(m_app->ExitInstance(), 0);
     }
+    // The settings an earlier run left, written before the program starts.
+    virtual void PrepareStore() {}
 
     orvia::test::ProgramArguments m_commandLine;
     orvia::test::TempDir m_dir;
@@ -233,43 +236,41 @@ TEST_F(NewPlaylistCommands, ThePlaylistButtonMakesANewPlaylistLikeNewPlaylist)
 // At start-up the editing windows the last exit left shown open again at
 // their saved places, the canvas the active window; one saved hidden stays
 // closed.
-TEST(SavedEditingWindowsAtStartup, TheWindowsShownAtTheLastExitOpenAgain)
+const orvia::ui::LayoutRect kSavedGraphPlace{20, 30, 260, 330};
+
+class SavedEditingWindowsAtStartup : public WindowLayoutProfile
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
-    // A profile of an earlier run: more than the start-up's own keys.
-    for (const char* key : {"Preference", "Main Frame", "Manipulator"})
-        store.CreateKey(QString::fromLatin1(key));
-    const orvia::ui::LayoutRect graphPlace{20, 30, 260, 330};
-    SaveProfileLayout(QStringLiteral("Scene Graph"), graphPlace, orvia::ui::kShowNormal);
-    SaveProfileLayout(QStringLiteral("Time Line"), {30, 340, 630, 540}, orvia::ui::kShowNormal);
-    SaveProfileLayout(QStringLiteral("Scene Tree"), {300, 30, 500, 330}, orvia::ui::kShowHidden);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    if (!app.GetCanvasView())
-        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    CMainFrameWnd* window = app.GetMainWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_NE(app.GetSceneGraphFrame(), nullptr);
-    EXPECT_TRUE(app.GetSceneGraphFrame()->isVisible());
-    EXPECT_EQ(app.GetSceneGraphFrame()->geometry().topLeft(), QPoint(graphPlace.left, graphPlace.top));
-    ASSERT_NE(app.GetTimelineFrame(), nullptr);
-    EXPECT_TRUE(app.GetTimelineFrame()->isVisible());
-    EXPECT_EQ(app.GetSceneTreeFrame(), nullptr) << "saved hidden, it stays closed";
-    EXPECT_EQ(app.GetKeyframeGraphFrame(), nullptr) << "never saved";
-    EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_WINDOW_SCENE_GRAPH), (orvia::CommandUpdate{true, true}));
-    EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_WINDOW_SCENE_TREE), (orvia::CommandUpdate{true, false}));
-    ASSERT_NE(window->GetCanvasFrame(), nullptr);
-    ASSERT_NE(window->GetCanvasFrame()->mdiArea(), nullptr);
-    EXPECT_EQ(window->GetCanvasFrame()->mdiArea()->activeSubWindow(), window->GetCanvasFrame());
+protected:
+    void PrepareStore() override
+    {
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
+        // A profile of an earlier run: more than the start-up's own keys.
+        for (const char* key : {"Preference", "Main Frame", "Manipulator"})
+            store.CreateKey(QString::fromLatin1(key));
+        SaveProfileLayout(QStringLiteral("Scene Graph"), kSavedGraphPlace, orvia::ui::kShowNormal);
+        SaveProfileLayout(QStringLiteral("Time Line"), {30, 340, 630, 540}, orvia::ui::kShowNormal);
+        SaveProfileLayout(QStringLiteral("Scene Tree"), {300, 30, 500, 330}, orvia::ui::kShowHidden);
+    }
+};
+
+TEST_F(SavedEditingWindowsAtStartup, TheWindowsShownAtTheLastExitOpenAgain)
+{
+    ASSERT_NE(m_app->GetSceneGraphFrame(), nullptr);
+    EXPECT_TRUE(m_app->GetSceneGraphFrame()->isVisible());
+    EXPECT_EQ(m_app->GetSceneGraphFrame()->geometry().topLeft(), QPoint(kSavedGraphPlace.left, kSavedGraphPlace.top));
+    ASSERT_NE(m_app->GetTimelineFrame(), nullptr);
+    EXPECT_TRUE(m_app->GetTimelineFrame()->isVisible());
+    EXPECT_EQ(m_app->GetSceneTreeFrame(), nullptr) << "saved hidden, it stays closed";
+    EXPECT_EQ(m_app->GetKeyframeGraphFrame(), nullptr) << "never saved";
+    EXPECT_EQ(m_app->OnUpdateCommand(orvia::cmd::ID_WINDOW_SCENE_GRAPH), (orvia::CommandUpdate{true, true}));
+    EXPECT_EQ(m_app->OnUpdateCommand(orvia::cmd::ID_WINDOW_SCENE_TREE), (orvia::CommandUpdate{true, false}));
+    QMdiSubWindow* canvas = m_window->GetCanvasFrame();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(canvas->mdiArea(), nullptr);
+    EXPECT_EQ(canvas->mdiArea()->activeSubWindow(), canvas);
     // The Window menu's toggle now hides the open window.
-    ASSERT_TRUE(orvia::test::PickMenuItem(*window, orvia::cmd::ID_WINDOW_SCENE_GRAPH));
-    EXPECT_FALSE(app.GetSceneGraphFrame()->isVisible());
-    EXPECT_EQ(app.ExitInstance(), 0);
+    ASSERT_TRUE(orvia::test::PickMenuItem(*m_window, orvia::cmd::ID_WINDOW_SCENE_GRAPH));
+    EXPECT_FALSE(m_app->GetSceneGraphFrame()->isVisible());
 }
 
 // A read into a named frame buffer leaves the operator's windows as they

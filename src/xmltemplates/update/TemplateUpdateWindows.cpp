@@ -8,6 +8,7 @@
 #include "xmltemplates/update/UpdateAdjustingDiag.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -63,6 +64,7 @@ bool CTemplateUpdateWindows::Open()
     // The window goes when it is closed; the next Alt+T makes it anew.
     frame->setAttribute(Qt::WA_DeleteOnClose, true);
     frame->setWindowTitle(QString::fromLatin1(CTemplateUpdateAllObjsView::kTitle));
+    frame->setWindowIcon(QIcon(QStringLiteral(":/orvia/images/%1.png").arg(CTemplateUpdateAllObjsView::kWindowIcon)));
     frame->installEventFilter(this);
     m_frame = frame;
     m_view = view;
