@@ -4,6 +4,8 @@
 #include "ui/MainFrameWnd.h"
 
 #include "ui/ports/AdvancedModeClose.h"
+#include "ui/ports/ConditionalTransitions.h"
+#include "ui/transitiondialogs/ConditionalTransitionDlg.h"
 #include "ui/ports/FontBar.h"
 
 #include "core/preferences/Preferences.h"
@@ -626,6 +628,11 @@ void CMainFrameWnd::closeEvent(QCloseEvent* event)
     if (orvia::IAudioHardware* audio = orvia::Service<orvia::IAudioHardware>())
         audio->Stop();
     WriteExitStatus(kExitSettingsSaved);
+    // The rules editor lets go of the document before the windows close.
+    if (auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>()) {
+        if (auto* editor = dynamic_cast<orvia::ui::CConditionalTransitionDlg*>(transitions->TransitionDialog()))
+            editor->Detach();
+    }
     WriteExitStatus(kExitFrameClosed);
     WriteExitStatus(kExitCloseChecked);
     WriteExitStatus(kExitCloseDone);
