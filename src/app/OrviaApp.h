@@ -582,6 +582,7 @@ private:
     // File Print: the scene graph, when it is the active window, is printed.
     void OnFilePrint();
     bool CreateKeyframeGraphWindow();
+    void OpenSavedEditingWindows();
     // The layout restore after a profile load and the editing windows
     // around a read, as services (OrviaAppLayoutRestore.cpp).
     void InstallLayoutRestore(bool on);

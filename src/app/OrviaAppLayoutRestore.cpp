@@ -2,7 +2,8 @@
 // loaded the windows come back as the profile keeps them (the layout
 // restore, installed with the window commands), and a read into a named
 // frame buffer opens the editing windows the operator keeps on and puts
-// them back afterwards.
+// them back afterwards; at start-up the editing windows shown at the last
+// exit open again with the canvas.
 
 #include "app/EditingWindows.h"
 #include "app/FrameActivation.h"
@@ -107,4 +108,36 @@ void COrviaApp::SendLayoutRestored(QWidget& window)
         m_mainFrame->PlaceSceneWindow(orvia::ui::SceneWindowKind::KeyFrame);
     else if (m_templateUpdates && frame == m_templateUpdates->TemplateUpdateFrame())
         m_mainFrame->PlaceTemplateUpdate();
+}
+
+// The editing windows the last exit left shown open again with the canvas,
+// in the order the canvas document makes its windows: scene graph, scene
+// tree, keyframe graph, timeline; each takes its saved place. A window
+// whose saved state is hidden stays closed and its switch off. A fresh
+// profile has nothing saved: its windows open on their Window menu items.
+void COrviaApp::OpenSavedEditingWindows()
+{
+    if (m_freshProfile || m_uiHidden || !m_mainFrame || !m_document)
+        return;
+    struct SavedWindow
+    {
+        const char* key;
+        bool* shown;
+        bool (COrviaApp::*create)();
+    };
+    const SavedWindow windows[] = {
+        {"Scene Graph", &m_shown.sceneGraph, &COrviaApp::CreateSceneGraphWindow},
+        {"Scene Tree", &m_shown.sceneTree, &COrviaApp::CreateSceneTreeWindow},
+        {"Key Frame", &m_shown.keyframeGraph, &COrviaApp::CreateKeyframeGraphWindow},
+        {"Time Line", &m_shown.timeline, &COrviaApp::CreateTimelineWindow},
+    };
+    QMdiSubWindow* canvas = m_mainFrame->GetCanvasFrame();
+    for (const SavedWindow& window : windows) {
+        *window.shown = orvia::IsSavedLayoutVisible(QString::fromLatin1(window.key));
+        if (*window.shown)
+            *window.shown = (this->*window.create)();
+    }
+    // The canvas stays the active child window.
+    if (canvas && canvas->mdiArea())
+        canvas->mdiArea()->setActiveSubWindow(canvas);
 }

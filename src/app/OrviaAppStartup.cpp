@@ -1265,6 +1265,7 @@ void COrviaApp::ShowMainWindow()
 {
     if (HasWindows()) {
         CreateCanvasView();
+        OpenSavedEditingWindows();
         // The saved play-out mode takes the menus and windows once.
         if (m_mainFrame && m_mainFrame->IsPlayoutMode())
             ApplyPlayoutMenus();

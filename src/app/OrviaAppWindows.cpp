@@ -368,9 +368,9 @@ void COrviaApp::InstallTemplateUpdates()
         if (m_mainFrame)
             m_mainFrame->PlaceTemplateUpdate();
     };
-    host.saveLayout = [this](QMdiSubWindow* frame) {
+    host.saveLayout = [this](QMdiSubWindow* frame, const QString& name) {
         if (m_mainFrame)
-            m_mainFrame->SaveFrameLayout(frame, QStringLiteral("Template Update"));
+            m_mainFrame->SaveFrameLayout(frame, name);
     };
     host.document = [this] { return m_document.get(); };
     m_templateUpdates = std::make_unique<orvia::xmltemplates::CTemplateUpdateWindows>(std::move(host));
@@ -544,6 +544,8 @@ std::span<const COrviaApp::CommandMap::CommandRow> COrviaApp::CommandRows()
         Map::Row(ID_NEW_CANVAS, Map::Run<&COrviaApp::OnNewCanvas>),
         Map::Row(ID_NEW_STYLE_SHEET, Map::Run<&COrviaApp::OnNewStyleSheet>),
         Map::Row(ID_NEW_PLAYLIST, Map::Run<&COrviaApp::OnNewPlaylist>),
+        // The Playlist button edits a new playlist too.
+        Map::Row(ID_WINDOW_PLAYLIST, Map::Run<&COrviaApp::OnNewPlaylist>),
         Map::Row(ID_WINDOW_CANVASES, Map::Run<&COrviaApp::OnToggleCanvases>),
     };
     return kRows;

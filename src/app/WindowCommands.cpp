@@ -33,7 +33,6 @@ std::span<const CWindowCommands::CommandMap::CommandRow> CWindowCommands::Comman
         // The scene windows.
         Map::Row(cmd::ID_WINDOW_SCENE_GRAPH, Map::Run<&CWindowCommands::ToggleSceneGraph>),
         Map::Row(cmd::ID_WINDOW_SCENE_TREE, Map::Run<&CWindowCommands::ToggleSceneTree>),
-        Map::Row(cmd::ID_WINDOW_PLAYLIST, Map::Run<&CWindowCommands::TogglePlaylist>),
     };
     return kRows;
 }
@@ -139,21 +138,6 @@ void CWindowCommands::NewBrowser()
     if (m_windows.create && m_windows.create(WindowKind::Browser)) {
         m_shown.browsers = true;
         Show(WindowKind::Browser, true);
-    }
-}
-
-// The playlist shows or hides; turned on without one, a new playlist is
-// made (it needs no canvas document).
-void CWindowCommands::TogglePlaylist()
-{
-    if (Count(WindowKind::Playlist) == 0)
-        m_shown.playlist = false;
-    m_shown.playlist = !m_shown.playlist;
-    Show(WindowKind::Playlist, m_shown.playlist);
-    if (m_shown.playlist && Count(WindowKind::Playlist) == 0) {
-        const bool made = m_windows.create && m_windows.create(WindowKind::Playlist);
-        if (!made)
-            m_shown.playlist = false;
     }
 }
 

@@ -93,7 +93,6 @@ public:
 private:
     void ToggleBrowsers();
     void NewBrowser();
-    void TogglePlaylist();
     void ToggleKeyframeGraph();
     void ToggleTimeline();
     void ToggleProperties();

@@ -5,6 +5,7 @@
 #include "document/TimelineDoc.h"
 #include "document/ports/CanvasStandardView.h"
 #include "document/ports/DocumentView.h"
+#include "document/ports/SceneEntriesView.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/scenes/PlayItem.h"
@@ -165,6 +166,9 @@ void CDocumentOutputLink::SetSelectedSceneGUID(const QString& guid)
 
 void CDocumentOutputLink::SelectInSceneTree(orvia::CPlayItem& item)
 {
+    // The scene tree, when it lists the item, selects it as the operator would.
+    if (orvia::IAllScenesView* tree = m_document.GetAllScenesView(); tree && tree->ChooseScene(item))
+        return;
     orvia::CFrameBuffer* current = m_manager ? m_manager->GetCurrentFrameBuffer() : nullptr;
     if (!current)
         return;

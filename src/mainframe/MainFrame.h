@@ -937,8 +937,16 @@ public:
     // the operator's next one.
     void WithdrawAppendRead();
     // The program runs under an automation client: a playlist's read then
-    // never advances the message-number bar.
-    void SetAutomated(bool automated) { m_automated = automated; }
+    // never advances the message-number bar. Switched on, it also sets the
+    // discard flag, which stays when the client lets go: the close of a
+    // program that ran for a client neither asks to save its canvas nor
+    // stores the settings (the client's changes are not the operator's).
+    void SetAutomated(bool automated)
+    {
+        m_automated = automated;
+        m_discardOnClose = m_discardOnClose || automated;
+    }
+    bool DiscardsChangesOnClose() const { return m_discardOnClose; }
 
     // ---- ITemplateDataRecorder (MainFrameTemplateRecord.cpp) ----
     // The template description the canvas message was read through, while
@@ -1258,6 +1266,7 @@ private:
     int32_t m_readMarker = 0;
     std::atomic<int32_t> m_pendingAppend{0};
     bool m_automated = false;
+    bool m_discardOnClose = false;
     std::atomic<int32_t> m_pending{0};
     std::atomic<int32_t> m_nextPlay{0};
     std::atomic<bool> m_remoteBusy{false};

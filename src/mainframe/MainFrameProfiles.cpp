@@ -3,6 +3,8 @@
 // registry hive. Loading one replaces the key in one write and makes each
 // owner read its settings again, without a restart; this machine's board
 // setups and renderer hardware settings ("ZarnLE Config") stay as they were.
+// A profile carries the colour palettes too: written before a store, read
+// again (and shown by the font bar) after a load.
 
 #include "mainframe/MainFrame.h"
 
@@ -20,6 +22,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "remote/RemoteSettings.h"
 #include "remote/VLPortManager.h"
+#include "text/engine2d/effectparams/PaletteRegistry.h"
 
 #include <QFileInfo>
 
@@ -103,6 +106,8 @@ void CMainFrame::ReloadProfileSettings(IProfileWindow* window)
     ApplyProcessWidePreferences(*m_preferences);
     m_coordinateSpace = m_store.GetProfileInt(kProfileManipulator, kProfileCoordinateSpace, 0);
     LoadSaveSafeTitle(true);
+    // The colour palettes before the windows: the font bar shows them anew.
+    CPaletteRegistry(m_store).ProcessAllPalettes(*m_palettes, true);
     if (window)
         window->ReloadWindowsFromProfile();
     ReloadProfilePorts();
@@ -141,6 +146,9 @@ bool CMainFrame::OnStoreConfig(const QString& path, IProfileWindow* window)
     SaveSettings(window);
     if (window)
         window->SaveWindowsForProfile();
+    // The seven colour palettes as they are now (the font bar writes them
+    // only when it goes).
+    CPaletteRegistry(m_store).ProcessAllPalettes(*m_palettes, false);
     SaveOutputWindowPlaces();
     std::string error;
     const bool written = IsHiveProfile(path) ? m_store.ExportHive(path.toStdString(), &error)

@@ -4,11 +4,17 @@
 #include "ui/MainFrameWnd.h"
 
 #include "ui/ports/AdvancedModeClose.h"
+#include "ui/ports/ConditionalTransitions.h"
+#include "ui/transitiondialogs/ConditionalTransitionDlg.h"
 #include "ui/ports/FontBar.h"
 
 #include "core/preferences/Preferences.h"
 #include "document/RecentFileList.h"
 #include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
+#include "mainframe/ports/AudioHardware.h"
+#include "mainframe/ports/PlaylistWindow.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/services/ServiceSlot.h"
 #include "mainframe/MainFrame.h"
 #include "platform/prompt/PromptRequest.h"
@@ -554,6 +560,12 @@ void CMainFrameWnd::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // A play of the canvas's output ends first.
+    if (m_canvasView) {
+        orvia::CFrameBuffer* playing = m_canvasView->GetFrameBuffer();
+        if (playing && playing->IsPlaying())
+            m_canvasView->OnStop();
+    }
     // In advanced mode the close ends the mode, not the program.
     if (orvia::ui::IAdvancedModeClose* advanced = orvia::Service<orvia::ui::IAdvancedModeClose>();
         advanced && advanced->TakeMainWindowClose()) {
@@ -564,19 +576,28 @@ void CMainFrameWnd::closeEvent(QCloseEvent* event)
     const bool suppressed = prompts.IsSuppressed();
     prompts.SetSuppressed(false); // the close's questions are the operator's
     m_closing = true;
+    // The close's questions come in English under "FORCE ENGLISH IN UI".
+    const bool english = m_frame.SwitchToEnglishLayout(true);
     const auto undoClose = [&] {
         m_closing = false;
+        if (english)
+            m_frame.SwitchToEnglishLayout(false);
         if (suppressed)
             prompts.SetSuppressed(true);
         event->ignore();
     };
+    const bool discard = m_frame.DiscardsChangesOnClose();
     CTimelineDoc* document = m_canvasView ? m_canvasView->GetDocument() : nullptr;
-    if (document && !document->SaveModified()) {
+    if (document && !discard && !document->SaveModified()) {
         undoClose();
         return;
     }
     if (document)
         document->SetModified(false);
+    // A playlist that runs is told to stop.
+    if (orvia::IPlaylistWindow* playlist = orvia::Service<orvia::IPlaylistWindow>();
+        playlist && playlist->IsExecutorRunning())
+        playlist->PostCommand(orvia::cmd::ID_STOP);
     if (orvia::ui::IShotBoxDisplay* macros = orvia::Service<orvia::ui::IShotBoxDisplay>();
         macros && !macros->MayCloseProgram()) {
         undoClose();
@@ -588,13 +609,30 @@ void CMainFrameWnd::closeEvent(QCloseEvent* event)
         undoClose();
         return;
     }
-    m_frame.SaveOutputWindowPlaces();
-    SaveSettings();
+    {
+        // Storing the output windows' places asks nothing about erasing.
+        orvia::CPreferences& preferences = m_frame.Preferences();
+        const int32_t confirm = preferences.Get(orvia::PrefInt::ConfirmOnErase);
+        preferences.Set(orvia::PrefInt::ConfirmOnErase, 0);
+        m_frame.SaveOutputWindowPlaces();
+        preferences.Set(orvia::PrefInt::ConfirmOnErase, confirm);
+    }
+    if (!discard)
+        SaveSettings();
     if (m_findReplace)
         m_findReplace->close();
     if (m_playlistClock)
         m_playlistClock->stop();
+    // The sound the clip devices play ends with the window (the devices
+    // themselves stop at the program's exit).
+    if (orvia::IAudioHardware* audio = orvia::Service<orvia::IAudioHardware>())
+        audio->Stop();
     WriteExitStatus(kExitSettingsSaved);
+    // The rules editor lets go of the document before the windows close.
+    if (auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>()) {
+        if (auto* editor = dynamic_cast<orvia::ui::CConditionalTransitionDlg*>(transitions->TransitionDialog()))
+            editor->Detach();
+    }
     WriteExitStatus(kExitFrameClosed);
     WriteExitStatus(kExitCloseChecked);
     WriteExitStatus(kExitCloseDone);

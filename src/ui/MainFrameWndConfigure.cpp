@@ -13,7 +13,6 @@
 #include "platform/dispatch/HResult.h"
 #include "platform/prompt/PromptService.h"
 #include "scene/ports/MacroRecording.h"
-#include "text/engine2d/effectparams/PaletteRegistry.h"
 #include "ui/FontDlgBar.h"
 #include "ui/MainMenuBar.h"
 #include "ui/SafeTitleAdjustDlg.h"
@@ -131,11 +130,7 @@ int32_t CMainFrameWnd::OnLoadConfiguration()
     const QString path = ChooseProfileFile(dialog, m_profileFileAnswer, m_fileDialogOpen);
     if (path.isEmpty())
         return kDialogCancelled;
-    // The restored profile brings its palettes: the font bar's swatches follow.
-    if (m_frame.LoadUserProfile(path, this)) {
-        if (auto* fonts = dynamic_cast<orvia::ui::CFontDlgBar*>(m_fontBar))
-            fonts->ReloadSwatches();
-    }
+    m_frame.LoadUserProfile(path, this);
     orvia::RecordMacroLine(QStringLiteral("Orvia.Open \"%1\"\r\n").arg(path));
     return kDialogOk;
 }
@@ -150,8 +145,6 @@ int32_t CMainFrameWnd::OnStoreConfiguration()
     const QString path = ChooseProfileFile(dialog, m_profileFileAnswer, m_fileDialogOpen);
     if (path.isEmpty())
         return kDialogCancelled;
-    // The profile takes the palettes as they are now.
-    orvia::CPaletteRegistry(m_frame.GetSettingsStore()).ProcessAllPalettes(m_frame.GetPalettes(), false);
     m_frame.OnStoreConfig(path, this);
     return kDialogOk;
 }
@@ -179,6 +172,9 @@ void CMainFrameWnd::ReloadWindowsFromProfile()
     RestoreCanvasLayout();
     if (orvia::ui::IShotBoxDisplay* macros = orvia::Service<orvia::ui::IShotBoxDisplay>())
         macros->ReloadShotBoxLayout();
+    // The restored profile brings its palettes: the font bar's swatches follow.
+    if (auto* fonts = dynamic_cast<orvia::ui::CFontDlgBar*>(m_fontBar))
+        fonts->ReloadSwatches();
     m_profileLoading = false;
     if (QMdiArea* area = findChild<QMdiArea*>()) {
         for (QWidget* child : area->findChildren<QWidget*>())

@@ -11,6 +11,7 @@
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageFrame.h"
+#include "document/ports/SceneEntriesView.h"
 #include "document/undo/UndoList.h"
 #include "document/undo/UndoMod2DWindowKF.h"
 #include "document/undo/UndoModKF.h"
@@ -270,6 +271,11 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
     if (!m_state->document || !buffer || !scene || m_state->IsFrameBufferBusy())
         return;
     setFocus();
+    // The scene tree's caret follows the scene the buffer plays.
+    if (orvia::IAllScenesView* tree = m_state->document->GetAllScenesView()) {
+        if (orvia::CPlayItem* playing = buffer->GetCurrentItem(); playing && tree->GetSelectedScene() != playing)
+            buffer->SelectInSceneTree(playing);
+    }
     m_state->mouse.last = point;
     m_state->mouse.viewAnglePoint = point;
     m_state->mouse.newNode = nullptr;

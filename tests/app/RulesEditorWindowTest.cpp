@@ -205,6 +205,17 @@ TEST(RulesEditorWindow, TheWindowMenuOpensTheEditorThatTestsAndRecordsTheRules)
     EXPECT_TRUE(script.lines.contains(QStringLiteral("     .AddEmptyRule(0)")));
     EXPECT_EQ(script.lines.back(), QStringLiteral("\r\nEnd With\r\n"));
 
+    // The main window's close: the editor lets go of the rules.
+    auto* ruleList = dynamic_cast<QListWidget*>(editor->Control(ids::kRuleList));
+    ASSERT_NE(ruleList, nullptr);
+    editor->Refresh();
+    ASSERT_EQ(editor->Manager(), rules);
+    ASSERT_GT(ruleList->count(), 0);
+    document->SetModified(false);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(editor->Manager(), nullptr);
+    EXPECT_EQ(ruleList->count(), 0);
+
     output->GetOutputSceneManager()->ClearScene();
     EXPECT_EQ(app.ExitInstance(), 0);
 }

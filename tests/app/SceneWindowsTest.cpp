@@ -3,12 +3,14 @@
 // hides it and Ctrl+Z shows it again; a node dragged onto a group's member
 // joins the group; play-out mode lists only the nodes with the playout
 // flag; File Print prints the tree; Window > Scene Tree (32950)
-// lists the canvas scenes, and Delete there takes one off.
+// lists the canvas scenes, Delete there takes one off, and a press on the
+// canvas brings its caret back to the scene the buffer plays.
 
 #include "MenuPick.h"
 
 #include "app/OrviaApp.h"
 
+#include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -20,6 +22,7 @@
 #include "support/ProgramArguments.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MainMenuBar.h"
+#include "views/MfcglView.h"
 #include "views/scenes/AllScenesFrame.h"
 #include "views/scenes/AllScenesView.h"
 #include "views/scenes/SceneFrame.h"
@@ -171,6 +174,23 @@ TEST(SceneWindows, GraphAndTreeThroughTheMainWindow)
     QApplication::processEvents();
     ASSERT_EQ(tree.CanvasGroup()->childCount(), 1);
     EXPECT_EQ(document->GetCurrentScene(), kept);
+
+    // A press on the canvas brings the tree's caret back to the scene the
+    // buffer plays.
+    ASSERT_NE(buffer->AppendScene(), nullptr);
+    document->UpdateAllViews(nullptr, orvia::hint::kOutputSwitching, nullptr);
+    ASSERT_EQ(tree.CanvasGroup()->childCount(), 2);
+    orvia::CPlayItem* playing = buffer->GetCurrentItem();
+    ASSERT_NE(playing, nullptr);
+    QTreeWidgetItem* other = tree.CanvasGroup()->child(0);
+    if (orvia::scenes::CAllScenesView::SceneOf(other) == playing)
+        other = tree.CanvasGroup()->child(1);
+    tree.SelectScene(orvia::scenes::CAllScenesView::SceneOf(other));
+    ASSERT_NE(tree.GetSelectedScene(), playing);
+    QWidget* canvas = app.GetCanvasView();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(canvas->width() / 2, canvas->height() / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(tree.GetSelectedScene(), buffer->GetCurrentItem()) << "the tree follows the buffer";
 
     // Ctrl+F6 in the tree steps to the next child window.
     QMdiArea* area = treeFrame->mdiArea();

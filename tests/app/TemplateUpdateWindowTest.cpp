@@ -24,6 +24,7 @@
 #include "templates3d/template/Template3D.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MainMenuBar.h"
+#include "ui/WindowLayout.h"
 #include "ui/texttools/WideRichEdit.h"
 #include "views/MfcglView.h"
 #include "xmltemplates/update/ObjectUpdateDiag.h"
@@ -44,6 +45,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +149,20 @@ TEST(TemplateUpdateWindow, RetypesTheTemplatesOfTheMessageOnTheCanvas)
               (QStringList{QStringLiteral("Text"), QStringLiteral("Images"), QStringLiteral("Media"),
                            QStringLiteral("3D Objects")}));
     EXPECT_EQ(TemplateUpdateCurrentTab(*view), QStringLiteral("3D Objects"));
+    // Each tab shows its image, the window its icon.
+    ASSERT_EQ(view->Tabs().TabBar().count(), 4);
+    for (int tab = 0; tab < view->Tabs().TabBar().count(); ++tab)
+        EXPECT_FALSE(view->Tabs().TabBar().tabIcon(tab).isNull()) << tab;
+    EXPECT_EQ(view->Tabs().TabBar().iconSize(), QSize(26, 16));
+    EXPECT_FALSE(windows->TemplateUpdateFrame()->windowIcon().isNull());
+    // Each page has a layout record of its own from the first open.
+    const QStringList pageRecords = {QStringLiteral("Template Update\\Text Update"),
+                                     QStringLiteral("Template Update\\Image Update"),
+                                     QStringLiteral("Template Update\\Movie Update"),
+                                     QStringLiteral("Template Update\\3D Object Update")};
+    for (const QString& record : pageRecords)
+        EXPECT_TRUE(orvia::ServiceOrDefault<CRegistryStore>().KeyExists(record)) << record.toStdString();
+    windows->TemplateUpdateFrame()->move(windows->TemplateUpdateFrame()->pos() + QPoint(13, 17));
     // Ctrl+Tab on the last tab returns to the first.
     view->Page(3)->FocusRow(0);
     QKeyEvent ctrlTab(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
@@ -155,6 +171,14 @@ TEST(TemplateUpdateWindow, RetypesTheTemplatesOfTheMessageOnTheCanvas)
     view->CancelButton()->click();
     TemplateUpdateSettle();
     EXPECT_EQ(windows->View(), nullptr) << "Cancel closes the window";
+    // Closed, the window's place is in its record and in every page's.
+    orvia::ui::LayoutRect placed;
+    ASSERT_TRUE(orvia::ui::LoadWindowLayout(placed, QStringLiteral("Template Update"), true, nullptr, true, {}));
+    for (const QString& record : pageRecords) {
+        orvia::ui::LayoutRect stored;
+        EXPECT_TRUE(orvia::ui::LoadWindowLayout(stored, record, true, nullptr, true, {})) << record.toStdString();
+        EXPECT_EQ(stored, placed) << record.toStdString();
+    }
 
     // Two templates shown in Alt+T: the window opens on "Text" with both.
     C3DTemplate* headline = TemplateUpdateAddTemplate(*scene, QStringLiteral("Headline"), QStringLiteral("Old news"));

@@ -17,6 +17,8 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "playlist/view/PlayListDoc.h"
+#include "playlist/view/PlaylistDocTemplate.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/AnsweringPresenter.h"
@@ -33,6 +35,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
@@ -71,6 +74,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(QCoreApplication::instance(), nullptr);
+        PrepareStore();
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::setenv("DISPLAY", ":offscreen", 1);
         m_app = std::make_unique<COrviaApp>(m_commandLine.Count(), m_commandLine.Values());
@@ -88,6 +92,8 @@ protected:
         if (m_app)
             EXPECT_EQ(m_app->ExitInstance(), 0);
     }
+    // The settings an earlier run left, written before the program starts.
+    virtual void PrepareStore() {}
 
     orvia::test::ProgramArguments m_commandLine;
     orvia::test::TempDir m_dir;
@@ -198,6 +204,73 @@ TEST_F(NewCanvasCommands, NewCanvasClearsTheSceneAndTheCanvasWindowToggles)
     EXPECT_NE(canvas->isVisible(), visible);
     ASSERT_TRUE(orvia::test::PickMenuItem(*m_window, orvia::cmd::ID_WINDOW_CANVASES, QStringLiteral("&Window")));
     EXPECT_EQ(canvas->isVisible(), visible);
+}
+
+// The Playlist button (32886) makes a new playlist as Window > "New
+// &Playlist" does: the open one closes, a new one shows; it never hides it.
+class NewPlaylistCommands : public WindowLayoutProfile
+{
+};
+
+TEST_F(NewPlaylistCommands, ThePlaylistButtonMakesANewPlaylistLikeNewPlaylist)
+{
+    auto* playlists = orvia::Service<orvia::playlist::CPlaylistDocTemplate>();
+    ASSERT_NE(playlists, nullptr);
+    ASSERT_TRUE(orvia::test::PickMenuItem(*m_window, orvia::cmd::ID_NEW_PLAYLIST, QStringLiteral("&Window")));
+    orvia::playlist::CPlayListDoc* first = playlists->Document();
+    ASSERT_NE(first, nullptr);
+    const QString firstTitle = first->GetTitle();
+    ASSERT_NE(playlists->Frame(), nullptr);
+    ASSERT_TRUE(m_app->OnCommand(orvia::cmd::ID_WINDOW_PLAYLIST));
+    QCoreApplication::processEvents();
+    ASSERT_NE(playlists->Document(), nullptr);
+    EXPECT_NE(playlists->Document()->GetTitle(), firstTitle);
+    ASSERT_NE(playlists->Frame(), nullptr);
+    EXPECT_FALSE(playlists->Frame()->isHidden());
+    const std::optional<orvia::CommandUpdate> update = m_app->OnUpdateCommand(orvia::cmd::ID_WINDOW_PLAYLIST);
+    ASSERT_TRUE(update.has_value());
+    EXPECT_TRUE(update->enabled);
+    EXPECT_TRUE(update->checked);
+}
+
+// At start-up the editing windows the last exit left shown open again at
+// their saved places, the canvas the active window; one saved hidden stays
+// closed.
+const orvia::ui::LayoutRect kSavedGraphPlace{20, 30, 260, 330};
+
+class SavedEditingWindowsAtStartup : public WindowLayoutProfile
+{
+protected:
+    void PrepareStore() override
+    {
+        CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
+        // A profile of an earlier run: more than the start-up's own keys.
+        for (const char* key : {"Preference", "Main Frame", "Manipulator"})
+            store.CreateKey(QString::fromLatin1(key));
+        SaveProfileLayout(QStringLiteral("Scene Graph"), kSavedGraphPlace, orvia::ui::kShowNormal);
+        SaveProfileLayout(QStringLiteral("Time Line"), {30, 340, 630, 540}, orvia::ui::kShowNormal);
+        SaveProfileLayout(QStringLiteral("Scene Tree"), {300, 30, 500, 330}, orvia::ui::kShowHidden);
+    }
+};
+
+TEST_F(SavedEditingWindowsAtStartup, TheWindowsShownAtTheLastExitOpenAgain)
+{
+    ASSERT_NE(m_app->GetSceneGraphFrame(), nullptr);
+    EXPECT_TRUE(m_app->GetSceneGraphFrame()->isVisible());
+    EXPECT_EQ(m_app->GetSceneGraphFrame()->geometry().topLeft(), QPoint(kSavedGraphPlace.left, kSavedGraphPlace.top));
+    ASSERT_NE(m_app->GetTimelineFrame(), nullptr);
+    EXPECT_TRUE(m_app->GetTimelineFrame()->isVisible());
+    EXPECT_EQ(m_app->GetSceneTreeFrame(), nullptr) << "saved hidden, it stays closed";
+    EXPECT_EQ(m_app->GetKeyframeGraphFrame(), nullptr) << "never saved";
+    EXPECT_EQ(m_app->OnUpdateCommand(orvia::cmd::ID_WINDOW_SCENE_GRAPH), (orvia::CommandUpdate{true, true}));
+    EXPECT_EQ(m_app->OnUpdateCommand(orvia::cmd::ID_WINDOW_SCENE_TREE), (orvia::CommandUpdate{true, false}));
+    QMdiSubWindow* canvas = m_window->GetCanvasFrame();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(canvas->mdiArea(), nullptr);
+    EXPECT_EQ(canvas->mdiArea()->activeSubWindow(), canvas);
+    // The Window menu's toggle now hides the open window.
+    ASSERT_TRUE(orvia::test::PickMenuItem(*m_window, orvia::cmd::ID_WINDOW_SCENE_GRAPH));
+    EXPECT_FALSE(m_app->GetSceneGraphFrame()->isVisible());
 }
 
 // A read into a named frame buffer leaves the operator's windows as they

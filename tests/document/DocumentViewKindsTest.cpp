@@ -59,6 +59,8 @@ public:
     void OnUpdate(IDocumentView*, uint32_t, void*) override {}
     void RefreshSceneEntry(CSceneGraph& scene) override { entries.push_back(&scene); }
     void UpdateSceneTreeItem(CNode& node) override { items.push_back(&node); }
+    orvia::CPlayItem* GetSelectedScene() const override { return nullptr; }
+    bool ChooseScene(orvia::CPlayItem&) override { return false; }
     std::vector<CSceneGraph*> entries;
     std::vector<CNode*> items;
 };

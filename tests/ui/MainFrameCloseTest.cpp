@@ -2,8 +2,10 @@
 // close saves the settings and leaves the exit status 9; a close while a
 // file selection dialog is open is refused with a message and saves
 // nothing, a second close meanwhile is ignored, and the refused close
-// leaves the clock and the modal-dialog suppressor as they were; a profile
-// stored and loaded through the menu brings a changed preference back.
+// leaves the clock, the modal-dialog suppressor and the English input as
+// they were; a program that ran for an automation client closes without
+// asking or storing its settings; a profile stored and loaded through the
+// menu brings a changed preference and the colour palettes back.
 
 #include "core/preferences/Preferences.h"
 #include "document/commands/CommandIds.h"
@@ -12,6 +14,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MainMenuBar.h"
+#include "text/engine2d/effectparams/ROVUColorGradient.h"
 
 #include "support/AnsweringPresenter.h"
 #include "support/TempDir.h"
@@ -141,6 +144,56 @@ TEST_F(MainFrameClose, AnOpenFileDialogRefusesTheCloseAndLeavesEverythingAsItWas
     EXPECT_TRUE(orvia::ServiceOrDefault<orvia::PromptService>().IsSuppressed());
 }
 
+TEST_F(MainFrameClose, TheClosesQuestionsComeInEnglishAndARefusedCloseSwitchesBack)
+{
+    m_window->show();
+    orvia::CPreferences& preferences = m_core->Preferences();
+    preferences.Set(orvia::PrefInt::ForceEnglishInUi, 1);
+    preferences.Set(orvia::PrefInt::ConfirmOnErase, 1);
+    m_core->SetActiveKeyboardLayout(QStringLiteral("de"));
+    struct LayoutPresenter : orvia::test::AnsweringPresenter
+    {
+        using AnsweringPresenter::AnsweringPresenter;
+        int32_t Present(const orvia::PromptRecord& prompt) override
+        {
+            englishWhileAsked = core->IsEnglishLayoutOn();
+            return AnsweringPresenter::Present(prompt);
+        }
+        orvia::CMainFrame* core = nullptr;
+        bool englishWhileAsked = false;
+    };
+    auto presenter = std::make_shared<LayoutPresenter>(1);
+    presenter->core = m_core.get();
+    orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(presenter);
+    bool closed = true;
+    m_window->SetProfileFileAnswer([&](QFileDialog&) {
+        closed = m_window->close();
+        return false;
+    });
+    EXPECT_EQ(m_window->OnStoreConfiguration(), 1);
+    EXPECT_FALSE(closed);
+    ASSERT_EQ(presenter->texts, QStringList{QStringLiteral("Please close the file selection dialog")});
+    EXPECT_TRUE(presenter->englishWhileAsked) << "the message came with the English input";
+    EXPECT_FALSE(m_core->IsEnglishLayoutOn()) << "the refused close switched it back";
+
+    EXPECT_TRUE(m_window->close());
+    EXPECT_EQ(preferences.Get(orvia::PrefInt::ConfirmOnErase), 1) << "the erase question is on again";
+    EXPECT_EQ(ExitStatus(), CMainFrameWnd::kExitCloseDone);
+}
+
+TEST_F(MainFrameClose, AProgramThatRanForAClientClosesWithoutStoringItsSettings)
+{
+    m_window->show();
+    // The client let go: the flag it set stays.
+    m_core->SetAutomated(true);
+    m_core->SetAutomated(false);
+    ASSERT_TRUE(m_core->DiscardsChangesOnClose());
+    EXPECT_TRUE(m_window->close());
+    EXPECT_EQ(ExitStatus(), CMainFrameWnd::kExitCloseDone);
+    EXPECT_FALSE(m_store.GetValue(QString(), QStringLiteral("Version"))) << "the settings were not stored";
+    EXPECT_TRUE(m_answers->texts.isEmpty());
+}
+
 TEST_F(MainFrameClose, AProfileStoredAndLoadedThroughTheMenuBringsAPreferenceBack)
 {
     for (const char* name : {"menu.orp", "menu.reg"}) {
@@ -149,6 +202,10 @@ TEST_F(MainFrameClose, AProfileStoredAndLoadedThroughTheMenuBringsAPreferenceBac
         orvia::CPreferences& preferences = m_core->Preferences();
         const int32_t stored = preferences.Get(orvia::PrefInt::DisplayAllFrameBuffers) ? 0 : 1;
         preferences.Set(orvia::PrefInt::DisplayAllFrameBuffers, stored);
+        // A palette the font bar does not show travels with the profile too.
+        constexpr int32_t kPalette = 4;
+        constexpr int32_t kEntry = 3;
+        ASSERT_TRUE(m_core->GetPalettes().SetPaletteEntryColor(kPalette, kEntry, 0x123456));
         QStringList titles;
         m_window->SetProfileFileAnswer([&](QFileDialog& dialog) {
             titles.append(dialog.windowTitle());
@@ -161,8 +218,11 @@ TEST_F(MainFrameClose, AProfileStoredAndLoadedThroughTheMenuBringsAPreferenceBac
 
         preferences.Set(orvia::PrefInt::DisplayAllFrameBuffers, 1 - stored);
         m_core->SavePreferences();
+        ASSERT_TRUE(m_core->GetPalettes().SetPaletteEntryColor(kPalette, kEntry, 0x654321));
         ASSERT_TRUE(Choose(orvia::cmd::ID_LOAD_USER_PROFILE));
         EXPECT_EQ(preferences.Get(orvia::PrefInt::DisplayAllFrameBuffers), stored);
+        ASSERT_NE(m_core->GetPalettes().GetEntry(kPalette, kEntry), nullptr);
+        EXPECT_EQ(m_core->GetPalettes().GetEntry(kPalette, kEntry)->color, 0x123456u);
         EXPECT_EQ(titles, QStringList({QStringLiteral("Store Configuration To:"),
                                        QStringLiteral("Load Configuration From:")}));
     }

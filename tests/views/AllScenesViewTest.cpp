@@ -167,4 +167,29 @@ TEST_F(AllScenesWindow, Hint18WithAnyArgumentRebuildsAndHint17EmptiesTheCanvas)
     EXPECT_EQ(Canvas()->childCount(), 2);
 }
 
+// The buffer selects one of its scenes in the tree: the caret moves there
+// and the document shows that scene, also when the caret was on it before.
+TEST_F(AllScenesWindow, TheBufferSelectsItsSceneInTheTree)
+{
+    ASSERT_NE(m_buffer->AppendScene(), nullptr);
+    Open();
+    ASSERT_EQ(Canvas()->childCount(), 2);
+    View().setCurrentItem(Canvas()->child(0));
+    CPlayItem* second = CAllScenesView::SceneOf(Canvas()->child(1));
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(m_document->GetCurrentScene(), second->GetScene());
+    m_buffer->SelectInSceneTree(second);
+    EXPECT_EQ(View().currentItem(), Canvas()->child(1));
+    EXPECT_EQ(m_document->GetCurrentScene(), second->GetScene()) << "the document shows it";
+    EXPECT_TRUE(Canvas()->child(1)->font(0).bold()) << "the active scene";
+
+    // The caret moved without acting on it: the buffer's choice still shows it.
+    CPlayItem* first = CAllScenesView::SceneOf(Canvas()->child(0));
+    View().SelectScene(first);
+    ASSERT_EQ(m_document->GetCurrentScene(), second->GetScene());
+    EXPECT_TRUE(View().ChooseScene(*first));
+    EXPECT_EQ(m_document->GetCurrentScene(), first->GetScene());
+
+}
+
 } // namespace all_scenes_view_test

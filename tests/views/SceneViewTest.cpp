@@ -510,8 +510,12 @@ TEST_F(SceneGraphWindow, AMouseDragOntoAGroupsMemberJoinsTheGroup)
         QApplication::sendEvent(port, &move);
     }
     EXPECT_TRUE(View().IsDragging());
+    // The pointer carries the drag image.
+    EXPECT_EQ(View().cursor().shape(), Qt::BitmapCursor);
+    EXPECT_FALSE(View().cursor().pixmap().isNull());
     QTest::mouseRelease(port, Qt::LeftButton, {}, end);
     EXPECT_FALSE(View().IsDragging());
+    EXPECT_NE(View().cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(loose->GetParent(), group);
 }
 

@@ -14,6 +14,8 @@ class CSceneGraph;
 
 namespace orvia {
 
+class CPlayItem;
+
 class IAllScenesView : public IDocumentView
 {
 public:
@@ -21,6 +23,12 @@ public:
     virtual void RefreshSceneEntry(CSceneGraph& scene) = 0;
     // The node's name, lock or visibility changed.
     virtual void UpdateSceneTreeItem(CNode& node) = 0;
+    // The scene entry the caret is on; null on a group item or no caret.
+    virtual CPlayItem* GetSelectedScene() const = 0;
+    // The entry's item becomes the caret and the view acts on it as on the
+    // operator's choice (the document shows the scene); false when the
+    // tree has no item for the entry.
+    virtual bool ChooseScene(CPlayItem& entry) = 0;
 };
 
 } // namespace orvia

@@ -539,6 +539,20 @@ void CConditionalTransitionDlg::ClearRuleControls()
     }
 }
 
+void CConditionalTransitionDlg::Detach()
+{
+    if (m_shownPanel) {
+        m_shownPanel->hide();
+        m_shownPanel->SetCondition(nullptr);
+        m_shownPanel = nullptr;
+    }
+    const QSignalBlocker quietRules(m_rules);
+    const QSignalBlocker quietConditions(m_conditions);
+    m_rules->clear();
+    m_conditions->clear();
+    m_manager = nullptr;
+}
+
 void CConditionalTransitionDlg::Refresh()
 {
     if (m_shownPanel) {

@@ -67,6 +67,9 @@ public:
     orvia::ReceiverRef Receiver() const { return m_receiver.Ref(); }
     // The canvas document or its scene changed.
     void Refresh();
+    // The main window closes: the editor lets go of the document's rules
+    // (its condition panel hidden, both lists emptied, no manager held).
+    void Detach();
     // The controls shown for the selection.
     void ShowControls();
 

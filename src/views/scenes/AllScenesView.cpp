@@ -207,6 +207,20 @@ void CAllScenesView::SelectScene(CPlayItem* entry)
     }
 }
 
+bool CAllScenesView::ChooseScene(CPlayItem& entry)
+{
+    QTreeWidgetItem* item = FindSceneItem(&entry);
+    if (!item)
+        return false;
+    // The caret moves quietly; the choice is then acted on once, also when
+    // the caret was on the item already.
+    m_programmatic = true;
+    setCurrentItem(item);
+    m_programmatic = false;
+    OnCurrentItemChanged(item);
+    return true;
+}
+
 void CAllScenesView::RefreshSceneImage(CPlayItem* entry)
 {
     QTreeWidgetItem* item = FindSceneItem(entry);

@@ -57,7 +57,10 @@ public:
     static CPlayItem* SceneOf(const QTreeWidgetItem* item);
     static bool ShowsPersistent(const QTreeWidgetItem* item);
     // The caret's scene entry; null for a group item or no caret.
-    CPlayItem* GetSelectedScene() const { return SceneOf(currentItem()); }
+    CPlayItem* GetSelectedScene() const override { return SceneOf(currentItem()); }
+    // The buffer selects its scene here: the caret moves to the entry's
+    // item and the choice is acted on (the document shows the scene).
+    bool ChooseScene(CPlayItem& entry) override;
     // The entry's item becomes the caret; nothing else happens.
     void SelectScene(CPlayItem* entry);
     void RefreshSceneImage(CPlayItem* entry);

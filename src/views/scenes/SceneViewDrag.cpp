@@ -3,8 +3,9 @@
 // old group and joining the new one), or, when both share a parent or are
 // both top-level, takes the other's priority (recorded as a SwapPriority
 // macro line, no undo step). The tree scrolls while the cursor stays within
-// 10 pixels of its top or bottom. The right button opens the canvas view's
-// menu of the selection.
+// 10 pixels of its top or bottom. While dragging, the pointer carries the
+// drag image (picture 292, 15 pixels right of and below the point). The
+// right button opens the canvas view's menu of the selection.
 
 #include "views/scenes/SceneView.h"
 
@@ -13,6 +14,9 @@
 #include "document/undo/UndoAddToGroup.h"
 #include "document/undo/UndoList.h"
 #include "document/undo/UndoUngroup.h"
+#include "platform/prompt/PromptRequest.h"
+#include "platform/prompt/PromptService.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -20,7 +24,10 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 
 namespace orvia::scenes {
@@ -48,6 +55,30 @@ QTreeWidgetItem* ScenePreviousSibling(QTreeWidgetItem* item, QTreeWidget& tree)
     QTreeWidgetItem* parent = item->parent() ? item->parent() : tree.invisibleRootItem();
     const int at = parent->indexOfChild(item);
     return at > 0 ? parent->child(at - 1) : nullptr;
+}
+
+// The drag image's picture and its offset from the pointer.
+constexpr int kSceneDragImage = 292;
+constexpr int kSceneDragOffset = 15;
+
+// The pointer of a drag: a small arrow at the point, the drag image below
+// and right of it. Null when the picture cannot be had.
+QCursor SceneDragCursor(bool* made)
+{
+    const QPixmap image(QStringLiteral(":/orvia/images/%1.png").arg(kSceneDragImage));
+    *made = !image.isNull();
+    if (!*made)
+        return {};
+    QPixmap pointer(image.width() + kSceneDragOffset, image.height() + kSceneDragOffset);
+    pointer.fill(Qt::transparent);
+    QPainter painter(&pointer);
+    painter.drawPixmap(kSceneDragOffset, kSceneDragOffset, image);
+    const QPoint arrow[] = {{0, 0}, {0, 10}, {3, 7}, {7, 7}};
+    painter.setPen(Qt::white);
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(arrow, 4);
+    painter.end();
+    return QCursor(pointer, 0, 0);
 }
 
 } // namespace
@@ -96,9 +127,17 @@ void CSceneView::BeginDrag(QTreeWidgetItem* item)
 {
     if (state() == EditingState)
         return;
+    bool made = false;
+    const QCursor pointer = SceneDragCursor(&made);
+    if (!made) {
+        orvia::ServiceOrDefault<PromptService>().Prompt(
+            PromptRequest::FromType(QStringLiteral("Could not create drag image list for scene view."), MB_OK));
+        m_pressItem = nullptr;
+        return;
+    }
     m_dragItem = item;
     m_dropItem = nullptr;
-    setCursor(Qt::DragMoveCursor);
+    setCursor(pointer);
     grabMouse();
 }
 

@@ -10,9 +10,12 @@
 #include "xmltemplates/update/TemplateUpdateDiag.h"
 
 #include <QCheckBox>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTabBar>
 
 #include <algorithm>
 
@@ -82,7 +85,23 @@ void CTemplateUpdateAllObjsView::OnInitialUpdate()
         tab.page->SetWindowSteps([this] { Apply(); }, [this] { OnCancel(); });
     }
     m_tabs->CreatePages(0);
+    ShowTabImages();
+    setWindowIcon(QIcon(QStringLiteral(":/orvia/images/%1.png").arg(kWindowIcon)));
     LayoutControls(width(), height());
+}
+
+// Tab i shows image i of the strip of 26 x 16 tab images.
+void CTemplateUpdateAllObjsView::ShowTabImages()
+{
+    const QPixmap strip(QStringLiteral(":/orvia/images/%1.png").arg(kTabImages));
+    if (strip.isNull())
+        return;
+    QTabBar& bar = m_tabs->TabBar();
+    bar.setIconSize(QSize(kTabImageWidth, kTabImageHeight));
+    for (int index = 0; index < bar.count(); ++index) {
+        const QPixmap image = strip.copy(index * kTabImageWidth, 0, kTabImageWidth, kTabImageHeight);
+        bar.setTabIcon(index, QIcon(image));
+    }
 }
 
 CUpdateAdjustingDiag* CTemplateUpdateAllObjsView::Page(int index) const

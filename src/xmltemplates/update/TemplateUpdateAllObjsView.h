@@ -33,6 +33,12 @@ class CTemplateUpdateAllObjsView : public QWidget, public orvia::ITemplateUpdate
 public:
     static constexpr int kPageCount = 4;
     static constexpr const char* kTitle = "Template Update";
+    // The strip of tab images (one 26 x 16 image per tab, in tab order) and
+    // the window's icon, by resource number.
+    static constexpr int kTabImages = 237;
+    static constexpr int kTabImageWidth = 26;
+    static constexpr int kTabImageHeight = 16;
+    static constexpr int kWindowIcon = 145;
     static constexpr const char* kMacroSetting = "Execute Embedded Macro";
 
     explicit CTemplateUpdateAllObjsView(CTimelineDoc& document, QWidget* parent = nullptr);
@@ -70,6 +76,7 @@ protected:
 
 private:
     void LayoutControls(int cx, int cy);
+    void ShowTabImages();
 
     CTimelineDoc& m_document;
     CTabDialogCtrl* m_tabs;

@@ -2,14 +2,25 @@
 
 #include "automation/AutomationMember.h"
 #include "platform/log/Logger.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 #include "xmltemplates/update/TemplateUpdateAllObjsView.h"
+#include "xmltemplates/update/UpdateAdjustingDiag.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace orvia::xmltemplates {
+
+namespace {
+
+// The window's own layout record.
+constexpr const char* kTemplateUpdateWindowLayout = "Template Update";
+
+} // namespace
 
 CTemplateUpdateWindows::CTemplateUpdateWindows(Host host) : m_host(std::move(host))
 {
@@ -53,6 +64,7 @@ bool CTemplateUpdateWindows::Open()
     // The window goes when it is closed; the next Alt+T makes it anew.
     frame->setAttribute(Qt::WA_DeleteOnClose, true);
     frame->setWindowTitle(QString::fromLatin1(CTemplateUpdateAllObjsView::kTitle));
+    frame->setWindowIcon(QIcon(QStringLiteral(":/orvia/images/%1.png").arg(CTemplateUpdateAllObjsView::kWindowIcon)));
     frame->installEventFilter(this);
     m_frame = frame;
     m_view = view;
@@ -64,6 +76,7 @@ bool CTemplateUpdateWindows::Open()
     view->OnInitialUpdate();
     if (m_host.place)
         m_host.place();
+    SavePageLayouts(false);
     if (QMdiArea* area = frame->mdiArea()) {
         // Activating the window collects its pages again (one connection per area).
         if (m_watchedArea != area) {
@@ -78,6 +91,21 @@ bool CTemplateUpdateWindows::Open()
     view->OnSetFocus();
     CLogger::Instance().Log(1, "Main", "Template Update window opened");
     return true;
+}
+
+void CTemplateUpdateWindows::SavePageLayouts(bool always)
+{
+    if (!m_host.saveLayout || !View())
+        return;
+    const CRegistryStore& settings = orvia::ServiceOrDefault<CRegistryStore>();
+    for (int index = 0; index < CTemplateUpdateAllObjsView::kPageCount; ++index) {
+        const CUpdateAdjustingDiag* page = m_view->Page(index);
+        if (!page)
+            continue;
+        const QString name = page->SettingsSection();
+        if (always || !settings.KeyExists(name))
+            m_host.saveLayout(m_frame, name);
+    }
 }
 
 void CTemplateUpdateWindows::DestroyWindow()
@@ -102,8 +130,10 @@ bool CTemplateUpdateWindows::eventFilter(QObject* watched, QEvent* event)
     // The type first: as an application filter this sees the events of
     // widgets being destroyed, the frame among them, which must not be
     // compared as a sub-window then.
-    if (event->type() == QEvent::Close && m_host.saveLayout && watched == m_frame)
-        m_host.saveLayout(m_frame);
+    if (event->type() == QEvent::Close && m_host.saveLayout && watched == m_frame) {
+        m_host.saveLayout(m_frame, QString::fromLatin1(kTemplateUpdateWindowLayout));
+        SavePageLayouts(true);
+    }
     if (event->type() == QEvent::KeyPress && View()) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && (widget == m_view || m_view->isAncestorOf(widget))

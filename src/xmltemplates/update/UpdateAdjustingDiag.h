@@ -89,6 +89,8 @@ public:
     bool IsBusy() const { return m_nBusy > 0; }
     bool IsDirty() const { return m_bDirty; }
     const QString& GetName() const { return m_strName; }
+    // The page's settings and layout record: "Template Update\<page>".
+    QString SettingsSection() const;
     int GetTranslateMode() const { return m_nTranslateMode; }
 
     // The window's Apply (every page) and close, which Enter and Escape
@@ -161,7 +163,6 @@ private:
     void ApplyRowFont(bool first);
     void OnFontHeightChanged();
     void StoreSettings();
-    QString SettingsSection() const;
 
     void OnScrollAction(int action);
     void AfterStep();
