@@ -6,6 +6,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "views/MfcglView.h"
 #include "views/CanvasViewMessages.h"
+#include "views/MfcglViewCommands.h"
 #include "platform/messaging/WindowMessages.h"
 #include "scene/node/Node.h"
 
@@ -149,6 +150,12 @@ void CCanvasViewPort::EnableCurrentTemplate()
 {
     if (m_view)
         m_view->EnableTemplate(nullptr);
+}
+
+void CCanvasViewPort::RefreshCurrentTemplate()
+{
+    if (m_view)
+        CMfcglViewCommands::RefreshCurrentTemplate(*m_view);
 }
 
 std::optional<bool> CCanvasViewPort::HasGLExtension(const char* name)

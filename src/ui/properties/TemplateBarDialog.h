@@ -31,7 +31,13 @@ class QKeyEvent;
 class QMenu;
 struct tagTemplate0;
 
+namespace orvia::views {
+class CBrowserDropTarget;
+}
+
 namespace orvia::ui {
+
+class CTemplateBarFontDrop;
 
 struct DbLinkValues;
 
@@ -80,8 +86,12 @@ public:
     // Ext. Update, in the controls and in the copy buffer) when `updates`,
     // else their database link.
     void ClearLinks(bool updates);
-    // "Set": the font of the view's document.
+    // "Set": the style document's font (the view's document's without
+    // one), applied. A font style dropped on the sample and a quick font
+    // are taken the same way.
     void SetFontFromDocument();
+    void TakeFont(const LOGFONTA& font, const EFFPAR& effects);
+    views::CBrowserDropTarget* FontDropTarget() const;
     // "Pickup": the view fills the field's font and effects from the text
     // at its caret, and its document hears of the font (hint 9). False when
     // there is no view or no text is edited there (the font stays).
@@ -144,6 +154,7 @@ private:
 
     std::unique_ptr<Controls> m_controls;
     std::unique_ptr<CopyBuffer> m_copy;
+    std::unique_ptr<CTemplateBarFontDrop> m_fontDrop;
     CMfcglView* m_view = nullptr;
     std::function<void()> m_onClosed;
     CTemplateBarValues m_values;
