@@ -11,6 +11,7 @@
 #include "core/files/BrowserDragBlock.h"
 #include "core/preferences/Preferences.h"
 #include "document/CanvasHints.h"
+#include "document/commands/CommandIds.h"
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
 #include "platform/egl/EglContext.h"
@@ -22,7 +23,10 @@
 #include "support/assetdb/BrowserDbEnvironment.h"
 #include "templates3d/template/Template3D.h"
 #include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/richtext/KeyboardLayout.h"
+#include "text/window/Window2D.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/ports/BrowserWindows.h"
 #include "ui/ports/KeyboardLayoutList.h"
@@ -167,6 +171,53 @@ TEST_F(TemplateBarLanguageApp, TheLanguageButtonStoresALayoutTheProgramListsWith
     EXPECT_EQ(headline->GetDefaultKeyboardLayout(), listed.back().handle);
     EXPECT_EQ(button->text(), listed.back().abbreviation.left(2));
     orvia::SwitchKeyboardLayout(keyboard, false);
+}
+
+// The 2D bar's language button: the field at the caret of a text window
+// takes the keyboard's layout, which the button names in ISO 639.
+TEST(TemplateBarFieldLanguageApp, TheLanguageButtonStoresTheKeyboardsLayoutWithTheField)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
+    CMainFrameWnd* window = app.GetMainWindow();
+    CMfcglView* view = app.GetCanvasView();
+    ASSERT_NE(view, nullptr);
+    auto* bars = dynamic_cast<orvia::ui::CPropertyBars*>(orvia::Service<orvia::views::IPropertyBar>());
+    ASSERT_NE(bars, nullptr);
+    orvia::ui::CTemplateBarDialog* bar = bars->TemplateBar(*view);
+    ASSERT_NE(bar, nullptr);
+    auto* text = dynamic_cast<CWindow2D*>(view->InsertObject(CWindow2D::kText, nullptr, nullptr, 0));
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_INSERT_TEMPLATE_FIELD));
+    QApplication::processEvents();
+    window->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_TEMPLATE_PROPERTIES));
+    QApplication::processEvents();
+    ASSERT_TRUE(bar->isVisible());
+    CLegacyRowBased* field = text->LegacyWindow().GetLegacyPtr();
+    ASSERT_NE(field, nullptr) << "the caret is in the field";
+    auto* button = bar->findChild<QToolButton*>(QStringLiteral("Language"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("...")) << "a field without a language";
+
+    // US English on the keyboard: the field keeps it, the button says "EN".
+    const uint32_t keyboard = orvia::CurrentKeyboardLayout();
+    constexpr uint32_t kUsEnglish = 0x04090409u;
+    orvia::SwitchKeyboardLayout(kUsEnglish, false);
+    button->click();
+    EXPECT_EQ(field->InputLanguage(), kUsEnglish);
+    EXPECT_EQ(button->text(), QStringLiteral("EN"));
+    orvia::SwitchKeyboardLayout(keyboard, false);
+    ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_TEMPLATE_PROPERTIES));
+    QApplication::processEvents();
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace template_bar_font_drop_app_test

@@ -40,6 +40,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <array>
@@ -257,6 +258,7 @@ void CTemplateBarDialog::BuildControls()
     });
     auto* samples = new QHBoxLayout;
     samples->addWidget(c.sample, 1);
+    samples->addWidget(BuildLanguageButton(), 0, Qt::AlignTop);
     samples->addWidget(c.backgroundSample);
 
     auto* column = new QVBoxLayout(this);
@@ -340,6 +342,7 @@ void CTemplateBarDialog::FillControls()
 {
     Controls& c = *m_controls;
     m_filling = true;
+    RefreshLanguageLabel();
     c.name->setText(m_values.name);
     c.name->setModified(false);
     c.number->SetValue(m_values.number);

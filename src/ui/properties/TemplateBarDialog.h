@@ -27,8 +27,10 @@
 
 class CMfcglView;
 class CPrimitive;
+class CLegacyRowBased;
 class QKeyEvent;
 class QMenu;
+class QToolButton;
 struct tagTemplate0;
 
 namespace orvia::views {
@@ -123,6 +125,12 @@ public:
     const LOGFONTA& FieldFont() const { return m_font; }
     const EFFPAR& FieldEffects() const { return m_effects; }
 
+    // The language button ("EN"): the edited field's input language
+    // becomes the keyboard's current layout. The button shows the
+    // upper-case ISO 639 name of the field's language, "..." without one.
+    void SetFieldLanguage();
+    void RefreshLanguageLabel();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
@@ -133,6 +141,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QToolButton* BuildLanguageButton();
+    // The field of the edited text window the bar shows; null for none.
+    CLegacyRowBased* EditedField() const;
     struct Controls;
     struct CopyBuffer;
 
@@ -166,6 +177,7 @@ private:
     bool m_filling = false;
     bool m_placed = false;
     QMenu* m_backgroundMenu = nullptr; // a child of the bar, made on first use
+    QToolButton* m_language = nullptr;
 };
 
 } // namespace orvia::ui
