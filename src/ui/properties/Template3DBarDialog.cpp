@@ -1004,7 +1004,11 @@ void C3DTemplateBarDialog::ShowBar(bool interfaceHidden)
         m_placed = true;
     }
     RefreshLanguageLabel();
-    m_controls->sample->SetFontSample(m_font, m_effects);
+    // Shown again with the font it shows: only repainted.
+    if (m_controls->sample->FontDiffers(m_font, m_effects))
+        m_controls->sample->SetFontSample(m_font, m_effects);
+    else
+        m_controls->sample->update();
 }
 
 void C3DTemplateBarDialog::HideBar()
