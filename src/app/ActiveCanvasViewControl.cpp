@@ -415,8 +415,9 @@ void CActiveCanvasViewControl::SetCurrentField(int32_t field)
 
 void CActiveCanvasViewControl::Update()
 {
+    // A script's redraw: an entry enabled already is not told again.
     if (ICanvasView* view = Service<ICanvasView>())
-        view->EnableCurrentTemplate();
+        view->RefreshCurrentTemplate();
     m_view.update();
     m_view.repaint();
 }

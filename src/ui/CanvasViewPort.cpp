@@ -7,6 +7,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "views/MfcglView.h"
 #include "views/CanvasViewMessages.h"
+#include "views/MfcglViewCommands.h"
 #include "views/ViewCanvasPixels.h"
 #include "platform/messaging/WindowMessages.h"
 #include "scene/node/Node.h"
@@ -151,6 +152,12 @@ void CCanvasViewPort::EnableCurrentTemplate()
 {
     if (m_view)
         m_view->EnableTemplate(nullptr);
+}
+
+void CCanvasViewPort::RefreshCurrentTemplate()
+{
+    if (m_view)
+        CMfcglViewCommands::RefreshCurrentTemplate(*m_view);
 }
 
 std::optional<bool> CCanvasViewPort::HasGLExtension(const char* name)

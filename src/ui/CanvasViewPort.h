@@ -49,6 +49,7 @@ public:
                                         const std::string& data) override;
     // The view enables the current scene's templates again.
     void EnableCurrentTemplate() override;
+    void RefreshCurrentTemplate() override;
     std::optional<bool> HasGLExtension(const char* name) override;
     // The view's handler of a message the main frame passes on (0 once the
     // view has gone).

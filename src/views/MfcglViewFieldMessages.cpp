@@ -408,6 +408,8 @@ void CMfcglView::EnableTemplate(CSceneGraph* scene)
         scene = GetCurrentScene();
     if (!scene)
         return;
+    orvia::IScenePlayEntry* entry = scene->GetPlayEntry();
+    const bool alreadyEnabled = entry && entry->IsTemplateEnabled();
     CSceneGraph::TemplateList templates;
     m_state->textEntry.templateFieldCount = 0;
     scene->CollectTemplates(templates, &m_state->textEntry.templateFieldCount, 0);
@@ -432,10 +434,22 @@ void CMfcglView::EnableTemplate(CSceneGraph* scene)
             buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle())).ReadMatrices(*gl);
     }
     scene->GenerateObjectTextures(kFieldObjectTextures, nullptr, -1);
-    if (orvia::IScenePlayEntry* entry = scene->GetPlayEntry())
+    if (m_state->suppressTemplateNotice && alreadyEnabled)
+        return;
+    if (entry) {
         entry->SendSceneEvent(kFieldSceneEventRefresh);
-    else if (orvia::IPluginEvents* events = orvia::Service<orvia::IPluginEvents>())
+        entry->SetTemplateEnabled(true);
+    } else if (orvia::IPluginEvents* events = orvia::Service<orvia::IPluginEvents>()) {
         events->FireEvent(kFieldSceneEventRefresh);
+    }
+}
+
+void CMfcglViewCommands::RefreshCurrentTemplate(CMfcglView& view)
+{
+    const bool was = view.m_state->suppressTemplateNotice;
+    view.m_state->suppressTemplateNotice = true;
+    view.EnableTemplate(nullptr);
+    view.m_state->suppressTemplateNotice = was;
 }
 
 void CMfcglView::ListTemplateFields(QStringList& texts, QStringList& names, QStringList& numbers,

@@ -937,6 +937,9 @@ struct CMfcglView::Data
     // selection hit buffer (made on first use).
     orvia::views::CanvasMouseState mouse;
     orvia::views::CanvasTextEntryState textEntry;
+    // Set while EnableTemplate only refreshes: no second template-enabled
+    // notice to an entry enabled already.
+    bool suppressTemplateNotice = false;
     uint32_t lastKeyMessage = 0;
     // The modifiers of the key being handled (kMouseShift, kMouseControl,
     // kMouseAlt) and whether AltGr is held with them.

@@ -25,6 +25,7 @@
 #include "text/window/Window2D.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/properties/PropertyBars.h"
+#include "ui/properties/StyleDoc.h"
 #include "ui/properties/Template3DBarDialog.h"
 #include "views/MfcglView.h"
 
@@ -240,6 +241,10 @@ TEST(Template3DBarFontApp, SetKeepsTheTextAndTheTextOptionsReachTheStyleView)
     font.lfWeight = 700;
     std::strncpy(font.lfFaceName, "DejaVu Serif", sizeof(font.lfFaceName) - 1);
     document->RestoreTextStyle(font, document->GetCurrentTextEffects(), 0);
+    // The properties window's style, which "Set" takes, is that font too.
+    CStyleDoc* properties = orvia::Service<CStyleDoc>();
+    ASSERT_NE(properties, nullptr);
+    properties->CurrentFont() = font;
     scene->ClearQueuedNames();
     bar->findChild<QPushButton*>(QStringLiteral("Set"))->click();
     EXPECT_EQ(QString::fromLatin1(headline->GetDefaultFont().lfFaceName), QStringLiteral("DejaVu Serif"));

@@ -39,6 +39,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -248,6 +249,39 @@ TEST_F(XmlUpdateMovieBus, AMovieElementMakesAMovieNodeOfItsClipOnlyWhereAutocrea
     for (CNode* each = m_scene->GetNextNode(nullptr); each; each = m_scene->GetNextNode(each))
         movies += dynamic_cast<orvia::CMoviePrimitive*>(each->GetPrimitive()) ? 1 : 0;
     EXPECT_EQ(movies, 1);
+}
+
+// A movie node given another file keeps the size it shows ("samesize", on
+// by default for a movie); with "samesize" off it shows the new movie at
+// the movie's own size.
+using XmlUpdateMovieSizeBus = XmlBusProgram;
+
+TEST_F(XmlUpdateMovieSizeBus, AMovieKeepsItsShownSizeUnlessSameSizeIsOff)
+{
+    using orvia::test::MovieClip;
+    const QString full = QString::fromStdString(orvia::test::MovieClipPath(MovieClip::PngRgba));
+    const QString half = QString::fromStdString(orvia::test::MovieClipPath(MovieClip::PngHalfSize));
+    const QString grey = QString::fromStdString(orvia::test::MovieClipPath(MovieClip::GreyMatte));
+    const auto describe = [](const QString& file, const char* sameSize) {
+        return QStringLiteral("<transition name=\"Default\" autocreate=\"true\">"
+                              "<movie name=\"Clip\" filename=\"%1\"%2/></transition>")
+            .arg(file, QLatin1String(sameSize));
+    };
+    const auto shown = [this] {
+        CNode* node = m_scene->FindNode("Clip", nullptr);
+        auto* movie = node ? dynamic_cast<orvia::CMoviePrimitive*>(node->GetPrimitive()) : nullptr;
+        std::pair<int32_t, int32_t> size{0, 0};
+        EXPECT_NE(movie, nullptr);
+        if (movie)
+            movie->GetFirstImageSize(&size.first, &size.second);
+        return size;
+    };
+    ASSERT_EQ(Update(describe(half, "")), 0) << ErrorString();
+    EXPECT_EQ(shown(), (std::pair<int32_t, int32_t>{32, 24})) << "a movie made shows at its own size";
+    ASSERT_EQ(Update(describe(full, "")), 0) << ErrorString();
+    EXPECT_EQ(shown(), (std::pair<int32_t, int32_t>{32, 24})) << "the node keeps the size it showed";
+    ASSERT_EQ(Update(describe(grey, " samesize=\"false\"")), 0) << ErrorString();
+    EXPECT_EQ(shown(), (std::pair<int32_t, int32_t>{64, 48})) << "samesize off: the movie's own size";
 }
 
 using XmlUpdateFollowBus = XmlBusProgram;

@@ -6,6 +6,7 @@
 // an object's update record), the squeeze messages and the field listing.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
@@ -67,14 +68,18 @@ public:
     std::vector<QString> lines;
 };
 
-// The scene's play entry: the scene events it was sent.
+// The scene's play entry: the scene events it was sent; its templates are
+// enabled until its play state changes.
 class FieldPlayEntry : public IScenePlayEntry
 {
 public:
     bool IsEffectIdle() const override { return true; }
-    void SetPlayState(uint32_t, bool) override {}
+    void SetPlayState(uint32_t, bool) override { templateEnabled = false; }
     void SendSceneEvent(int32_t event) override { events.push_back(event); }
+    bool IsTemplateEnabled() const override { return templateEnabled; }
+    void SetTemplateEnabled(bool on) override { templateEnabled = on; }
     std::vector<int32_t> events;
+    bool templateEnabled = false;
 };
 
 // A 3D template that reports two fields of its own, "Left" and "Right".
@@ -457,6 +462,37 @@ TEST_F(CanvasFieldMessages, AligningOneSelectedWindowChangesNothing)
     state = nameNode->GetAnimationState(0, 0, false);
     ASSERT_NE(state, nullptr);
     EXPECT_DOUBLE_EQ(state->GetAttribute(attr::XPosition, true), x);
+}
+
+} // namespace
+} // namespace orvia::test
+
+namespace orvia::test {
+namespace {
+
+TEST_F(CanvasFieldMessages, ARefreshTellsAnEntryEnabledAlreadyNothingUntilItsPlayStateChanges)
+{
+    // The scene's own entry keeps the flag until its play state changes.
+    IScenePlayEntry* own = m_scene->GetPlayEntry();
+    ASSERT_NE(own, nullptr);
+    own->SetTemplateEnabled(false);
+    m_view->EnableTemplate(m_scene);
+    EXPECT_TRUE(own->IsTemplateEnabled());
+    own->SetPlayState(0, false);
+    EXPECT_FALSE(own->IsTemplateEnabled()) << "a play state change asks for the notice again";
+
+    FieldPlayEntry entry;
+    m_scene->SetPlayEntry(&entry);
+    CMfcglViewCommands::RefreshCurrentTemplate(*m_view);
+    EXPECT_EQ(entry.events, std::vector<int32_t>{12}) << "never enabled: told";
+    CMfcglViewCommands::RefreshCurrentTemplate(*m_view);
+    EXPECT_EQ(entry.events, std::vector<int32_t>{12}) << "enabled already: a refresh tells nothing";
+    m_view->EnableTemplate(nullptr);
+    EXPECT_EQ(entry.events, (std::vector<int32_t>{12, 12})) << "an enable after a change always tells";
+    entry.SetPlayState(4, true);
+    CMfcglViewCommands::RefreshCurrentTemplate(*m_view);
+    EXPECT_EQ(entry.events, (std::vector<int32_t>{12, 12, 12})) << "taken again: told again";
+    m_scene->SetPlayEntry(own);
 }
 
 } // namespace

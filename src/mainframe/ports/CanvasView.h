@@ -60,6 +60,10 @@ public:
     // elements, the scene on its output, scene event 12). The view's
     // template handling does it; a view without templates has none to enable.
     virtual void EnableCurrentTemplate() {}
+    // The same as a refresh asked by automation (ActiveCanvas.Update): an
+    // entry whose templates were enabled already hears no second scene
+    // event 12.
+    virtual void RefreshCurrentTemplate() { EnableCurrentTemplate(); }
     // Refreshes the editing state of the selected text window (its font
     // after a read brought a bitmap font back; UWM_REFRESH_TEXT_EDITING). A view that
     // edits no text has nothing to refresh.

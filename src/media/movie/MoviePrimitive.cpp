@@ -72,6 +72,8 @@ bool CMoviePrimitive::SetMovieFile(const QString& path, bool revert, bool suppre
         m_replacement.reset(clone);
         m_replacement->m_firstFile = m_firstFile;
     }
+    m_replacement->m_keptWidth = m_keptWidth;
+    m_replacement->m_keptHeight = m_keptHeight;
     m_replacementPending = m_replacement->LoadMovieFile(path, true, true, extractAudio);
     if (!m_replacementPending) {
         CLogger::Instance().Log(7, kMovieMainLog, "Deferred Update on movie failed");

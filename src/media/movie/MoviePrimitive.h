@@ -62,6 +62,11 @@ public:
     // Loads now, or into a replacement while the object is live.
     bool SetMovieFile(const QString& path, bool revert, bool suppress, bool extractAudio);
     bool LoadMovieFile(const QString& path, bool revert, bool suppress, bool extractAudio);
+    // The size the next files keep: KeepSize takes the picture's size as it
+    // shows now, ResetSize goes back to each movie's own size (0, 0, the
+    // default).
+    void KeepSize();
+    void ResetSize() { m_keptWidth = m_keptHeight = 0; }
     // Opens the movie (decoded whole when it preloads, its sound extracted
     // when asked) and lays the embedded image out for its frames; the
     // image's effect is switched off meanwhile and on again after, and
@@ -216,6 +221,8 @@ private:
     bool m_replacementPending = false;
     std::unique_ptr<CMoviePrimitive> m_replacement;
     QString m_firstFile;
+    int32_t m_keptWidth = 0;
+    int32_t m_keptHeight = 0;
     std::array<std::string, 3> m_linkTexts;
     int32_t m_linkNumber = 1;
     int32_t m_linkValue = 0;

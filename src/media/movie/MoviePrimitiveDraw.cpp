@@ -38,13 +38,27 @@ void CMoviePrimitive::EnsureImage()
     MirrorImageSwitches();
 }
 
+void CMoviePrimitive::KeepSize()
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    if (m_image && m_image->GetFirstImageSize(&width, &height) && width > 0 && height > 0) {
+        m_keptWidth = width;
+        m_keptHeight = height;
+    }
+}
+
 void CMoviePrimitive::LayOutImage()
 {
     const int32_t width = m_manager->GetWidth();
     const int32_t height = m_manager->GetHeight();
     m_image->m_nWidth = width;
     m_image->m_nHeight = height;
-    m_image->SetFirstImageSize(width, height);
+    // A kept size shows the new movie over the old one's picture.
+    if (m_keptWidth > 0 && m_keptHeight > 0)
+        m_image->SetFirstImageSize(m_keptWidth, m_keptHeight);
+    else
+        m_image->SetFirstImageSize(width, height);
     // The image's rows run bottom row first unless told otherwise; decoded
     // frames that come top row first are drawn the other way up.
     m_image->m_bFlipRows = !m_manager->IsTopDown();

@@ -215,6 +215,8 @@ int32_t CPlayItem::GetPlayLength() const
 
 void CPlayItem::SetPlayState(uint32_t state, bool commit)
 {
+    // A take, stop or re-arm: the next template enable tells the entry again.
+    m_templateEnabled.store(false);
     m_pending.store(state, std::memory_order_release);
     if (m_scene) {
         m_scene->SetPendingPlayStateWord(state);

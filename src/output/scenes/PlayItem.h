@@ -111,6 +111,9 @@ public:
 
     bool GetSwapUpdatePriority() const override { return m_swapUpdatePriority.load(); }
     void SetSwapUpdatePriority(bool on) override { m_swapUpdatePriority.store(on); }
+    // Cleared by every SetPlayState.
+    bool IsTemplateEnabled() const override { return m_templateEnabled.load(); }
+    void SetTemplateEnabled(bool on) override { m_templateEnabled.store(on); }
 
     // The scene manager whose play map holds the item (null: none).
     CSceneManager* GetSceneManager() const { return m_manager.load(std::memory_order_acquire); }
@@ -214,6 +217,7 @@ private:
     std::atomic<uint32_t> m_state{PlayState::kReset};
     std::atomic<uint32_t> m_pending{PlayState::kReset};
     std::atomic<bool> m_swapUpdatePriority{false};
+    std::atomic<bool> m_templateEnabled{false};
     std::atomic<CSceneManager*> m_manager{nullptr};
     std::atomic<CFrameBuffer*> m_cachingBuffer{nullptr};
     std::atomic<bool> m_removedWhileActive{false};

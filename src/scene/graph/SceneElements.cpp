@@ -154,6 +154,8 @@ void CSceneElements::StoreWord(Word word, uint32_t value)
 
 void CSceneElements::SetPlayState(uint32_t request, bool commit)
 {
+    // A take, stop or re-arm: the next template enable tells the entry again.
+    m_templateEnabled.store(false);
     ChangeState(Word::Pending, request | (GetPendingState() & kSticky));
     if (commit) {
         ChangeState(Word::Current, GetPendingState());

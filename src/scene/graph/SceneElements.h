@@ -155,6 +155,9 @@ public:
     QString GetMessageFilePath() const override { return m_filePath.isEmpty() ? m_fileNameSource : m_filePath; }
     bool GetSwapUpdatePriority() const override { return m_swapUpdatePriority.load(); }
     void SetSwapUpdatePriority(bool on) override { m_swapUpdatePriority.store(on); }
+    // Cleared by every SetPlayState.
+    bool IsTemplateEnabled() const override { return m_templateEnabled.load(); }
+    void SetTemplateEnabled(bool on) override { m_templateEnabled.store(on); }
     // Identification: 0 serial number, 1 description, 2 title, 3 file
     // name, 4 name string; other modes never match.
     bool Matches(const QString& text, int32_t mode) const;
@@ -211,6 +214,7 @@ private:
     std::array<CS, 4> m_standards;
     uint32_t m_flagWord = 0;
     std::atomic<bool> m_swapUpdatePriority{false};
+    std::atomic<bool> m_templateEnabled{false};
     QString m_wideStringA;
     QString m_filePath;
     QString m_nameString;

@@ -42,6 +42,12 @@ public:
     // such flag answers false. Any thread.
     virtual bool GetSwapUpdatePriority() const { return false; }
     virtual void SetSwapUpdatePriority(bool on) { (void)on; }
+    // The canvas view enabled the entry's templates (and sent it scene
+    // event 12) since its play state last changed: a refresh that changes
+    // nothing need not tell it again. An entry that keeps no such flag is
+    // never enabled already. Any thread.
+    virtual bool IsTemplateEnabled() const { return false; }
+    virtual void SetTemplateEnabled(bool on) { (void)on; }
 };
 
 } // namespace orvia

@@ -1248,6 +1248,12 @@ public:
     void SetVerticalTyping(bool on);
     // The paragraph's keyboard layout (low 16 bits: its language).
     void SetDefaultKeyboardLayout(uint32_t layout);
+    // 0 without a paragraph.
+    uint32_t GetDefaultKeyboardLayout() const;
+    // The input language the operator chose for the template (its
+    // paragraph's layout) and the layout that was active before the choice.
+    void SetInputLanguage(uint32_t layout, uint32_t previous);
+    uint32_t GetPreviousKeyboardLayout() const { return m_previousKeyboardLayout; }
 
     // ---- advanced text effects (TemplateTextEffects.cpp) ----
     // The effects in and out (either may be null; only a defined record
@@ -1482,6 +1488,7 @@ private:
     int32_t m_nDigitSubstitution = 1;
     bool m_bWordWrap = false;
     bool m_bSpellChecked = false; // inside m_csPara
+    uint32_t m_previousKeyboardLayout = 0;
     std::array<double, 3> m_vCenter{0.0, 0.0, C3DTemplateEditor::kDefaultDepth};
     CNodeMap m_selectedNodes;
     bool m_bLegacyLoad = false;

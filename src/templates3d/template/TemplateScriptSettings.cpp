@@ -182,3 +182,15 @@ void C3DTemplate::SetDefaultKeyboardLayout(uint32_t layout)
     if (m_pPara)
         m_pPara->SetKeyboardLayout(layout);
 }
+
+uint32_t C3DTemplate::GetDefaultKeyboardLayout() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csPara);
+    return m_pPara ? m_pPara->GetKeyboardLayout() : 0;
+}
+
+void C3DTemplate::SetInputLanguage(uint32_t layout, uint32_t previous)
+{
+    SetDefaultKeyboardLayout(layout);
+    m_previousKeyboardLayout = previous;
+}

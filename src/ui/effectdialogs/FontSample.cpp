@@ -1,6 +1,7 @@
 #include "ui/effectdialogs/FontSample.h"
 
 #include "text/engine2d/DefaultTextStyle.h"
+#include "text/engine2d/LegacyMachineFont.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "text/engine2d/glyphs/GlyphStyle.h"
 #include "text/engine2d/glyphs/GlyphTextureSource.h"
@@ -121,6 +122,20 @@ void CFontSample::resizeEvent(QResizeEvent*)
     Rebuild();
 }
 
+bool CFontSample::FontDiffers(const LOGFONTA& font, const EFFPAR& effects) const
+{
+    return FontStylesDifferent(font, effects, m_font, m_effects);
+}
+
+void CFontSample::SetLegacyFlag(bool on)
+{
+    if (m_legacy == on)
+        return;
+    m_legacy = on;
+    Rebuild();
+    update();
+}
+
 void CFontSample::Rebuild()
 {
     m_picture = QImage();
@@ -136,6 +151,10 @@ void CFontSample::Rebuild()
     }
     m_bitmapImage = QImage();
     m_bitmapName.clear();
+    if (m_legacy && orvia::IsVaranoxFont(m_font)) {
+        setToolTip(faceName);
+        return;
+    }
     const QSize area = Area();
     if (area.isEmpty())
         return;

@@ -57,6 +57,13 @@ public:
     void SetEffects(const EFFPAR& effects);
     const LOGFONTA& SampleFont() const { return m_font; }
     const EFFPAR& Effects() const { return m_effects; }
+    // Whether the font and record differ from those last set: a caller
+    // that finds none only repaints.
+    bool FontDiffers(const LOGFONTA& font, const EFFPAR& effects) const;
+    // The legacy flag: with it set, a legacy machine font draws nothing
+    // (the tool tip names it); the browser's thumbnails set it.
+    void SetLegacyFlag(bool on);
+    bool LegacyFlag() const { return m_legacy; }
 
     // The sample as last made: straight-alpha glyph layers over nothing
     // (transparent where no layer covers), as far as they reach inside the
@@ -91,6 +98,7 @@ private:
     QImage m_picture;
     QPoint m_pictureOrigin;
     bool m_notFound = false;
+    bool m_legacy = false;
     QString m_bitmapName;
     QImage m_bitmapImage;
     // The texture names last checked, the face's first, then each edge's.

@@ -14,6 +14,8 @@ QImage COffscreenFontSample::DrawFontSample(const orvia::LogFontA& font, const E
     CFontSample sample;
     sample.setAttribute(Qt::WA_DontShowOnScreen);
     sample.resize(size);
+    // A thumbnail of a legacy machine font stays empty.
+    sample.SetLegacyFlag(true);
     sample.SetFontSample(font, effects);
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);

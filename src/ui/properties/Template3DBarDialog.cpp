@@ -15,6 +15,7 @@
 #include "ui/controls/SpinEditBase.h"
 #include "ui/effectdialogs/FontSample.h"
 #include "ui/properties/AddRemoveNodesDlg.h"
+#include "ui/properties/TemplateBarFonts.h"
 #include "ui/properties/ToolWindowDocking.h"
 #include "views/MfcglView.h"
 
@@ -337,10 +338,15 @@ void C3DTemplateBarDialog::BuildOptionControls()
         actions->addWidget(button);
     c.sample = new CFontSample(this);
     c.sample->setObjectName(QStringLiteral("Font Sample"));
+    m_fontDrop = std::make_unique<CTemplateBarFontDrop>(
+        *c.sample, [this](const LOGFONTA& font, const EFFPAR& effects) { TakeFont(font, effects); });
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->addLayout(options);
     column->addLayout(actions);
-    column->addWidget(c.sample);
+    auto* sampleRow = new QHBoxLayout;
+    sampleRow->addWidget(c.sample, 1);
+    sampleRow->addWidget(BuildLanguageButton(), 0, Qt::AlignTop);
+    column->addLayout(sampleRow);
     BuildDbLinkControls();
 }
 
@@ -384,6 +390,7 @@ void C3DTemplateBarDialog::LoadFromTemplate()
     C3DTemplate* t = m_template;
     CNode* node = t ? t->GetOwnerNode() : nullptr;
     c.name->setText(node ? node->GetNodeName().left(kNameLength) : QString());
+    RefreshLanguageLabel();
     c.number->SetValue(t ? t->GetTemplateId() : 0);
     c.rows->SetValue(t ? t->GetRowCount() : 0);
     const int32_t maxRows = t ? t->GetMaxRows() : 0;
@@ -892,10 +899,16 @@ bool C3DTemplateBarDialog::PasteSettings()
 
 void C3DTemplateBarDialog::SetFontFromDocument()
 {
-    if (CTimelineDoc* document = m_view ? m_view->GetDocument() : nullptr) {
-        m_font = document->GetCurrentTextFont();
-        m_effects = document->GetCurrentTextEffects();
-    }
+    LOGFONTA font = m_font;
+    EFFPAR effects = m_effects;
+    TemplateBarSetFont(m_view, font, effects);
+    TakeFont(font, effects);
+}
+
+void C3DTemplateBarDialog::TakeFont(const LOGFONTA& font, const EFFPAR& effects)
+{
+    m_font = font;
+    m_effects = effects;
     if (m_template) {
         // The template's text keeps its characters and takes the font; the
         // view then gives the template that text again, as a field update
@@ -910,6 +923,11 @@ void C3DTemplateBarDialog::SetFontFromDocument()
         Repaint();
     }
     m_controls->sample->SetFontSample(m_font, m_effects);
+}
+
+views::CBrowserDropTarget* C3DTemplateBarDialog::FontDropTarget() const
+{
+    return m_fontDrop ? m_fontDrop->Target() : nullptr;
 }
 
 bool C3DTemplateBarDialog::PickupFont()
@@ -985,7 +1003,12 @@ void C3DTemplateBarDialog::ShowBar(bool interfaceHidden)
         DockAboveStatusBar();
         m_placed = true;
     }
-    m_controls->sample->SetFontSample(m_font, m_effects);
+    RefreshLanguageLabel();
+    // Shown again with the font it shows: only repainted.
+    if (m_controls->sample->FontDiffers(m_font, m_effects))
+        m_controls->sample->SetFontSample(m_font, m_effects);
+    else
+        m_controls->sample->update();
 }
 
 void C3DTemplateBarDialog::HideBar()

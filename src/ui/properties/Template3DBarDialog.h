@@ -28,12 +28,20 @@
 
 class C3DTemplate;
 class CMfcglView;
+class QAction;
+class QMenu;
+class QToolButton;
 class CNode;
 class CSceneGraph;
+
+namespace orvia::views {
+class CBrowserDropTarget;
+}
 
 namespace orvia::ui {
 
 class CAddRemoveNodesDlg;
+class CTemplateBarFontDrop;
 
 class C3DTemplateBarDialog : public QDialog
 {
@@ -88,10 +96,13 @@ public:
     bool CopySettings();
     bool PasteSettings();
     bool CanPaste() const { return m_copy != nullptr; }
-    // "Set": the canvas document's current font becomes the template's
-    // default font and the format of all its text, which the view then
-    // gives the template again.
+    // "Set": the style document's font (the canvas document's current font
+    // without one) becomes the template's default font and the format of
+    // all its text, which the view then gives the template again. A font
+    // style dropped on the sample is taken the same way.
     void SetFontFromDocument();
+    void TakeFont(const LOGFONTA& font, const EFFPAR& effects);
+    views::CBrowserDropTarget* FontDropTarget() const;
     // "Pickup": the view fills the bar's font and effects from the text at
     // its caret, and its document hears of the font (hint 9). False when
     // there is no view or no text is edited there.
@@ -112,6 +123,16 @@ public:
     const DbLinkValues& DbLink() const { return m_link; }
     void ClickDbLink(bool on);
     void RunDbLinkDialog();
+    // The language button: the menu of the installed keyboard layouts
+    // ("%.2s %s (%s)"; the template's layout, else the keyboard's, checked)
+    // opens at the button; the chosen layout is activated and stored with
+    // the template as its input language. `run` runs the prepared menu (at
+    // the button by default) and gives the chosen action, null for none.
+    void ShowLanguageMenu(const std::function<QAction*(QMenu&)>& run = {});
+    void ChooseLanguage(uint32_t layout);
+    // The button shows the first two letters of the abbreviated language
+    // name of the template's layout, "..." when the template has none.
+    void RefreshLanguageLabel();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -140,6 +161,7 @@ private:
     // loading), then the view repainted when `repaint`.
     void Change(const std::function<void(C3DTemplate&)>& change, bool repaint = true);
     void BuildDbLinkControls();
+    QToolButton* BuildLanguageButton();
     void TakeDbLink(const DbLinkValues& link);
 
     std::unique_ptr<Controls> m_controls;
@@ -149,7 +171,9 @@ private:
     LOGFONTA m_font;
     EFFPAR m_effects;
     std::unique_ptr<CopiedSettings> m_copy;
+    std::unique_ptr<CTemplateBarFontDrop> m_fontDrop;
     DbLinkValues m_link;
+    QToolButton* m_language = nullptr;
     bool m_loading = false;
     bool m_placed = false;
 };

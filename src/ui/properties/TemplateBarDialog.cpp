@@ -20,6 +20,7 @@
 #include "ui/properties/BitmapDropSample.h"
 #include "ui/properties/TemplateBackgroundSample.h"
 #include "ui/properties/TemplateBarFontKeys.h"
+#include "ui/properties/TemplateBarFonts.h"
 #include "ui/properties/ToolWindowDocking.h"
 #include "ui/ports/DbLinkDialog.h"
 #include "views/MfcglView.h"
@@ -39,6 +40,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <array>
@@ -241,6 +243,8 @@ void CTemplateBarDialog::BuildControls()
 
     c.sample = new CFontSample(this);
     c.sample->setObjectName(QStringLiteral("Font Sample"));
+    m_fontDrop = std::make_unique<CTemplateBarFontDrop>(
+        *c.sample, [this](const LOGFONTA& font, const EFFPAR& effects) { TakeFont(font, effects); });
     c.backgroundSample = new CTemplateBackgroundSample(this);
     c.backgroundSample->setObjectName(QStringLiteral("Background Sample"));
     c.backgroundSample->SetOnFileDropped([this](const QString& file) { DropBackgroundFile(file); });
@@ -254,6 +258,7 @@ void CTemplateBarDialog::BuildControls()
     });
     auto* samples = new QHBoxLayout;
     samples->addWidget(c.sample, 1);
+    samples->addWidget(BuildLanguageButton(), 0, Qt::AlignTop);
     samples->addWidget(c.backgroundSample);
 
     auto* column = new QVBoxLayout(this);
@@ -337,6 +342,7 @@ void CTemplateBarDialog::FillControls()
 {
     Controls& c = *m_controls;
     m_filling = true;
+    RefreshLanguageLabel();
     c.name->setText(m_values.name);
     c.name->setModified(false);
     c.number->SetValue(m_values.number);
@@ -637,12 +643,23 @@ void CTemplateBarDialog::ClearLinks(bool updates)
 
 void CTemplateBarDialog::SetFontFromDocument()
 {
-    if (CTimelineDoc* document = m_view ? m_view->GetDocument() : nullptr) {
-        m_font = document->GetCurrentTextFont();
-        m_effects = document->GetCurrentTextEffects();
-    }
+    LOGFONTA font = m_font;
+    EFFPAR effects = m_effects;
+    TemplateBarSetFont(m_view, font, effects);
+    TakeFont(font, effects);
+}
+
+void CTemplateBarDialog::TakeFont(const LOGFONTA& font, const EFFPAR& effects)
+{
+    m_font = font;
+    m_effects = effects;
     FillControls();
     Apply();
+}
+
+views::CBrowserDropTarget* CTemplateBarDialog::FontDropTarget() const
+{
+    return m_fontDrop ? m_fontDrop->Target() : nullptr;
 }
 
 bool CTemplateBarDialog::PickupFont()
@@ -752,10 +769,7 @@ bool CTemplateBarDialog::ApplyFontKeyPress(const QKeyEvent& event)
     EFFPAR effects = m_effects;
     if (keys->GetFontKeyRecord(name, &font, &effects) == 0)
         return false;
-    m_font = font;
-    m_effects = effects;
-    FillControls();
-    Apply();
+    TakeFont(font, effects);
     return true;
 }
 

@@ -27,11 +27,19 @@
 
 class CMfcglView;
 class CPrimitive;
+class CLegacyRowBased;
 class QKeyEvent;
 class QMenu;
+class QToolButton;
 struct tagTemplate0;
 
+namespace orvia::views {
+class CBrowserDropTarget;
+}
+
 namespace orvia::ui {
+
+class CTemplateBarFontDrop;
 
 struct DbLinkValues;
 
@@ -80,8 +88,12 @@ public:
     // Ext. Update, in the controls and in the copy buffer) when `updates`,
     // else their database link.
     void ClearLinks(bool updates);
-    // "Set": the font of the view's document.
+    // "Set": the style document's font (the view's document's without
+    // one), applied. A font style dropped on the sample and a quick font
+    // are taken the same way.
     void SetFontFromDocument();
+    void TakeFont(const LOGFONTA& font, const EFFPAR& effects);
+    views::CBrowserDropTarget* FontDropTarget() const;
     // "Pickup": the view fills the field's font and effects from the text
     // at its caret, and its document hears of the font (hint 9). False when
     // there is no view or no text is edited there (the font stays).
@@ -113,6 +125,12 @@ public:
     const LOGFONTA& FieldFont() const { return m_font; }
     const EFFPAR& FieldEffects() const { return m_effects; }
 
+    // The language button ("EN"): the edited field's input language
+    // becomes the keyboard's current layout. The button shows the
+    // upper-case ISO 639 name of the field's language, "..." without one.
+    void SetFieldLanguage();
+    void RefreshLanguageLabel();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
@@ -123,6 +141,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QToolButton* BuildLanguageButton();
+    // The field of the edited text window the bar shows; null for none.
+    CLegacyRowBased* EditedField() const;
     struct Controls;
     struct CopyBuffer;
 
@@ -144,6 +165,7 @@ private:
 
     std::unique_ptr<Controls> m_controls;
     std::unique_ptr<CopyBuffer> m_copy;
+    std::unique_ptr<CTemplateBarFontDrop> m_fontDrop;
     CMfcglView* m_view = nullptr;
     std::function<void()> m_onClosed;
     CTemplateBarValues m_values;
@@ -155,6 +177,7 @@ private:
     bool m_filling = false;
     bool m_placed = false;
     QMenu* m_backgroundMenu = nullptr; // a child of the bar, made on first use
+    QToolButton* m_language = nullptr;
 };
 
 } // namespace orvia::ui

@@ -252,6 +252,12 @@ CNode* CSceneBuilder::ApplyMovie(CTempMovie& movie, bool autoCreate)
                            clip->GetMovieMgr().GetLocalPath() == movie.m_strFileName;
     if (!movie.m_strFileName.isEmpty() && !unchanged && ApplyIsRegularFile(movie.m_strFileName)) {
         ApplyUpdatesSuspended suspended(*m_pCanvasDoc);
+        // "samesize" keeps the size the node shows; off, the new movie
+        // shows at its own.
+        if (movie.m_bSameSize)
+            clip->KeepSize();
+        else
+            clip->ResetSize();
         // The load's outcome is the movie's own to show; the build goes on.
         clip->SetMovieFile(movie.m_strFileName, false, true, false);
     }

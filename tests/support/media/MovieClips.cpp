@@ -54,6 +54,8 @@ ClipRecipe RecipeOf(MovieClip clip)
                               "-ac", "2", "-c:v", "qtrle", "-pix_fmt", "argb", "-c:a", "pcm_s16le"}};
     case MovieClip::PngRgba:
         return {"png.mov", with(PictureInput(30), {"-c:v", "png", "-pix_fmt", "rgba"})};
+    case MovieClip::PngHalfSize:
+        return {"png-half.mov", with(PictureInput(30), {"-vf", "scale=32:24", "-c:v", "png", "-pix_fmt", "rgb24"})};
     case MovieClip::GreyMatte:
         return {"grey.mov", {"-f", "lavfi", "-i", kGrey, "-frames:v", "30", "-c:v", "png", "-pix_fmt", "rgb24"}};
     case MovieClip::Prores4444:

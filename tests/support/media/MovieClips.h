@@ -25,6 +25,7 @@ enum class MovieClip
     RawLoudStereo25,        // that clip's sound as ffmpeg decodes it, raw s16le samples
     NotMedia,               // bytes no demuxer recognises
     TruncatedMovie,         // the first 600 bytes of the ProRes 4444 clip
+    PngHalfSize,            // 30 frames of PNG RGB in .mov at 32 x 24 (half the others' size)
 };
 
 // The clip's path; the clip is made on first use (the test fails when

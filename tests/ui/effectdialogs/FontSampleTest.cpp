@@ -10,6 +10,7 @@
 
 #include "support/WidgetApplication.h"
 #include "text/engine2d/DefaultTextStyle.h"
+#include "text/engine2d/LegacyMachineFont.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
 
 #include <QMainWindow>
@@ -201,6 +202,30 @@ TEST_F(FontSampleControl, MissingTexturesAreReportedOnceAndMoviesNeverRead)
     status->clearMessage();
     m_sample->SetFontSample(SampleTestFont("DejaVu Sans", -40), effects);
     EXPECT_TRUE(status->currentMessage().isEmpty()) << "the same name is reported once";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FontSampleControl, TheLegacyFlagLeavesALegacyMachineFontEmptyAndFontDiffersSeesEachChange)
+{
+    LOGFONTA legacy = SampleTestFont("DejaVu Sans", -30);
+    legacy.lfCharSet = orvia::kLegacyMachineFontCharSet;
+    legacy.lfOutPrecision = orvia::kLegacyMachineFontPrecision;
+    m_sample->SetFontSample(legacy, EFFPAR());
+    EXPECT_FALSE(m_sample->Picture().isNull()) << "without the flag the face is drawn";
+    m_sample->SetLegacyFlag(true);
+    EXPECT_TRUE(m_sample->Picture().isNull()) << "with it a legacy machine font draws nothing";
+    EXPECT_EQ(m_sample->toolTip(), QStringLiteral("DejaVu Sans"));
+    m_sample->SetFontSample(SampleTestFont("DejaVu Sans", -30), EFFPAR());
+    EXPECT_FALSE(m_sample->Picture().isNull()) << "another font is drawn with the flag set";
+
+    EXPECT_FALSE(m_sample->FontDiffers(SampleTestFont("DejaVu Sans", -30), EFFPAR()));
+    EXPECT_TRUE(m_sample->FontDiffers(SampleTestFont("DejaVu Sans", -31), EFFPAR()));
+    EFFPAR leading;
+    leading.leading = 4;
+    EXPECT_TRUE(m_sample->FontDiffers(SampleTestFont("DejaVu Sans", -30), leading));
 }
 
 } // namespace

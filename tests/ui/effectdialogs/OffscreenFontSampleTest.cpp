@@ -6,6 +6,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "support/WidgetApplication.h"
 #include "text/engine2d/DefaultTextStyle.h"
+#include "text/engine2d/LegacyMachineFont.h"
 #include "ui/effectdialogs/OffscreenFontSample.h"
 
 #include <QPalette>
@@ -49,4 +50,15 @@ TEST(OffscreenFontSample, DrawsTheStylesSampleForItsPicture)
     QByteArray stored;
     ASSERT_TRUE(orvia::assetdb::ThumbnailBytesFromImage(picture, &stored));
     EXPECT_TRUE(stored.startsWith("BM"));
+
+    // A legacy machine font's picture is the background alone.
+    style.font.lfCharSet = orvia::kLegacyMachineFontCharSet;
+    style.font.lfOutPrecision = orvia::kLegacyMachineFontPrecision;
+    const QImage legacy = drawer.DrawFontSample(style.font, style.effects, QSize(94, 86));
+    ASSERT_EQ(legacy.size(), QSize(94, 86));
+    bool plain = true;
+    for (int y = 0; y < legacy.height(); ++y)
+        for (int x = 0; x < legacy.width(); ++x)
+            plain = plain && legacy.pixel(x, y) == legacy.pixel(0, 0);
+    EXPECT_TRUE(plain) << "no letters drawn";
 }

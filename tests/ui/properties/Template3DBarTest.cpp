@@ -16,10 +16,15 @@
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/Template3D.h"
 #include "ui/controls/SpinEditBase.h"
+#include "text/richtext/KeyboardLayout.h"
+#include "ui/ports/KeyboardLayoutList.h"
+#include "ui/properties/StyleDoc.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -357,6 +362,81 @@ TEST_F(Template3DBarLink, EnableWithoutTextsRunsTheDialogWhoseApplyAndStepReachT
     Click("DB Link Setup");
     EXPECT_EQ(m_dialog.asked.size(), 2u);
     EXPECT_EQ(::DBLinkInfo::TextOf(Template3DBarLinkOf(*m_templates[1]).szField), "Score");
+}
+
+} // namespace
+} // namespace orvia::ui
+
+namespace orvia::ui {
+namespace {
+
+// Two installed layouts, English (United States) and German (Germany).
+class Template3DBarLayouts : public IKeyboardLayoutList
+{
+public:
+    std::vector<KeyboardLayoutEntry> KeyboardLayouts() const override
+    {
+        return {{kEnglish, QStringLiteral("ENU"), QStringLiteral("English"), QStringLiteral("United States")},
+                {kGerman, QStringLiteral("DEU"), QStringLiteral("German"), QStringLiteral("Germany")}};
+    }
+    static constexpr uint32_t kEnglish = 0x04090409u;
+    static constexpr uint32_t kGerman = 0x04070407u;
+};
+
+TEST_F(Template3DBarTest, TheLanguageButtonStoresTheChosenLayoutWithTheTemplateAndActivatesIt)
+{
+    Template3DBarLayouts layouts;
+    ScopedService<IKeyboardLayoutList> installed(&layouts);
+    const uint32_t keyboard = CurrentKeyboardLayout();
+    m_bar->SetTemplate(m_templates[0]);
+    auto* button = Find<QToolButton>("Language");
+    EXPECT_EQ(button->text(), QStringLiteral("...")) << "a template without a language";
+
+    // The menu lists the layouts, the keyboard's checked; German is chosen.
+    std::vector<QString> texts;
+    std::vector<bool> checked;
+    m_bar->ShowLanguageMenu([&](QMenu& menu) -> QAction* {
+        for (QAction* item : menu.actions()) {
+            texts.push_back(item->text());
+            checked.push_back(item->isChecked());
+        }
+        return menu.actions().value(1);
+    });
+    EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("EN English (United States)"),
+                                           QStringLiteral("DE German (Germany)")}));
+    EXPECT_EQ(checked, (std::vector<bool>{keyboard == Template3DBarLayouts::kEnglish,
+                                          keyboard == Template3DBarLayouts::kGerman}));
+    EXPECT_EQ(m_templates[0]->GetDefaultKeyboardLayout(), Template3DBarLayouts::kGerman);
+    EXPECT_EQ(m_templates[0]->GetPreviousKeyboardLayout(), keyboard) << "the layout before is kept";
+    EXPECT_EQ(CurrentKeyboardLayout(), Template3DBarLayouts::kGerman) << "the chosen layout is active";
+    EXPECT_EQ(button->text(), QStringLiteral("DE"));
+
+    // The template's own layout is the one checked next time; nothing
+    // chosen changes nothing; another template shows its own.
+    checked.clear();
+    m_bar->ShowLanguageMenu([&](QMenu& menu) -> QAction* {
+        for (QAction* item : menu.actions())
+            checked.push_back(item->isChecked());
+        return nullptr;
+    });
+    EXPECT_EQ(checked, (std::vector<bool>{false, true}));
+    EXPECT_EQ(m_templates[0]->GetDefaultKeyboardLayout(), Template3DBarLayouts::kGerman);
+    m_bar->SetTemplate(m_templates[1]);
+    EXPECT_EQ(button->text(), QStringLiteral("..."));
+    SwitchKeyboardLayout(keyboard, false);
+}
+
+TEST_F(Template3DBarTest, SetTakesTheStyleDocumentsFontWhenOneIsOpen)
+{
+    CStyleDoc style;
+    std::strcpy(style.CurrentFont().lfFaceName, "DejaVu Serif");
+    style.CurrentFont().lfHeight = -60;
+    style.CurrentEffects().leading = 7;
+    ScopedService<CStyleDoc> open(&style);
+    Click("Set");
+    EXPECT_STREQ(m_bar->FieldFont().lfFaceName, "DejaVu Serif");
+    EXPECT_EQ(m_bar->FieldEffects().leading, 7);
+    EXPECT_STREQ(m_templates[0]->GetDefaultFont().lfFaceName, "DejaVu Serif") << "the template took it";
 }
 
 } // namespace

@@ -67,6 +67,7 @@ std::unique_ptr<CLegacyRowBased> CLegacyRowBased::Clone(CMyDisplayData* owner) c
     copy->m_defaultFont = m_defaultFont;
     copy->m_defaultEffects = m_defaultEffects;
     copy->m_nBkgKind = m_nBkgKind;
+    copy->m_inputLanguage = m_inputLanguage;
     copy->m_pBkgObject = m_pBkgObject;
     copy->m_pBkgImage = m_pBkgImage;
     copy->m_rows.clear();

@@ -157,6 +157,11 @@ public:
     // for 2 and 3), or null.
     CPrimitive* GetActiveTemplateBKG() const;
 
+    // The input language stored with the field: a keyboard layout (its
+    // language in the low 16 bits), 0 for none.
+    uint32_t InputLanguage() const { return m_inputLanguage; }
+    void SetInputLanguage(uint32_t layout) { m_inputLanguage = layout; }
+
     // Text.
     // Replaces the text: rows split at CR, LF or CR LF; capitals when the
     // template or the library-wide switch asks for them.
@@ -351,6 +356,7 @@ private:
     EFFPAR m_defaultEffects;
 
     int32_t m_nBkgKind = 0;
+    uint32_t m_inputLanguage = 0;
     CPrimitive* m_pBkgObject = nullptr;
     CPrimitive* m_pBkgImage = nullptr;
 
