@@ -47,6 +47,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "automation/nodeproxy/NodeProxy.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -364,6 +366,10 @@ TEST_F(ElementFamily, ATextWindowHasOneIndexSpaceOverFieldsEmbeddedObjectsAndRow
     }
     EXPECT_EQ(Made(8, node), nullptr);
     EXPECT_EQ(FamilyGet(*Made(-1, node), "Type").Int64(), elementkind::kNone);
+    // The node's ElementCount covers the same space.
+    auto* nodeProxy = new CNodeProxy(*node, nullptr);
+    EXPECT_EQ(nodeProxy->ElementCount(), 8);
+    nodeProxy->Release();
 }
 
 TEST_F(ElementFamily, NodeIsTheCallersNodeProxyOrAFreshOne)
