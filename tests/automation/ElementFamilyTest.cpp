@@ -539,6 +539,17 @@ TEST_F(ElementFamily, TheNodesSurfaceTextureAndEffectMembers)
     FamilyPut(surface, "TextureIndex", Variant::FromI4(1));
     FamilyPut(surface, "TexturePath", Variant::FromString(image));
     EXPECT_EQ(FamilyGet(surface, "TexturePath").String(), image);
+
+    // The surface's own LoadFromURL: a path is the texture; a number, or an
+    // asset reference nothing resolves, changes nothing.
+    CDispatchObject& side = *Made(1, model);
+    EXPECT_EQ(FamilyCall(side, "LoadFromURL", {Variant::FromString(image)}).Int64(), 1);
+    EXPECT_EQ(CNodeSurfaceMembers::SurfaceTex(*model, 1, 0), image);
+    EXPECT_EQ(FamilyCall(side, "LoadFromURL", {Variant::FromI4(5)}).Int64(), 0);
+    EXPECT_EQ(FamilyCall(side, "LoadFromURL", {Variant::FromString(QStringLiteral("GUID://{00000000-0000-0000-0000-000000000001}"))})
+                  .Int64(),
+              0);
+    EXPECT_EQ(CNodeSurfaceMembers::SurfaceTex(*model, 1, 0), image);
 }
 
 TEST_F(ElementFamily, AClockRunsItsActionsByExactNameAndKeepsItsNotifications)
