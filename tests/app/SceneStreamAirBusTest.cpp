@@ -1,7 +1,8 @@
 // A bus client moves graphics between messages the way a script does: it
 // takes the nodes of the canvas's message as a stream, plays that message
 // to air, streams the nodes into the canvas's next message and plays that
-// one: its air frame shows the same lower third in the same place.
+// one: its air frame shows the same lower third in the same place. Then
+// it brings that message from the output back to the canvas.
 
 #include "app/OrviaApp.h"
 #include "automation/server/AutomationServer.h"
@@ -107,6 +108,14 @@ TEST(SceneStreamAirBus, NodesStreamedIntoAnotherMessageShowInItsAirFrame)
         EXPECT_LE(std::abs(moved.top() - original.top()), 2);
         EXPECT_LE(std::abs(moved.width() - original.width()), 2);
         EXPECT_LE(std::abs(moved.height() - original.height()), 2);
+
+        // ToCanvas brings the message on air (its play over, its last frame
+        // held) back to the canvas, selected.
+        ASSERT_TRUE(second->IsOnOutput());
+        ASSERT_NE(document->GetCurrentScene(), second);
+        ASSERT_EQ(Invoke(client, secondObject, "ToCanvas", kStreamAirMethod, {}).type(), QDBusMessage::ReplyMessage);
+        EXPECT_FALSE(second->IsOnOutput());
+        EXPECT_EQ(document->GetCurrentScene(), second) << "the canvas shows the message again";
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("stream-air-client"));
     server.Stop();

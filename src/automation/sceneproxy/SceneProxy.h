@@ -220,6 +220,13 @@ public:
     CDispatchObject* GetHolder(int32_t slot);
     CDispatchObject* GetRulesManager();
 
+    // ---- back from the output (SceneProxyBackground.cpp) ----
+    // The scene leaves the output that plays it for its buffer's canvas and
+    // is selected there; a Play waiting on it stops waiting. Nothing unless
+    // the scene is on an output (playing, or holding its last frame). Never
+    // raises.
+    void ToCanvas();
+
     // ---- cut effects of the take (SceneProxyEffects.cpp) ----
     // Keeps the two effect objects (each a frame-buffer effect object, or
     // nothing) and hands them to the scene's frame buffer on the
