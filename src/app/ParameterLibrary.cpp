@@ -52,6 +52,16 @@ std::shared_ptr<automation::IAutomationParameter> CParameterLibrary::CreateParam
     return std::make_shared<CAutomationParameter>();
 }
 
+std::shared_ptr<automation::IAutomationParameterList> CParameterLibrary::SceneList(IParameterList& list)
+{
+    auto* table = dynamic_cast<data::CParameterTable*>(&list);
+    if (!table)
+        return nullptr;
+    // Not owned: the scene keeps its table, and the caller reaches the list
+    // only while the scene lives.
+    return std::make_shared<CAutomationParameterList>(std::shared_ptr<data::CParameterTable>(std::shared_ptr<void>(), table));
+}
+
 std::unique_ptr<IParameterList> CParameterLibrary::Create()
 {
     return std::make_unique<data::CParameterTable>();

@@ -33,6 +33,7 @@ public:
     std::shared_ptr<automation::IAutomationParameterList> ApplicationList() override;
     std::shared_ptr<automation::IAutomationParameterList> CreateList() override;
     std::shared_ptr<automation::IAutomationParameter> CreateParameter() override;
+    std::shared_ptr<automation::IAutomationParameterList> SceneList(IParameterList& list) override;
     std::unique_ptr<IParameterList> Create() override;
 
 private:

@@ -211,6 +211,17 @@ TEST(PlacementBus, TheRectanglesOfANodeAndACharacterNameTheTextOnAir)
         EXPECT_EQ(PlacementPath(Invoke(client, text, "CharsRect", kPlacementMethod | kPlacementGet, {5})), QStringLiteral("/"))
             << "past the last character";
 
+        // The field's own rectangle on air holds its text's ink (to the
+        // pixel its smoothed edges spill over), in the pixels the window was
+        // drawn at (not the canvas view's).
+        constexpr int kInkSpill = 1;
+        const std::array<int, 4> fieldRect = PlacementEdges(client, PlacementPath(Invoke(client, field, "Rect", kPlacementGet, {})));
+        EXPECT_LE(fieldRect[0], ink[0] + kInkSpill);
+        EXPECT_LE(fieldRect[1], ink[1] + kInkSpill);
+        EXPECT_GE(fieldRect[2] + kInkSpill, ink[2]);
+        EXPECT_GE(fieldRect[3] + kInkSpill, ink[3]);
+        EXPECT_LT(fieldRect[2] - fieldRect[0], 2 * (ink[2] - ink[0] + 1) + 20) << "not the view's scale";
+
         // The character as an object: its rectangle is the same cell.
         const QString character = PlacementPath(Invoke(client, text, "CharacterData", kPlacementMethod, {0}));
         ASSERT_TRUE(character.startsWith(QStringLiteral("/Orvia/Object/"))) << character.toStdString();

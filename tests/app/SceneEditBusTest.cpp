@@ -4,7 +4,8 @@
 // it imports a picture by its bare name from the pictures folder and a
 // movie by its bare name from the movies folder (nothing for a file that
 // does not open as a movie) and a plug-in object by its library's object
-// name; it groups
+// name, and an object a loaded plug-in drives by its ProgID; it fills the
+// scene's own parameters and switches the safe title; it groups
 // the selected nodes under a name; it exports the selected nodes with
 // every transformation or only the active one as its options say, the
 // program's own choice kept; and it sends a 2 x 1 BGRA background as
@@ -28,7 +29,9 @@
 #include "scene/graph/NodeExportOption.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/ParameterList.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/ProxyBasedPrimitive.h"
 #include "support/LogCapture.h"
 #include "support/ProgramArguments.h"
 #include "support/TempDir.h"
@@ -59,6 +62,7 @@ using orvia::test::Value;
 
 constexpr uint kEditBusMethod = 1;
 constexpr uint kEditBusGet = 2;
+constexpr uint kEditBusPut = 4;
 
 QString EditBusPath(const QDBusMessage& reply)
 {
@@ -201,6 +205,42 @@ TEST(SceneEditBus, AClientStreamsNodesInsertsImportsGroupsAndSendsABackground)
         EXPECT_EQ(EditBusCountNamed(*erased, QStringLiteral("Test Box")), 1);
         Invoke(client, sceneObject, "ImportFile", kEditBusMethod, {QVariant::fromValue<short>(20), QStringLiteral("No Box")});
         EXPECT_EQ(erased->NodeCount(), before + 5);
+
+        // A plug-in driven object by the loaded plug-in's ProgID: a node of
+        // the client's name whose object the plug-in drives. A node type
+        // that is no effects-board kind makes nothing.
+        Invoke(client, sceneObject, "ProxyBasedPrimitive", kEditBusMethod,
+               {QStringLiteral("Sports Ticker"), QStringLiteral("Acme.Ticker.1"), QStringLiteral("AcmeTicker")});
+        EXPECT_EQ(erased->NodeCount(), before + 6);
+        CNode* ticker = erased->FindNodeW(QStringLiteral("Sports Ticker"), nullptr);
+        ASSERT_NE(ticker, nullptr);
+        auto* driven = dynamic_cast<CProxyBasedPrimitive*>(ticker->GetPrimitive());
+        ASSERT_NE(driven, nullptr);
+        EXPECT_TRUE(driven->IsAttached()) << "the test plug-in of the program's Plugins folder";
+        EXPECT_EQ(driven->GetKindName(), QStringLiteral("AcmeTicker"));
+        EXPECT_EQ(Value(Invoke(client, sceneObject, "CustomPrimitive", kEditBusMethod, {QStringLiteral("Ticker")})).toString(),
+                  QString());
+        EXPECT_EQ(erased->NodeCount(), before + 6);
+
+        // The scene's own message parameters: what the client adds is the
+        // scene's (saved with the message); every read is a new object.
+        const QString parameters = EditBusPath(Invoke(client, sceneObject, "GetParameterList", kEditBusMethod, {}));
+        EXPECT_TRUE(Value(Invoke(client, parameters, "AddParameter", kEditBusMethod,
+                                 {QStringLiteral("Home Team"), QStringLiteral("Reds")}))
+                        .toBool());
+        ASSERT_NE(erased->GetParameterList(), nullptr);
+        EXPECT_TRUE(erased->GetParameterList()->ToXml().contains(QStringLiteral("Reds")));
+        const QString again = EditBusPath(Invoke(client, sceneObject, "Parameters", kEditBusGet, {}));
+        EXPECT_NE(again, parameters);
+        EXPECT_EQ(Value(Invoke(client, again, "GetParameter", kEditBusMethod, {QStringLiteral("Home Team")})).toString(),
+                  QStringLiteral("Reds"));
+
+        // The safe-title mode is the main frame's.
+        Invoke(client, sceneObject, "SafeTitle", kEditBusPut, {true});
+        EXPECT_TRUE(app.GetMainFrame()->IsSafeTitleEnabled());
+        EXPECT_TRUE(Value(Invoke(client, sceneObject, "SafeTitle", kEditBusGet, {})).toBool());
+        Invoke(client, sceneObject, "SafeTitle", kEditBusPut, {false});
+        EXPECT_FALSE(app.GetMainFrame()->IsSafeTitleEnabled());
 
         // The selected nodes grouped under the client's name.
         document->ClearTimelineSelection(erased);

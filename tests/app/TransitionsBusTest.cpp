@@ -4,12 +4,18 @@
 // the client's Evaluate the scene's "Effect In" is "Grow", activating the
 // role activates it, and the title at the transition's end is twice as
 // wide. Cut effects set from a plug-in's thread are applied on the
-// user-interface thread.
+// user-interface thread, and withdrawn there when the plug-in lets its
+// scene object go.
 
 #include "app/OrviaApp.h"
+#include "automation/appproxies/FBEffectProxy.h"
 #include "automation/sceneproxy/SceneProxy.h"
 #include "automation/server/AutomationServer.h"
 #include "document/TimelineDoc.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/ports/OutputCutEffect.h"
+#include "output/ports/OutputCutEffectFactory.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/egl/EglContext.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
@@ -146,6 +152,35 @@ TEST(TransitionsBus, ARuleBringsTheSceneOnByATransitionOfItsTitle)
         proxy->Release();
         EXPECT_EQ(applied.load(), 1);
         EXPECT_EQ(log.Count("Effects", "Scene.SetEffects pline="), 1u);
+
+        // A plug-in's effect in becomes the buffer's for its next take; when
+        // the plug-in lets its scene object go on its own thread, the
+        // user-interface thread withdraws the effect and the buffer's
+        // default runs again.
+        auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(scene->GetFrameBuffer());
+        ASSERT_NE(buffer, nullptr);
+        auto* factory = orvia::Service<orvia::IOutputCutEffectFactory>();
+        ASSERT_NE(factory, nullptr);
+        auto* dissolve = new orvia::automation::CFBEffectProxy(factory->CreateEffect(QStringLiteral("Dissolve"), 15, true), buffer);
+        ASSERT_NE(dissolve->Effect(), nullptr);
+        auto* holder = new orvia::automation::CSceneProxy(*scene);
+        std::atomic<int> chosen{-1};
+        std::thread chooser([&] {
+            chosen = holder->SetEffects(orvia::DispatchValue(dissolve), orvia::Variant()) ? 1 : 0;
+        });
+        orvia::WaitPumping([&] { return chosen.load() >= 0; }, 20000);
+        chooser.join();
+        EXPECT_EQ(chosen.load(), 1);
+        EXPECT_EQ(buffer->GetCurrentEffect(false), dissolve->Effect());
+        dissolve->Release();
+        std::atomic<bool> released{false};
+        std::thread releaser([&] {
+            holder->Release();
+            released = true;
+        });
+        orvia::WaitPumping([&] { return released.load(); }, 20000);
+        releaser.join();
+        EXPECT_EQ(buffer->GetCurrentEffect(false), nullptr);
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("rules-client"));
     server.Stop();

@@ -47,6 +47,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "automation/nodeproxy/NodeProxy.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -364,6 +366,10 @@ TEST_F(ElementFamily, ATextWindowHasOneIndexSpaceOverFieldsEmbeddedObjectsAndRow
     }
     EXPECT_EQ(Made(8, node), nullptr);
     EXPECT_EQ(FamilyGet(*Made(-1, node), "Type").Int64(), elementkind::kNone);
+    // The node's ElementCount covers the same space.
+    auto* nodeProxy = new CNodeProxy(*node, nullptr);
+    EXPECT_EQ(nodeProxy->ElementCount(), 8);
+    nodeProxy->Release();
 }
 
 TEST_F(ElementFamily, NodeIsTheCallersNodeProxyOrAFreshOne)
@@ -533,6 +539,17 @@ TEST_F(ElementFamily, TheNodesSurfaceTextureAndEffectMembers)
     FamilyPut(surface, "TextureIndex", Variant::FromI4(1));
     FamilyPut(surface, "TexturePath", Variant::FromString(image));
     EXPECT_EQ(FamilyGet(surface, "TexturePath").String(), image);
+
+    // The surface's own LoadFromURL: a path is the texture; a number, or an
+    // asset reference nothing resolves, changes nothing.
+    CDispatchObject& side = *Made(1, model);
+    EXPECT_EQ(FamilyCall(side, "LoadFromURL", {Variant::FromString(image)}).Int64(), 1);
+    EXPECT_EQ(CNodeSurfaceMembers::SurfaceTex(*model, 1, 0), image);
+    EXPECT_EQ(FamilyCall(side, "LoadFromURL", {Variant::FromI4(5)}).Int64(), 0);
+    EXPECT_EQ(FamilyCall(side, "LoadFromURL", {Variant::FromString(QStringLiteral("GUID://{00000000-0000-0000-0000-000000000001}"))})
+                  .Int64(),
+              0);
+    EXPECT_EQ(CNodeSurfaceMembers::SurfaceTex(*model, 1, 0), image);
 }
 
 TEST_F(ElementFamily, AClockRunsItsActionsByExactNameAndKeepsItsNotifications)

@@ -232,8 +232,10 @@ TEST_F(TemplateFields, RectanglesAreInOutputPixelsAndClipped)
     CDispatchObject& field = Field(1);
     EXPECT_EQ(Edges(DispatchOf(FieldGet(field, "TemplateRect"))), (std::array<int64_t, 4>{200, 200, 300, 250}));
 
-    // The window placed at (10, 20) on the canvas at twice the size.
-    m_window->SetCanvasRect({10, 20, 810, 620});
+    // The window drawn at (10, 20) on the canvas at twice its size: its
+    // rectangles follow the box it was drawn in.
+    const auto units = m_window->GetWindowRect();
+    m_window->SetCanvasRect({10, 20, 10 + 2 * units.Width(), 20 + 2 * units.Height()});
     m_window->SetViewScales(2.0f, 2.0f);
     EXPECT_EQ(Edges(DispatchOf(FieldGet(field, "TemplateRect"))), (std::array<int64_t, 4>{410, 420, 610, 520}));
 
@@ -257,7 +259,7 @@ TEST_F(TemplateFields, RectanglesAreInOutputPixelsAndClipped)
     EXPECT_LT(FieldGet(ndc, "Top").Real(), FieldGet(ndc, "Bottom").Real());
 
     // A clip the field lies wholly outside of.
-    m_window->SetCanvasRect({0, 0, 800, 600});
+    m_window->SetCanvasRect({0, 0, units.Width(), units.Height()});
     m_window->SetViewScales(1.0f, 1.0f);
     FieldCall(field, "ClipRect", {Variant::FromI4(0), Variant::FromI4(0), Variant::FromI4(100), Variant::FromI4(100)});
     EXPECT_EQ(Edges(DispatchOf(FieldGet(field, "TemplateRect"))), (std::array<int64_t, 4>{0, 0, 0, 0}));

@@ -5,6 +5,8 @@
 
 #include "automation/ports/ParameterLists.h"
 #include "automation/root/OrviaObject.h"
+#include "automation/sceneproxy/SceneParameterList.h"
+#include "scene/safety/LivenessToken.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/LogCapture.h"
 
@@ -150,6 +152,7 @@ public:
     std::shared_ptr<IAutomationParameterList> ApplicationList() override { return application; }
     std::shared_ptr<IAutomationParameterList> CreateList() override { return std::make_shared<FakeList>(); }
     std::shared_ptr<IAutomationParameter> CreateParameter() override { return std::make_shared<FakeParameter>(); }
+    std::shared_ptr<IAutomationParameterList> SceneList(IParameterList&) override { return nullptr; }
     std::shared_ptr<FakeList> application = std::make_shared<FakeList>();
 };
 
@@ -305,6 +308,30 @@ TEST_F(ParameterListsTest, WithoutTheLibraryTheRootObjectHandsOutNothing)
         SCOPED_TRACE(member);
         EXPECT_EQ(Object(root, member), nullptr);
     }
+}
+
+// A scene's own list, as its scene object hands it out: the scene's while
+// it lives; once the scene is gone the script's list answers empty and
+// never reaches the list the scene had.
+TEST_F(ParameterListsTest, AScenesListAnswersEmptyOnceTheSceneIsGone)
+{
+    auto token = std::make_shared<LivenessToken>();
+    auto own = std::make_shared<FakeList>();
+    CSceneParameterList list(token, own);
+    EXPECT_TRUE(list.AddParameter(QStringLiteral("Team"), QStringLiteral("Reds")));
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.GetParameter(QStringLiteral("Team")), QStringLiteral("Reds"));
+
+    token->Detach();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_FALSE(list.Exists(QStringLiteral("Team")));
+    EXPECT_EQ(list.GetParameter(QStringLiteral("Team")), QString());
+    EXPECT_FALSE(list.AddParameter(QStringLiteral("Score"), QStringLiteral("3")));
+    EXPECT_FALSE(list.FromXml(QStringLiteral("a=1;")));
+    list.DeleteParameter(QStringLiteral("Team"));
+    QString key;
+    EXPECT_FALSE(list.KeyAt(0, &key));
+    EXPECT_EQ(Xml(own), QStringLiteral("Team=Reds;")) << "nothing reached the scene's list";
 }
 
 } // namespace

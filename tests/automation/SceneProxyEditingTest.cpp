@@ -6,8 +6,10 @@
 
 #include "automation/elements/CustomPrimitiveProxy.h"
 #include "automation/SceneDocumentChannels.h"
+#include "automation/ports/ObjectClasses.h"
 #include "automation/sceneproxy/SceneProxy.h"
 #include "document/TimelineDoc.h"
+#include "document/message/CustomPrimitive.h"
 #include "document/ports/DocumentView.h"
 #include "document/undo/UndoList.h"
 #include "platform/dispatch/DispatchObject.h"
@@ -23,6 +25,7 @@
 #include "text/engine2d/elements/MyElementObj.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
+#include "views/ports/ObjectPropertyMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +134,60 @@ TEST_F(SceneProxyEditing, StaticObjectIdsAreNeverUsedTwice)
     EXPECT_EQ(byId->GetId(), 2);
     byId->Release();
     EXPECT_EQ(DispatchOf(Call("StaticObject", {Variant::FromI4(0), Variant::FromBool(true)})), nullptr);
+}
+
+// One class a plug-in registered, "Ticker" as class 600.
+class EditingObjectClasses : public IObjectClasses
+{
+public:
+    int32_t RegisterObject(const QString&) override { return -1; }
+    int32_t RegisterEventHandler(const QString&, int32_t, const QString&, IAutomationPlugin*) override { return -1; }
+    std::vector<int32_t> KindsFromMask(const std::vector<QString>&) const override { return {}; }
+    bool LookupObject(const QString& name, int32_t* classId) const override
+    {
+        if (name != QStringLiteral("Ticker"))
+            return false;
+        *classId = 600;
+        return true;
+    }
+    QString ClassName(int32_t) const override { return {}; }
+};
+
+// The namespace editors, recording what they were asked to edit.
+class EditingPropertyEditors : public views::IObjectPropertyMenu
+{
+public:
+    void BuildContextMenu(QMenu&, int32_t, bool) const override {}
+    bool RunEditorCommand(CPrimitive& primitive, int32_t commandId, int32_t classId, QWidget*) override
+    {
+        edited = &primitive;
+        command = commandId;
+        editedClass = classId;
+        return true;
+    }
+    CPrimitive* edited = nullptr;
+    int32_t command = 0;
+    int32_t editedClass = 0;
+};
+
+TEST_F(SceneProxyEditing, EditStaticObjectRunsTheEditorOfARegisteredClassOnly)
+{
+    EditingObjectClasses classes;
+    EditingPropertyEditors editors;
+    ScopedService<IObjectClasses> installedClasses(&classes);
+    ScopedService<views::IObjectPropertyMenu> installedEditors(&editors);
+    const int32_t ticker = static_cast<int32_t>(Call("AddStaticObject", {Variant::FromString(QStringLiteral("Ticker"))}).Int64());
+    const int32_t clock = static_cast<int32_t>(Call("AddStaticObject", {Variant::FromString(QStringLiteral("Clock"))}).Int64());
+
+    Call("EditStaticObject", {Variant::FromI4(41000), Variant::FromI4(clock)});
+    EXPECT_EQ(editors.edited, nullptr) << "no plug-in registered the class";
+    Call("EditStaticObject", {Variant::FromI4(41000), Variant::FromI4(99)});
+    EXPECT_EQ(editors.edited, nullptr) << "no object of that id";
+
+    Call("EditStaticObject", {Variant::FromI4(41000), Variant::FromI4(ticker)});
+    EXPECT_EQ(editors.edited, static_cast<CPrimitive*>(m_document->FindCustomPrimitive(ticker)));
+    EXPECT_EQ(editors.command, 41000);
+    EXPECT_EQ(editors.editedClass, 600);
 }
 
 // The canvas view the document needs to turn templates into free text.

@@ -2,6 +2,7 @@
 
 #include "automation/AutomationMember.h"
 #include "automation/appproxies/RectProxy.h"
+#include "automation/elements/CharacterProxy.h"
 #include "automation/elements/BackgroundProxy.h"
 #include "automation/elements/DBLinkProxy.h"
 #include "automation/elements/ElementContents.h"
@@ -28,15 +29,18 @@ namespace orvia::automation {
 namespace {
 
 // Window units times the window's scale, rounded up to the next pixel.
-int32_t FieldPixels(int32_t units, float scale)
+int32_t FieldPixels(int32_t units, double scale)
 {
-    return static_cast<int32_t>(std::ceil(static_cast<double>(units) * static_cast<double>(scale)));
+    return static_cast<int32_t>(std::ceil(static_cast<double>(units) * scale));
 }
 
-// A rectangle of window units in output pixels on the canvas.
+// A rectangle of window units in the pixels of the box the window was last
+// drawn in (the canvas view's or, on air, the output's), moved by that
+// box's place: the scales and the offset of one and the same draw, as the
+// characters' cells take them.
 void UnitsToPixels(const CWindow2D& window, const engine2d::Rect32& units, int32_t out[4])
 {
-    const auto scales = window.GetViewScales();
+    const auto scales = CCharacterProxy::DisplayScales(window);
     const auto& origin = window.GetCanvasRect();
     out[0] = origin.left + FieldPixels(units.left, scales[0]);
     out[1] = origin.top + FieldPixels(units.top, scales[1]);

@@ -3,6 +3,7 @@
 #include "automation/AutomationMember.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/appproxies/image/ImageProxy.h"
+#include "automation/elements/AssetReference.h"
 #include "automation/elements/DBLinkProxy.h"
 #include "automation/elements/ElementProxy.h"
 #include "automation/elements/MetadataProxy.h"
@@ -131,6 +132,8 @@ CDispatchMap MakeSurfaceMap()
         static_cast<SurfaceP&>(self).SetTextureAttribute(c.Arg(0), value);
     };
     map.Add(std::move(attribute));
+    AddMethod<SurfaceP>(map, "LoadFromURL", {VT_VARIANT}, VT_I4,
+                        [](SurfaceP& p, DispatchCall& c) { return Variant::FromI4(p.LoadFromURL(c.Arg(0))); });
     return map;
 }
 
@@ -159,6 +162,15 @@ Variant CSurfaceProxy::GetTexturePath()
         });
         return Variant::FromString(path);
     });
+}
+
+int32_t CSurfaceProxy::LoadFromURL(const Variant& url)
+{
+    QString path;
+    if (!ResolveAssetReference(url, &path))
+        return 0;
+    SetTexturePath(Variant::FromString(path));
+    return 1;
 }
 
 void CSurfaceProxy::SetTexturePath(const Variant& path)

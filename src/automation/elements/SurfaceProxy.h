@@ -17,7 +17,7 @@
 // Members, in map order: TexturePath, TextureIndex, Color, ColorSpec, Name,
 // VLUpdateEnable, ExternalUpdateEnable, Metadata, ShowInAltT, DBLink,
 // RGBAImage, TextureType, EmbedImageData, SurfaceGUID, TexturePriority,
-// TextureAttribute.
+// TextureAttribute; then LoadFromURL, the surface's own operation.
 
 #include "automation/elements/ElementTarget.h"
 #include "platform/dispatch/DispatchObject.h"
@@ -56,6 +56,10 @@ public:
     // file into the layer (ApplyNodeTexture).
     Variant GetTexturePath();
     void SetTexturePath(const Variant& path);
+    // The file a reference names (a path, or a "GUID://" asset of the asset
+    // browser's database) as the layer's texture, through SetTexturePath:
+    // 1; 0 for anything but text or a reference that does not resolve.
+    int32_t LoadFromURL(const Variant& url);
     int32_t GetTextureIndex();
     void SetTextureIndex(int32_t layer);
     // Packed colours (red in the low byte); the object keeps three bytes.

@@ -13,6 +13,8 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
 
 #include <algorithm>
@@ -53,7 +55,10 @@ int32_t NodeElementCountOf(CPrimitive& primitive)
         auto* window = dynamic_cast<CWindow2D*>(&primitive);
         if (!window)
             return 0;
-        return std::max(0, window->GetRegionCount() - 1) + std::max(0, window->GetRowCount());
+        // The window's index space: its fields (region 0 is its own text),
+        // the objects its text engine embeds, its rows.
+        const int32_t embedded = window->LegacyWindow().DisplayData().EmbeddedMap().GetCount();
+        return std::max(0, window->GetRegionCount() - 1) + std::max(0, embedded) + std::max(0, window->GetRowCount());
     }
     default:
         return 0;

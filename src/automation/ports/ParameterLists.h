@@ -20,6 +20,10 @@
 
 #include <memory>
 
+namespace orvia {
+class IParameterList;
+}
+
 namespace orvia::automation {
 
 class IAutomationParameter
@@ -78,6 +82,10 @@ public:
     // A new, empty list and a new parameter; null when the library cannot make one.
     virtual std::shared_ptr<IAutomationParameterList> CreateList() = 0;
     virtual std::shared_ptr<IAutomationParameter> CreateParameter() = 0;
+    // A scene's own message parameters as a script's list. The answer does
+    // not own `list`: the caller reaches it only while its scene lives.
+    // Null for a list the library did not make.
+    virtual std::shared_ptr<IAutomationParameterList> SceneList(IParameterList& list) = 0;
 };
 
 inline IParameterLibrary* ParameterLibrary()

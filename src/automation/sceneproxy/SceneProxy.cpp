@@ -48,6 +48,7 @@ CSceneProxy::~CSceneProxy()
 
 void CSceneProxy::OnFinalRelease()
 {
+    ReleaseSceneEffects(*this);
     if (m_linkedToMacroHost.load())
         LinkToMacroHost(false);
     if (CDispatchObject* parent = std::exchange(m_parent, nullptr))

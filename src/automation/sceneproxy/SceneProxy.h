@@ -39,6 +39,7 @@ class CSceneGraph;
 
 namespace orvia {
 class CFrameBuffer;
+class IOutputCutEffect;
 class IDocumentView;
 class LivenessToken;
 }
@@ -219,6 +220,13 @@ public:
     CDispatchObject* GetHolder(int32_t slot);
     CDispatchObject* GetRulesManager();
 
+    // ---- back from the output (SceneProxyBackground.cpp) ----
+    // The scene leaves the output that plays it for its buffer's canvas and
+    // is selected there; a Play waiting on it stops waiting. Nothing unless
+    // the scene is on an output (playing, or holding its last frame). Never
+    // raises.
+    void ToCanvas();
+
     // ---- cut effects of the take (SceneProxyEffects.cpp) ----
     // Keeps the two effect objects (each a frame-buffer effect object, or
     // nothing) and hands them to the scene's frame buffer on the
@@ -227,6 +235,14 @@ public:
     // The kept effects to the scene's frame buffer, then forgotten; FALSE
     // without a scene or frame buffer. User-interface thread only.
     bool ApplyEffects();
+    // Withdraws the effects this proxy gave the scene's frame buffer while
+    // they are still its pair (the buffer's defaults run again); a later
+    // choice of another client is left alone. User-interface thread only:
+    // the proxy's release on another thread asks that thread.
+    void ClearEffects();
+    // The effects this proxy gave its buffer, for Play's log line ("None"
+    // for a direction without one); false when it gave none.
+    bool AppliedEffectsText(QString* in, QString* out);
 
 protected:
     ~CSceneProxy() override;
@@ -254,6 +270,9 @@ private:
     std::mutex m_effectsLock;                      // guards the two kept effect arguments
     Variant m_effectIn;                            // SetEffects' arguments until applied
     Variant m_effectOut;
+    bool m_effectsApplied = false;                 // the buffer got a pair from this proxy
+    std::weak_ptr<IOutputCutEffect> m_appliedIn;   // that pair, to know it again
+    std::weak_ptr<IOutputCutEffect> m_appliedOut;
 };
 
 class CSceneProxyFactory : public ISceneProxyFactory, public ISceneOwnProxyFactory

@@ -22,6 +22,8 @@
 #include "gl/CS.h"
 #include "mainframe/MainFrame.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/background/Background.h"
 #include "platform/log/Logger.h"
@@ -29,11 +31,18 @@
 #include "scene/graph/SceneGraph.h"
 #include "views/MfcglView.h"
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace orvia::automation {
 
 namespace {
+
+// ToCanvas: the wait before an emptied output starts again, and the level
+// of its failure line.
+constexpr int kToCanvasRestartMs = 200;
+constexpr int kToCanvasFailureLevel = 15;
 
 constexpr const char* kBackgroundChannel = "KOVA";
 constexpr int kBackgroundInfoLevel = 1;
@@ -222,9 +231,43 @@ void SceneRestoreCanvas(CSceneProxy& proxy)
 
 } // namespace
 
+void CSceneProxy::ToCanvas()
+{
+    RunMember(this, "CSceneProxy::ToCanvas", EntryLine("CSceneProxy::ToCanvas", this), [&] {
+        SceneProxyLock lock(*this);
+        CFrameBuffer* buffer = nullptr;
+        CPlayItem* item = nullptr;
+        CSceneManager* playing = nullptr;
+        WithScene([&](CSceneGraph& scene) {
+            // On an output, playing or holding its last frame.
+            if (!scene.IsOnOutput())
+                return;
+            buffer = FrameBufferOf(scene);
+            item = dynamic_cast<CPlayItem*>(scene.GetPlayEntry());
+            playing = item ? item->GetSceneManager() : nullptr;
+        });
+        if (!buffer || !item || !playing || !playing->IsOutputManager())
+            return;
+        m_stopWaiting.store(true);
+        try {
+            // The output hands the message to its buffer's canvas, which
+            // selects it (the scene tree follows).
+            if (!playing->DetachItem(item))
+                return;
+            buffer->SelectInSceneTree(item);
+            if (playing->GetPlayMapSize() == 0) {
+                // The emptied output starts again on its own.
+                std::this_thread::sleep_for(std::chrono::milliseconds(kToCanvasRestartMs));
+                playing->StartOutput();
+            }
+        } catch (...) {
+            CLogger::Instance().Log(kToCanvasFailureLevel, "KOVA", "CSceneInterface::ToCanvas() caught unknown exception");
+        }
+    });
+}
+
 void AddSceneBackgroundRows(CMemberRows& rows)
 {
-    using K = DispatchMemberKind;
     using SceneP = CSceneProxy;
     CDispatchMap own;
     AddReadOnly<SceneP>(own, "Background", VT_DISPATCH, [](SceneP& p) { return DispatchValue(SceneBackground(p)); });
@@ -241,8 +284,11 @@ void AddSceneBackgroundRows(CMemberRows& rows)
         SceneRestoreCanvas(p);
         return Variant();
     });
+    AddMethod<SceneP>(own, "ToCanvas", {}, VT_EMPTY, [](SceneP& p, DispatchCall&) {
+        p.ToCanvas();
+        return Variant();
+    });
     rows.AddFrom(own);
-    rows.AddNeutral("ToCanvas", K::Method, {}, VT_EMPTY);
 }
 
 } // namespace orvia::automation

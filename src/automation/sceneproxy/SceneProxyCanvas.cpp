@@ -18,6 +18,7 @@
 #include "document/commands/CommandIds.h"
 #include "document/ports/CanvasCommandTarget.h"
 #include "gl/CS.h"
+#include "mainframe/MainFrame.h"
 #include "models3d/cameras_lights/CameraPrimitive.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/scenes/PlayItem.h"
@@ -67,6 +68,30 @@ IActiveCanvasView* CanvasActiveView()
 bool CanvasDetailedLogging()
 {
     return CLogger::Instance().IsEnabled();
+}
+
+// The safe-title mode is the main frame's (new text windows keep inside
+// the safe-title area while it is on); it needs no scene, so these take no
+// scene lock. A set redraws the canvas, as Refresh does.
+bool SceneGetSafeTitle(CSceneProxy& proxy)
+{
+    return RunMember(&proxy, "CSceneProxy::GetSafeTitle", EntryLine("CSceneProxy::GetSafeTitle", &proxy), [] {
+        const CMainFrame* frame = Service<CMainFrame>();
+        return frame && frame->IsSafeTitleEnabled();
+    });
+}
+
+void SceneSetSafeTitle(CSceneProxy& proxy, bool mode)
+{
+    RunMember(&proxy, "CSceneProxy::SetSafeTitle",
+              EntryLine("CSceneProxy::SetSafeTitle", &proxy, QString::asprintf(",mode=%u", mode ? 1u : 0u)), [&] {
+                  CMainFrame* frame = Service<CMainFrame>();
+                  if (!frame)
+                      return;
+                  frame->SetSafeTitleEnabled(mode);
+                  if (auto* view = dynamic_cast<CMfcglView*>(proxy.GetView()))
+                      view->DrawNow();
+              });
 }
 
 } // namespace
@@ -339,13 +364,15 @@ void AddSceneCanvasRows(CMemberRows& rows)
 {
     using SceneP = CSceneProxy;
     using K = DispatchMemberKind;
-    // Not built: the canvas view keeps no guides switch yet, and the main
-    // frame's safe-title mode has no way to the automation.
+    // Not built: the canvas view draws no guides, so it keeps no guides
+    // switch for EnableGuides to read or set.
     rows.AddNeutral("EnableGuides", K::Property, {}, VT_BOOL);
-    rows.AddNeutral("SafeTitle", K::Property, {}, VT_BOOL);
     CDispatchMap own;
     // Script TRUE is -1: BOOL setters read any value but 0 as on.
     const auto on = [](const Variant& v) { return v.Int64() != 0; };
+    AddProperty<SceneP>(
+        own, "SafeTitle", VT_BOOL, [](SceneP& p) { return Variant::FromBool(SceneGetSafeTitle(p)); },
+        [on](SceneP& p, const Variant& v) { SceneSetSafeTitle(p, on(v)); });
     AddReadOnly<SceneP>(own, "Resolution", VT_DISPATCH, [](SceneP& p) { return DispatchValue(p.GetResolution()); });
     AddProperty<SceneP>(
         own, "TwoDFrames", VT_BOOL, [](SceneP& p) { return Variant::FromBool(p.GetTwoDFrames()); },

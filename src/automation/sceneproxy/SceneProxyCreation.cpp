@@ -5,8 +5,10 @@
 // a flipbook of an image sequence there; AddClip drives the clip control
 // panel (automation/ports/ClipControlPanel.h) and answers whether a clip
 // node other than the scene's first node is there afterwards.
-// CustomPrimitive and ProxyBasedPrimitive (objects drawn by plug-ins) are
-// not built yet: they answer their empty results.
+// ProxyBasedPrimitive and CustomPrimitive add objects drawn by a loaded
+// plug-in (found by its ProgID, or the effects board's by its title; text
+// from a client never loads a library): a visible node of the given name
+// in the view's current scene, bound to the plug-in when it is loaded.
 //
 // The view is found under the proxy's lock; its operations run without it.
 
@@ -16,11 +18,17 @@
 #include "automation/MemberRows.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/ports/ClipControlPanel.h"
+#include "automation/ports/PluginList.h"
 #include "automation/sceneproxy/SceneProxy.h"
 #include "automation/sceneproxy/SceneProxyPrivate.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/primitive/ProxyBasedPrimitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "views/MfcglView.h"
+#include "platform/dispatch/HResult.h"
+
+#include <memory>
 
 namespace orvia::automation {
 
@@ -80,11 +88,82 @@ bool SceneAddClip(CSceneProxy& proxy, const QString& clipFile, const QString& de
                      });
 }
 
+// The effects board's objects: node types that begin with its kind's name,
+// made by its plug-in (found by title among the loaded ones).
+constexpr char kCreationBoardKind[] = "Vexo";
+constexpr char kCreationBoardPlugin[] = "Rondel Vexo";
+// New objects start at the view's current frame and keep the default end.
+constexpr int32_t kCreationAtCurrentFrame = -1;
+constexpr int32_t kCreationDefaultEnd = -1;
+
+QString CreationText(const Variant& value)
+{
+    QString text;
+    if (Failed(value.ChangeTypeToString(&text)))
+        text.clear();
+    return text;
+}
+
+// A plug-in driven object as a visible node named `nodeName` in the view's
+// current scene, bound to the loaded plug-in of `progId` (unbound without
+// it); the new object's name, empty when nothing was added.
+QString CreationProxyBasedObject(CMfcglView& view, const QString& nodeName, const QString& progId, const QString& kind)
+{
+    CSceneGraph* scene = view.GetCurrentScene();
+    if (!scene)
+        return {};
+    auto primitive = std::make_unique<CProxyBasedPrimitive>();
+    primitive->Attach(progId, kind);
+    // The node keys Transparency 0 at its first frame: the object is shown.
+    CNode* node = view.CreateNode(primitive.get(), nodeName, 0.0, 0.0, 1.0, 1.0, false, kCreationAtCurrentFrame,
+                                  kCreationDefaultEnd);
+    if (!node)
+        return {};
+    CProxyBasedPrimitive* made = primitive.release(); // the node's now
+    node->AddRef();
+    const bool added = scene->AddLink(node, nullptr, -1, true) >= 0;
+    node->Release();
+    if (!added)
+        return {};
+    view.DrawNow();
+    return made->GetObjectName().isEmpty() ? nodeName : made->GetObjectName();
+}
+
+QString SceneCustomPrimitive(CSceneProxy& proxy, const QString& nodeType)
+{
+    return RunMember(&proxy, "CSceneProxy::CustomPrimitive",
+                     EntryLine("CSceneProxy::CustomPrimitive", &proxy, QStringLiteral(",szNodeType=\"%1\"").arg(nodeType)),
+                     [&]() -> QString {
+                         if (!nodeType.toLatin1().startsWith(kCreationBoardKind))
+                             return {};
+                         IPluginList* plugins = PluginList();
+                         IAutomationPlugin* plugin =
+                             plugins ? plugins->FindByTitle(QString::fromLatin1(kCreationBoardPlugin)) : nullptr;
+                         CMfcglView* view = SceneCanvasView(proxy);
+                         if (!plugin || !view)
+                             return {};
+                         return CreationProxyBasedObject(*view, nodeType, plugin->ProgID(), nodeType);
+                     });
+}
+
+void SceneProxyBasedPrimitive(CSceneProxy& proxy, const Variant& nodeName, const Variant& progId, const Variant& objectName)
+{
+    const QString name = CreationText(nodeName);
+    const QString plugin = CreationText(progId);
+    const QString object = CreationText(objectName);
+    RunMember(&proxy, "CSceneProxy::ProxyBasedPrimitive",
+              EntryLine("CSceneProxy::ProxyBasedPrimitive", &proxy,
+                        QStringLiteral(",pNodeName=\"%1\",pPluginProgID=\"%2\",pObjectName=\"%3\"").arg(name, plugin, object)),
+              [&] {
+                  if (CMfcglView* view = SceneCanvasView(proxy))
+                      CreationProxyBasedObject(*view, name, plugin, object);
+              });
+}
+
 } // namespace
 
 void AddSceneCreationRows(CMemberRows& rows)
 {
-    using K = DispatchMemberKind;
     using SceneP = CSceneProxy;
     CDispatchMap own;
     AddMethod<SceneP>(own, "InsertObject", {VT_I2}, VT_EMPTY, [](SceneP& p, DispatchCall& c) {
@@ -101,9 +180,15 @@ void AddSceneCreationRows(CMemberRows& rows)
     AddMethod<SceneP>(own, "AddClip", {VT_BSTR, VT_BSTR}, VT_BOOL, [](SceneP& p, DispatchCall& c) {
         return Variant::FromBool(SceneAddClip(p, c.Text(0), c.Text(1)));
     });
+    AddMethod<SceneP>(own, "CustomPrimitive", {VT_BSTR}, VT_BSTR, [](SceneP& p, DispatchCall& c) {
+        return Variant::FromString(SceneCustomPrimitive(p, c.Text(0)));
+    });
+    AddMethod<SceneP>(own, "ProxyBasedPrimitive", {VT_VARIANT, VT_VARIANT, VT_VARIANT}, VT_EMPTY,
+                      [](SceneP& p, DispatchCall& c) {
+                          SceneProxyBasedPrimitive(p, c.Arg(0), c.Arg(1), c.Arg(2));
+                          return Variant();
+                      });
     rows.AddFrom(own);
-    rows.AddNeutral("CustomPrimitive", K::Method, {VT_BSTR}, VT_BSTR);
-    rows.AddNeutral("ProxyBasedPrimitive", K::Method, {VT_VARIANT, VT_VARIANT, VT_VARIANT}, VT_EMPTY);
 }
 
 } // namespace orvia::automation

@@ -16,6 +16,7 @@
 #include "automation/sceneproxy/SceneProxyPrivate.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/SceneCutEffectsRequest.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/FrameBufferPlayEffects.h"
 #include "output/ports/OutputCutEffect.h"
 #include "platform/log/Logger.h"
@@ -59,7 +60,13 @@ class SceneEffectsCall final : public SceneCutEffectsRequest
 {
 public:
     explicit SceneEffectsCall(CSceneProxy& proxy) : m_proxy(proxy) {}
-    intptr_t Run(bool apply) override { return apply ? (m_proxy.ApplyEffects() ? 1 : 0) : 1; }
+    intptr_t Run(bool apply) override
+    {
+        if (apply)
+            return m_proxy.ApplyEffects() ? 1 : 0;
+        m_proxy.ClearEffects();
+        return 1;
+    }
 
 private:
     CSceneProxy& m_proxy;
@@ -125,8 +132,82 @@ bool CSceneProxy::ApplyEffects()
         const std::lock_guard<std::mutex> guard(m_effectsLock);
         m_effectIn = Variant();
         m_effectOut = Variant();
+        m_effectsApplied = in.given || out.given;
+        m_appliedIn = in.shared;
+        m_appliedOut = out.shared;
     }
     return applied;
+}
+
+void CSceneProxy::ClearEffects()
+{
+    std::shared_ptr<IOutputCutEffect> in;
+    std::shared_ptr<IOutputCutEffect> out;
+    {
+        const std::lock_guard<std::mutex> guard(m_effectsLock);
+        if (!std::exchange(m_effectsApplied, false))
+            return;
+        in = std::exchange(m_appliedIn, {}).lock();
+        out = std::exchange(m_appliedOut, {}).lock();
+    }
+    if (CLogger::Instance().IsEnabled())
+        CLogger::Instance().Log(1, "Effects", "Scene.ClearEffects pline=%p EffIn=%s EffOut=%s", static_cast<void*>(this),
+                                in ? in->GetName().toLocal8Bit().constData() : "None",
+                                out ? out->GetName().toLocal8Bit().constData() : "None");
+    WithScene([&](CSceneGraph& scene) {
+        CFrameBuffer* buffer = FrameBufferOf(scene);
+        if (!buffer)
+            return;
+        bool stillOurs = false;
+        {
+            // The outgoing effect may have left with the message it took on
+            // air; the incoming one stays the buffer's until a new choice.
+            const auto effects = buffer->LockCutEffects();
+            const IOutputCutEffect* currentIn = buffer->GetCurrentEffect(false);
+            const IOutputCutEffect* currentOut = buffer->GetCurrentEffect(true);
+            stillOurs = currentIn == in.get() && (currentOut == out.get() || !currentOut);
+        }
+        if (!stillOurs)
+            return;
+        ChoosePlayEffects(*buffer, nullptr, nullptr);
+        RequestTakeByEffectIn(*buffer, false);
+    });
+}
+
+bool CSceneProxy::AppliedEffectsText(QString* in, QString* out)
+{
+    const std::lock_guard<std::mutex> guard(m_effectsLock);
+    if (!m_effectsApplied)
+        return false;
+    const auto text = [](const std::shared_ptr<IOutputCutEffect>& effect) {
+        return effect ? QStringLiteral("%1 %2 %3")
+                            .arg(QString::asprintf("%p", static_cast<void*>(effect.get())), effect->GetName())
+                            .arg(effect->GetLength())
+                      : QStringLiteral("None");
+    };
+    *in = text(m_appliedIn.lock());
+    *out = text(m_appliedOut.lock());
+    return true;
+}
+
+// The effects this proxy gave its buffer go with it, on the
+// user-interface thread (they hold render resources made there).
+void ReleaseSceneEffects(CSceneProxy& proxy)
+{
+    if (UiThread::IsUiThread()) {
+        proxy.ClearEffects();
+        return;
+    }
+    QString in;
+    QString out;
+    if (!proxy.AppliedEffectsText(&in, &out))
+        return;
+    CMainFrame* frame = nullptr;
+    proxy.WithScene([&](CSceneGraph&) { frame = Service<CMainFrame>(); });
+    if (!frame)
+        return;
+    SendMessage(frame->Receiver(), msg::UWM_SCENE_CUT_EFFECTS, SceneCutEffectsRequest::kClear, 0,
+                std::make_unique<SceneEffectsCall>(proxy), kInfinite, nullptr);
 }
 
 void AddSceneEffectRows(CMemberRows& rows)

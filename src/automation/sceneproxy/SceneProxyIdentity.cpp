@@ -13,6 +13,9 @@
 #include "automation/MemberRows.h"
 #include "automation/appproxies/FrameBufferProxy.h"
 #include "automation/appproxies/MemberTable.h"
+#include "automation/appproxies/ParameterListProxy.h"
+#include "automation/ports/ParameterLists.h"
+#include "automation/sceneproxy/SceneParameterList.h"
 #include "automation/sceneproxy/SceneProxy.h"
 #include "automation/sceneproxy/SceneProxyPrivate.h"
 #include "document/CanvasHints.h"
@@ -177,9 +180,32 @@ CMfcglView* SceneCanvasView(CSceneProxy& proxy)
     return document ? dynamic_cast<CMfcglView*>(document->GetMfcglView()) : nullptr;
 }
 
+namespace {
+
+// The scene's message parameters: a new list object on every call, over
+// the scene's own list while the scene lives (null when detached, or when
+// the data provider made the scene no list).
+CDispatchObject* SceneParameterListProxy(CSceneProxy& proxy)
+{
+    return RunMember(&proxy, "CSceneProxy::GetParameterList", EntryLine("CSceneProxy::GetParameterList", &proxy),
+                     [&]() -> CDispatchObject* {
+                         std::shared_ptr<IAutomationParameterList> list;
+                         proxy.WithScene([&](CSceneGraph& scene) {
+                             IParameterLibrary* library = ParameterLibrary();
+                             IParameterList* own = scene.GetParameterList();
+                             if (library && own) {
+                                 if (auto view = library->SceneList(*own))
+                                     list = std::make_shared<CSceneParameterList>(scene.GetLivenessToken(), std::move(view));
+                             }
+                         });
+                         return list ? new CParameterListProxy(std::move(list)) : nullptr;
+                     });
+}
+
+} // namespace
+
 void AddSceneIdentityRows(CMemberRows& rows)
 {
-    using K = DispatchMemberKind;
     using SceneP = CSceneProxy;
     CDispatchMap own;
     AddReadOnly<SceneP>(own, "Message", VT_I4, [](SceneP& p) { return SceneMessage(p); });
@@ -282,9 +308,10 @@ void AddSceneIdentityRows(CMemberRows& rows)
                               }
                           });
         });
+    AddMethod<SceneP>(own, "GetParameterList", {}, VT_DISPATCH,
+                      [](SceneP& p, DispatchCall&) { return DispatchValue(SceneParameterListProxy(p)); });
+    AddReadOnly<SceneP>(own, "Parameters", VT_DISPATCH, [](SceneP& p) { return DispatchValue(SceneParameterListProxy(p)); });
     rows.AddFrom(own);
-    rows.AddNeutral("GetParameterList", K::Method, {}, VT_DISPATCH);
-    rows.AddNeutral("Parameters", K::PropertyGet, {}, VT_DISPATCH);
 }
 
 } // namespace orvia::automation

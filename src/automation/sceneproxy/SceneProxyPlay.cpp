@@ -133,6 +133,14 @@ void CSceneProxy::Play(int16_t outputOption, int16_t waitForCompletion)
                   try {
                       if (outputOption == kScenePlayOutput && attached && buffer) {
                           IFrameBufferHost* host = FrameBufferHost();
+                          // The take brings the scene on by the effects this
+                          // proxy gave the buffer (SetEffects), when it did.
+                          QString effectIn;
+                          QString effectOut;
+                          if (logger.IsEnabled() && AppliedEffectsText(&effectIn, &effectOut))
+                              logger.Log(1, "Effects", "Scene.Play(%d, %d) EffIn=%s EffOut=%s", kScenePlayOutput,
+                                         waitForCompletion, effectIn.toLocal8Bit().constData(),
+                                         effectOut.toLocal8Bit().constData());
                           const bool overlay = playingOnOutput && buffer->GetOutputSceneManager();
                           if (item)
                               buffer->SelectSceneByName(item, overlay, true);

@@ -22,6 +22,9 @@ namespace orvia::automation {
 CTimelineDoc* SceneCanvasDocument(const CSceneGraph& scene);
 // The canvas view of that document; null without one (SceneProxyIdentity.cpp).
 CMfcglView* SceneCanvasView(CSceneProxy& proxy);
+// At the proxy's release: its effects leave its buffer on the
+// user-interface thread, asked of it from any other (SceneProxyEffects.cpp).
+void ReleaseSceneEffects(CSceneProxy& proxy);
 
 // One key edit's place: ordered by the case-sensitive node name, then the
 // attribute id, then the frame.

@@ -1,8 +1,10 @@
 // The scene proxy's static object members: the custom objects of the
 // scene's canvas document, drawn and edited by object plug-ins, which the
 // message stores beside its nodes. Ids come from the document's counter and
-// are never used twice. EditStaticObject (a plug-in's edit command) is not
-// built yet: it does nothing.
+// are never used twice. EditStaticObject runs an edit command on an object
+// whose class a plug-in registered: the namespace editor the command names
+// (a plug-in's editor component, else the built-in property grid), modal
+// on the canvas view, as the object's context menu runs it.
 
 #include "automation/sceneproxy/SceneProxyRows.h"
 
@@ -13,7 +15,11 @@
 #include "automation/sceneproxy/SceneProxy.h"
 #include "automation/sceneproxy/SceneProxyPrivate.h"
 #include "document/TimelineDoc.h"
+#include "automation/ports/ObjectClasses.h"
 #include "document/message/CustomPrimitive.h"
+#include "platform/services/ServiceSlot.h"
+#include "views/MfcglView.h"
+#include "views/ports/ObjectPropertyMenu.h"
 
 #include <memory>
 
@@ -37,11 +43,24 @@ Result StaticsWithDocument(CSceneProxy& proxy, const char* logName, const QStrin
     });
 }
 
+void SceneEditStaticObject(CSceneProxy& proxy, int32_t commandId, int32_t id)
+{
+    StaticsWithDocument(proxy, "CSceneProxy::EditStaticObject", QString::asprintf(",commandID=%d,id=%d", commandId, id),
+                        false, [&](CTimelineDoc& d) {
+                            CCustomPrimitive* object = d.FindCustomPrimitive(id);
+                            IObjectClasses* classes = ObjectClasses();
+                            auto* editors = Service<views::IObjectPropertyMenu>();
+                            int32_t classId = -1;
+                            if (!object || !classes || !editors || !classes->LookupObject(object->GetClassName(), &classId))
+                                return false;
+                            return editors->RunEditorCommand(*object, commandId, classId, SceneCanvasView(proxy));
+                        });
+}
+
 } // namespace
 
 void AddSceneStaticRows(CMemberRows& rows)
 {
-    using K = DispatchMemberKind;
     using SceneP = CSceneProxy;
     CDispatchMap own;
     AddReadOnly<SceneP>(own, "StaticObjectCount", VT_I4, [](SceneP& p) {
@@ -72,8 +91,11 @@ void AddSceneStaticRows(CMemberRows& rows)
             });
         return DispatchValue(object);
     });
+    AddMethod<SceneP>(own, "EditStaticObject", {VT_I4, VT_I4}, VT_EMPTY, [](SceneP& p, DispatchCall& c) {
+        SceneEditStaticObject(p, c.Long(0), c.Long(1));
+        return Variant();
+    });
     rows.AddFrom(own);
-    rows.AddNeutral("EditStaticObject", K::Method, {VT_I4, VT_I4}, VT_EMPTY);
 }
 
 } // namespace orvia::automation
