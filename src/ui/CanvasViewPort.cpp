@@ -7,7 +7,6 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "views/MfcglView.h"
 #include "views/CanvasViewMessages.h"
-#include "views/MfcglViewCommands.h"
 #include "views/ViewCanvasPixels.h"
 #include "platform/messaging/WindowMessages.h"
 #include "scene/node/Node.h"
@@ -157,7 +156,7 @@ void CCanvasViewPort::EnableCurrentTemplate()
 void CCanvasViewPort::RefreshCurrentTemplate()
 {
     if (m_view)
-        CMfcglViewCommands::RefreshCurrentTemplate(*m_view);
+        m_view->RefreshCurrentTemplate();
 }
 
 std::optional<bool> CCanvasViewPort::HasGLExtension(const char* name)

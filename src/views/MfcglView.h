@@ -710,6 +710,11 @@ public:
     // scene on its output, its object textures, then scene event 12 (to the
     // plug-ins and clients when the scene has no play entry).
     void EnableTemplate(CSceneGraph* scene);
+    // Enables the current scene's templates again as a refresh: with the
+    // view's suppress flag set, an entry whose templates were enabled
+    // already (since its play state last changed) hears no scene event 12
+    // again (automation's ActiveCanvas.Update).
+    void RefreshCurrentTemplate();
     // The template listing for the update window and the template bar: for
     // each field its text, name, number ("%d") and a 2D field's property
     // GUID in braces (a 3D field: its node's description), optionally one

@@ -90,11 +90,6 @@ public:
     // templates are enabled again (a crawl, roll or type-on fits its length
     // to the text); any other scene of an entry gets scene event 12.
     static orvia::HRESULT OnUpdateObject(CMfcglView& view, const orvia::views::ObjectUpdateRequest* request);
-    // Enables the current scene's templates again as a refresh: with the
-    // view's suppress flag set, an entry whose templates were enabled
-    // already (since its play state last changed) hears no scene event 12
-    // again (automation's ActiveCanvas.Update).
-    static void RefreshCurrentTemplate(CMfcglView& view);
     // The squeeze and expand messages on the edited text window
     // (UWM_SQUEEZE_WORD_LEFT, UWM_SQUEEZE_WORD_RIGHT, UWM_EXPAND_ROW,
     // UWM_SQUEEZE_ROW): nothing during an input-method composition; 0.

@@ -444,12 +444,12 @@ void CMfcglView::EnableTemplate(CSceneGraph* scene)
     }
 }
 
-void CMfcglViewCommands::RefreshCurrentTemplate(CMfcglView& view)
+void CMfcglView::RefreshCurrentTemplate()
 {
-    const bool was = view.m_state->suppressTemplateNotice;
-    view.m_state->suppressTemplateNotice = true;
-    view.EnableTemplate(nullptr);
-    view.m_state->suppressTemplateNotice = was;
+    const bool was = m_state->suppressTemplateNotice;
+    m_state->suppressTemplateNotice = true;
+    EnableTemplate(nullptr);
+    m_state->suppressTemplateNotice = was;
 }
 
 void CMfcglView::ListTemplateFields(QStringList& texts, QStringList& names, QStringList& numbers,

@@ -483,14 +483,14 @@ TEST_F(CanvasFieldMessages, ARefreshTellsAnEntryEnabledAlreadyNothingUntilItsPla
 
     FieldPlayEntry entry;
     m_scene->SetPlayEntry(&entry);
-    CMfcglViewCommands::RefreshCurrentTemplate(*m_view);
+    m_view->RefreshCurrentTemplate();
     EXPECT_EQ(entry.events, std::vector<int32_t>{12}) << "never enabled: told";
-    CMfcglViewCommands::RefreshCurrentTemplate(*m_view);
+    m_view->RefreshCurrentTemplate();
     EXPECT_EQ(entry.events, std::vector<int32_t>{12}) << "enabled already: a refresh tells nothing";
     m_view->EnableTemplate(nullptr);
     EXPECT_EQ(entry.events, (std::vector<int32_t>{12, 12})) << "an enable after a change always tells";
     entry.SetPlayState(4, true);
-    CMfcglViewCommands::RefreshCurrentTemplate(*m_view);
+    m_view->RefreshCurrentTemplate();
     EXPECT_EQ(entry.events, (std::vector<int32_t>{12, 12, 12})) << "taken again: told again";
     m_scene->SetPlayEntry(own);
 }
