@@ -31,7 +31,7 @@
 #include "ui/texttools/WideFindReplace.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/properties/MessageInfoDlg.h"
-#include "ui/sdmixer/SDMixerView.h"
+#include "ui/sdmixer/SDMixerViewWindow.h"
 #include "views/MfcglView.h"
 #include "views/ports/TimelineDialogs.h"
 

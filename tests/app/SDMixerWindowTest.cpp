@@ -18,11 +18,12 @@
 #include "support/LogCapture.h"
 #include "support/ProgramArguments.h"
 #include "ui/MainFrameWnd.h"
-#include "ui/sdmixer/SDMixerView.h"
+#include "ui/sdmixer/SDMixerViewWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -34,6 +35,12 @@
 namespace sd_mixer_window_test {
 
 using orvia::ui::CSDMixerView;
+
+QString PositionOf(const CSDMixerView& view)
+{
+    const auto* label = view.findChild<QLabel*>(QString::fromLatin1(CSDMixerView::kPositionName));
+    return label ? label->text() : QStringLiteral("(no label)");
+}
 
 TEST(OrviaAppSDMixerWindow, AMixIsMadeRecordedStartedAndStoredThroughTheWindow)
 {
@@ -90,11 +97,11 @@ TEST(OrviaAppSDMixerWindow, AMixIsMadeRecordedStartedAndStoredThroughTheWindow)
     EXPECT_EQ(mix->GetFields().back().words[5 + 3], 255u);
 
     // A started mix shows the field it plays.
-    EXPECT_TRUE(view->PositionText().isEmpty());
+    EXPECT_TRUE(PositionOf(*view).isEmpty());
     ASSERT_TRUE(mix->Trigger(false));
     QCoreApplication::processEvents();
     EXPECT_TRUE(view->IsFollowing());
-    EXPECT_EQ(view->PositionText(), QStringLiteral("Field 40 of 40"));
+    EXPECT_EQ(PositionOf(*view), QStringLiteral("Field 40 of 40"));
 
     // Stored, the channels name their sources by their place in the
     // window's list, and keep their sources in memory.
@@ -120,7 +127,7 @@ TEST(OrviaAppSDMixerWindow, AMixIsMadeRecordedStartedAndStoredThroughTheWindow)
     document->GetCurrentScene()->Clear(CSceneGraph::kClearAll | CSceneGraph::kClearFlagged);
     QTest::qWait(3 * CSDMixerView::kFollowIntervalMs);
     EXPECT_FALSE(view->IsFollowing());
-    EXPECT_TRUE(view->PositionText().isEmpty());
+    EXPECT_TRUE(PositionOf(*view).isEmpty());
 
     orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(false);
     EXPECT_EQ(app.ExitInstance(), 0);

@@ -1,4 +1,4 @@
-#include "ui/sdmixer/SDMixerView.h"
+#include "ui/sdmixer/SDMixerViewWindow.h"
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
@@ -123,6 +123,7 @@ void CSDMixerView::BuildControls()
     m_record = new QPushButton(QStringLiteral("&Record"), this);
     m_load = new QPushButton(QStringLiteral("&Load"), this);
     m_position = new QLabel(this);
+    m_position->setObjectName(QString::fromLatin1(kPositionName));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_new);
     buttons->addWidget(m_record);
@@ -301,11 +302,6 @@ void CSDMixerView::UpdatePosition()
     const int32_t count = static_cast<int32_t>(m_followed->GetFields().size());
     const int32_t position = std::clamp(settings.playBlock[CSDMixerPrimitive::kPlayPosition], 0, std::max(0, count - 1));
     m_position->setText(QStringLiteral("Field %1 of %2").arg(position + 1).arg(count));
-}
-
-QString CSDMixerView::PositionText() const
-{
-    return m_position->text();
 }
 
 } // namespace orvia::ui

@@ -91,8 +91,9 @@ public:
     QPushButton* NewButton() const { return m_new; }
     QPushButton* RecordButton() const { return m_record; }
     QPushButton* LoadButton() const { return m_load; }
-    // "Field %1 of %2" while a started mix plays, else empty.
-    QString PositionText() const;
+    // The label showing "Field %1 of %2" while a started mix plays (else
+    // empty) has this object name.
+    static constexpr const char* kPositionName = "SDMixerPosition";
     bool IsFollowing() const;
 
 private:
