@@ -208,6 +208,7 @@
 #include "assetbrowser/dblink/DbLinkDialogRunner.h"
 #include "ui/effectdialogs/OffscreenFontSample.h"
 #include "assetbrowser/AssetBrowserDatabase.h"
+#include "assetbrowser/catalogues/QueltaReady.h"
 #include "assetbrowser/catalogues/TimelineClipServerNames.h"
 #include "assetbrowser/legacy/VaranoxFontSlots.h"
 #include "assetdb/DragRecordTokens.h"
@@ -934,6 +935,11 @@ void COrviaApp::RegisterBrowserDataSource()
     orvia::InstallService<orvia::ui::IDbLinkDialog>(m_dbLinkDialog.get());
     m_dataSourceSelection = std::make_unique<orvia::assetbrowser::CDataSourceSelectionRunner>();
     orvia::InstallService<orvia::ui::IDataSourceSelection>(m_dataSourceSelection.get());
+    // The clip server's browse-ready event, made signalled: the browser
+    // windows' thumbnail runs take their turn at the server through it.
+    static orvia::assetbrowser::CQueltaReady queltaReady;
+    queltaReady.SetReady();
+    orvia::InstallService<orvia::assetbrowser::CQueltaReady>(&queltaReady);
     m_fontSampleDrawer = std::make_unique<COffscreenFontSample>();
     orvia::InstallService<orvia::assetdb::IFontSampleDrawer>(m_fontSampleDrawer.get());
 }

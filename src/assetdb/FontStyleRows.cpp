@@ -2,6 +2,8 @@
 
 #include "assetdb/FontStyleRows.h"
 
+#include "assetdb/FontStyleTexture.h"
+
 #include "assetdb/MessageRows.h"
 
 #include <QSqlQuery>
@@ -105,6 +107,8 @@ bool StartsWithMark(const QByteArray& bytes)
 
 void PrepareFontStyle(FontStyleRecord* record)
 {
+    // The row's texture block carries the style's ramps.
+    CopyFontStyleRecord(record->effects, *record, StyleBlockDirection::IntoRecord);
     record->styleName = CutText(record->styleName);
     record->typeface = CutText(record->typeface);
     record->comments = CutText(record->comments);
@@ -272,6 +276,7 @@ void ReadFontStyleRow(const QSqlQuery& q, FontStyleRecord* r)
         texture.fill('\0');
     texture = texture.leftJustified(kTextureBlockSize, '\0', true);
     std::memcpy(r->texture.data(), texture.constData(), kTextureBlockSize);
+    CopyFontStyleRecord(r->effects, *r, StyleBlockDirection::IntoEffects);
 }
 
 BoundStatement InsertFontStyleRow(FontStyleRecord* record)

@@ -5,10 +5,12 @@
 #include "transitions/TransitionConditionContent.h"
 
 #include "media/movie/MoviePrimitive.h"
+#include "models3d/primitive/3DObjectPrimitive.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "scene/primitive/TemplateData.h"
 #include "transitions/ConditionNodes.h"
 #include "transitions/ConditionText.h"
@@ -41,7 +43,7 @@ QString ObjectIdOf(const CTemplateData& item)
 }
 
 // The asset path a node's primitive names (an image's picture, a movie's
-// clip); false for other kinds.
+// clip, a 3D model's file); false for other kinds.
 bool AssetPathOf(CNode& node, QString* path)
 {
     CPrimitive* primitive = node.GetPrimitive();
@@ -54,6 +56,12 @@ bool AssetPathOf(CNode& node, QString* path)
     }
     if (auto* movie = dynamic_cast<orvia::CMoviePrimitive*>(primitive); movie && movie->GetTypeId() == kTypeMovie) {
         *path = movie->GetMovieFileName(false).trimmed();
+        return true;
+    }
+    const int32_t type = primitive->GetTypeId();
+    if (auto* model = dynamic_cast<C3DObjectPrimitive*>(primitive);
+        model && (type == orvia::ptype::WavefrontObject || type == orvia::ptype::StudioObject)) {
+        *path = model->GetModelPathMember().trimmed();
         return true;
     }
     return false;

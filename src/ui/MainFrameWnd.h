@@ -228,6 +228,8 @@ public:
     bool OnCanvasResolution();
     void OnCanvasResolutionCommand() { OnCanvasResolution(); }
     void OnNetworkSettings();
+    // Shows the SD mixer window, made on first use.
+    void OnSDMixerWindow();
     // Window > "Conditional Transitions...": the rules editor of the canvas scene.
     void OnConditionalTransitions();
     // Window > "Transition Picker" (at the mouse) and "Fallback Transition"

@@ -31,6 +31,7 @@
 #include "ui/texttools/WideFindReplace.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/properties/MessageInfoDlg.h"
+#include "ui/sdmixer/SDMixerViewWindow.h"
 #include "views/MfcglView.h"
 #include "views/ports/TimelineDialogs.h"
 
@@ -59,6 +60,7 @@ std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRow
         Map::Row(ID_CANVAS_RESOLUTION, Map::Run<&CMainFrameWnd::OnCanvasResolutionCommand>),
         Map::Row(ID_GLOBAL_GPIS, Map::Run<&CMainFrameWnd::RunGlobalGPIDialog>),
         Map::Row(ID_NETWORK_SETTINGS, Map::Run<&CMainFrameWnd::OnNetworkSettings>),
+        Map::Row(ID_WINDOW_SD_MIXER, Map::Run<&CMainFrameWnd::OnSDMixerWindow>),
         Map::Row(ID_WINDOW_CONDITIONAL_TRANSITIONS, Map::Run<&CMainFrameWnd::OnConditionalTransitions>),
         Map::Row(ID_TRANSITION_PICKER, Map::Run<&CMainFrameWnd::OnTransitionPicker>),
         Map::Row(ID_FALLBACK_TRANSITION, Map::Run<&CMainFrameWnd::OnFallbackTransition>),
@@ -295,6 +297,17 @@ void CMainFrameWnd::OnNetworkSettings()
 {
     if (auto* settings = orvia::Service<orvia::ui::INetworkTransitionSettings>())
         settings->RunNetworkSettings();
+}
+
+void CMainFrameWnd::OnSDMixerWindow()
+{
+    auto* view = dynamic_cast<orvia::ui::CSDMixerView*>(
+        findChild<QWidget*>(QString::fromLatin1(orvia::ui::CSDMixerView::kObjectName)));
+    if (!view)
+        view = new orvia::ui::CSDMixerView(this);
+    view->show();
+    view->raise();
+    view->activateWindow();
 }
 
 void CMainFrameWnd::OnConditionalTransitions()

@@ -108,6 +108,7 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                    {orvia::cmd::ID_WINDOW_BROWSERS, "&Browsers"},
                                                    {orvia::cmd::ID_NEW_BROWSER, "&New Browser"},
                                                    {orvia::cmd::ID_WINDOW_CANVASES, "&Canvases"},
+                                                   {orvia::cmd::ID_WINDOW_SD_MIXER, "SD &Mixer"},
                                                    {orvia::cmd::ID_NEW_PLAYLIST, "New &Playlist"},
                                                    {orvia::cmd::ID_TEMPLATE_UPDATE, "T&emplate Update\tAlt+T"},
                                                    {orvia::cmd::ID_WINDOW_MACROS, "&Macros"},

@@ -6,8 +6,11 @@
 #include "ClipServerTestServer.h"
 
 #include "assetbrowser/catalogues/CatalogueInfoLines.h"
+#include "assetbrowser/catalogues/QueltaReady.h"
 #include "assetbrowser/catalogues/QueltaThumbnails.h"
 #include "assetbrowser/catalogues/ThumbnailCache.h"
+#include "platform/services/ServiceSlot.h"
+#include "platform/threads/ThreadEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +138,51 @@ TEST_F(ClipServerThumbnails, AThumbnailOfAnotherSizeGivesNoPicture)
     EXPECT_FALSE(list[0].bitmap.isNull());
     EXPECT_TRUE(list[1].bitmap.isNull()) << "a damaged reply is never read";
     EXPECT_FALSE(list[2].bitmap.isNull());
+}
+
+// The clip server's browse-ready event: a run waits while another window's
+// run holds it, takes it when it is set, sets it again at its end; a list
+// that stops its run sets it.
+TEST_F(ClipServerThumbnails, RunsTakeTheirTurnThroughTheBrowseReadyEvent)
+{
+    orvia::assetbrowser::CQueltaReady ready;
+    orvia::ScopedService<orvia::assetbrowser::CQueltaReady> installed{&ready};
+    ASSERT_TRUE(ready.IsReady()) << "made signalled";
+    ready.Event()->Reset(); // another window's run talks to the server
+    thumbnails.SetRecordList(&list);
+    EXPECT_FALSE(ready.IsReady()) << "no run of this list was stopped";
+    thumbnails.OnVisibleRangeChanged(0, 4);
+    orvia::test::ProcessEventsUntil([] { return false; }, 300);
+    EXPECT_TRUE(sim.RequestsOf("THUMB").empty()) << "no request before its turn";
+    EXPECT_TRUE(thumbnails.Worker().Running());
+    ready.SetReady();
+    ASSERT_TRUE(orvia::test::ProcessEventsUntil([&] { return WithPictures(0, 4) == 5; }));
+    ASSERT_TRUE(orvia::test::ProcessEventsUntil([&] { return !thumbnails.Worker().Running(); }));
+    EXPECT_TRUE(ready.IsReady()) << "the run gave the server back";
+
+    // A waiting run that is stopped ends without its turn.
+    ready.Event()->Reset();
+    CQueltaList other = NumberedRecords(40);
+    thumbnails.SetRecordList(&other);
+    thumbnails.OnVisibleRangeChanged(10, 12);
+    orvia::test::ProcessEventsUntil([] { return false; }, 100);
+    ASSERT_TRUE(thumbnails.Worker().Running());
+    thumbnails.StopThumbnailThread();
+    EXPECT_FALSE(thumbnails.Worker().Running());
+    EXPECT_TRUE(ready.IsReady()) << "a stopped run's list sets the event";
+    EXPECT_EQ(sim.RequestsOf("THUMB").size(), 5u) << "only the first run asked";
+}
+
+TEST(ClipServerReadyEvent, ATurnWaitsForTheEventOrTheStopAndGoesOnAfterItsLimit)
+{
+    orvia::ThreadEvent ready(orvia::ThreadEvent::ResetMode::Manual, true);
+    orvia::ThreadEvent stop;
+    EXPECT_TRUE(orvia::assetbrowser::CQueltaReady::TakeTurn(ready, stop));
+    EXPECT_FALSE(ready.IsSet()) << "the turn holds the event";
+    stop.Set();
+    EXPECT_FALSE(orvia::assetbrowser::CQueltaReady::TakeTurn(ready, stop));
+    stop.Reset();
+    EXPECT_TRUE(orvia::assetbrowser::CQueltaReady::TakeTurn(ready, stop, 120)) << "after its limit";
 }
 
 TEST(ClipServerThumbnailCache, TheOldestPictureMakesRoomAndNamesMatchExactly)

@@ -234,6 +234,61 @@ TEST_P(BrowserRecords, FontStyleRoundTripsItsEffectsByteForByte)
     EXPECT_STREQ(list[0].font.lfFaceName, "Sans");
 }
 
+// A style's colour ramps travel in the Texture column: the effect record's
+// ramp words from the face ramp on, and back into the effects on reading; a
+// damaged block cannot give more anchors than a ramp has.
+TEST_P(BrowserRecords, FontStyleRampsTravelInTheTextureBlock)
+{
+    CBrowserFontDatabase fonts;
+    ASSERT_TRUE(fonts.Reconnect(m_source));
+    FontStyleRecord style;
+    style.styleName = QStringLiteral("Ramped");
+    EFFPAR& effects = style.effects;
+    effects.faceRampCount = 3;
+    effects.faceHasRamp = 1;
+    effects.faceRamp[2].red = 200;
+    effects.faceRamp[2].position = 0.5f;
+    effects.faceRamp[2].inUse = 1;
+    effects.edgeRampCount[4] = 12;
+    effects.edgeHasRamp[4] = 1;
+    effects.edgeRamp[4][11].blue = 77;
+    effects.edgeHasRamp[5] = 1;
+    ASSERT_TRUE(fonts.AddFontStyle(&style));
+    const QByteArray stored =
+        Scalar(QStringLiteral("Select Texture From FontStyles Where ID = ?"), {style.id}).toByteArray();
+    ASSERT_EQ(stored.size(), kTextureBlockSize);
+    const EffparRecord& words = effects;
+    EXPECT_EQ(std::memcmp(stored.constData(), reinterpret_cast<const char*>(&words) + 2272, kTextureBlockSize), 0);
+
+    std::vector<FontStyleRecord> list;
+    CBrowserSearchCriteria criteria;
+    ASSERT_TRUE(fonts.LoadFontStyles(&list, criteria, true));
+    ASSERT_EQ(list.size(), 1u);
+    const EFFPAR& read = list[0].effects;
+    EXPECT_EQ(read.faceRampCount, 3);
+    EXPECT_EQ(read.faceHasRamp, 1);
+    EXPECT_EQ(read.faceRamp[2].red, 200);
+    EXPECT_FLOAT_EQ(read.faceRamp[2].position, 0.5f);
+    EXPECT_EQ(read.edgeRampCount[4], 12);
+    EXPECT_EQ(read.edgeRamp[4][11].blue, 77);
+    EXPECT_EQ(read.edgeHasRamp[4], 1);
+    EXPECT_EQ(read.edgeHasRamp[5], 1);
+    EXPECT_EQ(read.edgeHasRamp[0], 0);
+
+    // Another writer's block: counts past twelve and switches other than 0 and 1.
+    QByteArray damaged = stored;
+    const int32_t tooMany = 99;
+    const int32_t odd = 7;
+    std::memcpy(damaged.data() + 192, &tooMany, 4);           // the face's anchor count
+    std::memcpy(damaged.data() + 1372, &odd, 4);              // the face's ramp switch
+    ASSERT_TRUE(m_raw.Execute({QStringLiteral("Update FontStyles Set Texture = ? Where ID = ?"), {damaged, style.id}}));
+    ASSERT_TRUE(fonts.LoadFontStyles(&list, criteria, true));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].effects.faceRampCount, 12);
+    EXPECT_EQ(list[0].effects.faceHasRamp, 1);
+    EXPECT_EQ(std::memcmp(list[0].texture.data(), damaged.constData(), kTextureBlockSize), 0) << "the block as read";
+}
+
 TEST_P(BrowserRecords, UninitializedTextureAndLongFaceName)
 {
     CBrowserFontDatabase fonts;

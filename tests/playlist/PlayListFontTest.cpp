@@ -53,14 +53,14 @@ TEST_F(PlayListFont, AFontGivesItsLineHeightToDrawingAndClicks)
     m_theme.SetFontSize(10);
     const auto panel = NewPanel();
     CPlayListCtrl& grid = *panel->Grid();
-    // 10 points: 10 x 1.35 + 11.
-    ASSERT_EQ(grid.ItemHeight(), 24);
+    // 10 points: 10 x 1.35 rounded (14), + 11.
+    ASSERT_EQ(grid.ItemHeight(), 25);
     int x = 0;
     for (const auto& column : grid.Body().Columns()) {
         if (column.fieldIndex == field::kFileName)
             x = column.left + 5;
     }
-    // Row 1 lies from y 24 to 47; standard 20-pixel rows would put y 45 in row 2.
+    // Row 1 lies from y 25 to 49; standard 20-pixel rows would put y 45 in row 2.
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(x, 45));
     EXPECT_EQ(grid.CursorRow(), 1);
 }

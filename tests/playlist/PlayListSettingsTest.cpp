@@ -5,6 +5,7 @@
 #include "playlist/settings/PlayListColumnSetup.h"
 #include "playlist/settings/PlayListConfig.h"
 #include "playlist/settings/PlayListSettings.h"
+#include "playlist/settings/PlayListTheme.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,48 @@ TEST(PlayListColumnSetup, BadItemsAreSkipped)
     ASSERT_EQ(parsed.hidden.size(), 1U);
     EXPECT_EQ(parsed.hidden.front(), QStringLiteral("speed"));
     EXPECT_EQ(parsed.custom.size(), 4U);
+}
+
+// A playlist font's header row: the standard headers scaled and laid one
+// pixel apart from the header offset; no offset, no change.
+TEST(PlayListColumnSetup, HeadersLaidOutForAPlaylistFont)
+{
+    namespace field = orvia::playlist::field;
+    orvia::playlist::CPlayListTheme theme;
+    theme.SetFontName(QStringLiteral("DejaVu Sans"));
+    theme.SetFontSize(10);
+    theme.RebuildFont();
+    // 10 x 1.25 rounds to 13: the offset 7; 10 x 1.35 rounds to 14: lines of 25.
+    ASSERT_EQ(theme.HeaderOffset(), 7);
+    ASSERT_EQ(theme.LineHeight(), 25);
+    std::vector<orvia::playlist::ColumnInfo> columns = orvia::playlist::StandardColumns(4);
+    orvia::playlist::LayOutHeadersForFont(columns, theme.HeaderOffset(), theme.FontSize());
+    struct Expected
+    {
+        int32_t field;
+        int32_t left;
+        int32_t width;
+    };
+    // Line 48 x 15 / 14, the others x 11 / 9, Channel unchanged.
+    const Expected expected[] = {{field::kLine, 7, 51},       {field::kControl, 59, 134}, {field::kParameter, 194, 122},
+                                 {field::kEffect, 317, 159},  {field::kSpeed, 477, 61},   {field::kFileName, 539, 269},
+                                 {field::kChannel, 809, 64}};
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.field);
+        const auto& column = columns[static_cast<size_t>(e.field)];
+        EXPECT_EQ(column.left, e.left);
+        EXPECT_EQ(column.Width(), e.width);
+    }
+    EXPECT_EQ(columns[field::kInTime].Width(), 0) << "a hidden column keeps its empty place";
+
+    const std::vector<orvia::playlist::ColumnInfo> standard = orvia::playlist::StandardColumns(4);
+    std::vector<orvia::playlist::ColumnInfo> unchanged = standard;
+    orvia::playlist::LayOutHeadersForFont(unchanged, 0, 10);
+    for (size_t i = 0; i < standard.size(); ++i) {
+        EXPECT_EQ(unchanged[i].left, standard[i].left);
+        EXPECT_EQ(unchanged[i].right, standard[i].right);
+    }
+    EXPECT_EQ(orvia::playlist::CPlayListTheme::Scaled(-7, 3, 2), -11) << "half away from zero";
 }
 
 } // namespace playlist_settings_test

@@ -14,7 +14,10 @@
 #include "render/TextureManager.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SurfaceTexturePool.h"
+#include "support/media/MovieClips.h"
 #include "support/scene/FakeSceneOutput.h"
+#include "media/movie/MovieMgr.h"
+#include "scene/graph/SceneGraph.h"
 
 #include <QImage>
 
@@ -269,6 +272,35 @@ TEST_F(Generic3DPrimSources, ARampInsideAChainLandsOnItsOwnLayer)
     EXPECT_EQ(Layer(0, 2)->kind, layerkind::ImageFile);
     EXPECT_EQ(Layer(0, 2)->fileName, QStringLiteral("third.png"));
     EXPECT_EQ(Layer(0, 0)->fileName, QStringLiteral("front.png"));
+}
+
+// The movie flag follows the layers that hold movies: a movie file sets it,
+// releasing the movie's texture keeps it, the layer's removal clears it;
+// while it is set the scene's media frame reaches the open movie.
+TEST_F(Generic3DPrimSources, TheMovieFlagFollowsMovieLayersAndLetsTheSceneFrameReachTheMovie)
+{
+    ASSERT_GE(m_scene->AddLink(m_node, nullptr, -1, false), 0);
+    EXPECT_FALSE(m_object->HoldsMovie());
+    EXPECT_FALSE(m_scene->SetMediaFrame(5)) << "no movie layer";
+    const QString clip = QString::fromStdString(orvia::test::MovieClipPath(orvia::test::MovieClip::PngRgba));
+    ASSERT_TRUE(m_object->SetSurfaceStringW(38, 2, 0, clip));
+    ASSERT_EQ(Layer(1, 0)->kind, layerkind::Movie);
+    EXPECT_TRUE(m_object->HoldsMovie());
+    ASSERT_NE(Layer(1, 0)->movie, nullptr);
+    ASSERT_NE(Layer(1, 0)->movie->GetGrabber(), nullptr);
+    // The play loop's hand-over of the frame to the scene's media.
+    EXPECT_TRUE(m_scene->SetMediaFrame(12));
+    EXPECT_FLOAT_EQ(Layer(1, 0)->movie->GetRunningFrame(), 12.0f);
+    EXPECT_TRUE(m_scene->SetMediaFrame(-1));
+    EXPECT_FLOAT_EQ(Layer(1, 0)->movie->GetRunningFrame(), -1.0f);
+
+    // Id 21 releases the texture; the movie layer stays, and so does the flag.
+    EXPECT_TRUE(m_object->SetSurfaceDouble(21, 2, 0, 0.0));
+    EXPECT_TRUE(m_object->HoldsMovie());
+    // Kind 0 removes the layer: no movie is left.
+    EXPECT_TRUE(m_object->SetSurfaceInt(14, 2, 0, layerkind::None));
+    EXPECT_FALSE(m_object->HoldsMovie());
+    EXPECT_FALSE(m_object->TakeMediaFrame(3));
 }
 
 } // namespace

@@ -7,7 +7,11 @@
 #include "transitions/ConditionText.h"
 #include "transitions/TransitionConditionContent.h"
 
+#include "models3d/primitive/3DObjectPrimitive.h"
+#include "models3d/primitive/StudioPrimitive.h"
+#include "models3d/primitive/WavefrontPrimitive.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
@@ -19,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -162,6 +167,27 @@ TEST(ContentCondition, FilePathsCompareWithBackslashesAndKeepTheReplacedText)
     condition.SetNames("Logo");
     condition.SetCheckScenesInternal(false);
     EXPECT_FALSE(condition.Evaluate(&lower.scene, nullptr, kTriggerRead));
+}
+
+// A 3D model's file is its path: Wavefront (type 2) and 3D Studio (type 3)
+// models alike.
+TEST(ContentCondition, AModelsFileIsItsPath)
+{
+    ConditionScene lower(QStringLiteral("x"), QString());
+    std::vector<C3DObjectPrimitive*> models = {new CWavefrontPrimitive(), new C3DStudioPrimitive()};
+    for (C3DObjectPrimitive* model : models) {
+        const int32_t type = model->GetTypeId();
+        SCOPED_TRACE(type);
+        model->SetModelPathMember(QStringLiteral(" /models/globe.obj "));
+        auto* node = new CNode(model, nullptr, true);
+        const std::string name = "Globe " + std::to_string(type);
+        node->SetName(QString::fromStdString(name));
+        ASSERT_GE(lower.scene.AddLink(node, nullptr, -1, false), 0);
+        CTransitionConditionContent condition = MakeCondition({name.c_str(), "\\models\\globe.obj"}, 1);
+        EXPECT_TRUE(condition.Evaluate(&lower.scene, nullptr, kTriggerRead));
+        condition.SetContent(QStringLiteral("/models/other.obj"));
+        EXPECT_FALSE(condition.Evaluate(&lower.scene, nullptr, kTriggerRead));
+    }
 }
 
 TEST(ContentCondition, ChangedAndNotChanged)

@@ -86,6 +86,20 @@ TEST_F(RuleEvaluation, IfRolesGoToTheCanvasAndTheSceneOnAir)
     EXPECT_EQ(Role(onAir, 1), QStringLiteral("(none)"));
 }
 
+// Update roles are given with the notice to the scene's views, effect roles
+// without; a response naming nothing clears its role.
+TEST_F(RuleEvaluation, UpdateRolesAreAnnouncedAndAnEmptyResponseClearsItsRole)
+{
+    AddReadRule("Breaking");
+    CSceneGraph* onAir = outputs.PutOnAir(0, QStringLiteral("Weather"));
+    Events(&canvas.scene).roles[3] = QStringLiteral("Old Effect In");
+    EXPECT_TRUE(rules.Evaluate(conditions::kTriggerRead));
+    EXPECT_EQ(Events(&canvas.scene).announced, std::vector<int32_t>{1});
+    EXPECT_EQ(Events(onAir).announced, std::vector<int32_t>{2});
+    EXPECT_EQ(Role(&canvas.scene, 3), QString()) << "the If group's empty effect-in response";
+    EXPECT_EQ(Role(onAir, 4), QString());
+}
+
 TEST_F(RuleEvaluation, WithoutConditionsARuleNeverHoldsAndItsElseFires)
 {
     AddReadRule("", false);

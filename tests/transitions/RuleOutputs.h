@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <map>
+#include <vector>
 #include <memory>
 
 namespace orvia::test {
@@ -34,12 +35,19 @@ public:
     CNode* GetNextNode(const QString&, const CNode*, bool) const override { return nullptr; }
     void Reset() override {}
     void AssignRole(int32_t kind, const QString& name) override { roles[kind] = name; }
+    void AssignRoleAndNotify(int32_t kind, const QString& name) override
+    {
+        announced.push_back(kind);
+        AssignRole(kind, name);
+    }
     bool ActivateEvent(const QString& name) override
     {
         activated.push_back(name);
         return true;
     }
     std::map<int32_t, QString> roles;
+    // The roles given with the notice to the scene's views.
+    std::vector<int32_t> announced;
     QStringList activated;
 };
 

@@ -248,18 +248,18 @@ TEST_F(MainMenuBarOfTheWindow, TheWindowMenuListsTheOpenChildWindowsAndActivates
     // (Without the macro engine its two items are gone.)
     EXPECT_EQ(Texts(windows),
               (QStringList{"&Full Screen", "&Timeline", "Scene &Graph", "Scene T&ree", "&Key Frame", "&Browsers",
-                           "&New Browser", "&Canvases", "New &Playlist", "T&emplate Update\tAlt+T", "&HTML Browser", "-", "Reset Window &Layout",
-                           "-", "&1 Scene Tree", "&2 Clips && Stills"}));
-    EXPECT_FALSE(windows->actions().at(14)->isChecked());
-    EXPECT_TRUE(windows->actions().at(15)->isChecked()) << "the active child window";
-    windows->actions().at(14)->trigger();
+                           "&New Browser", "&Canvases", "SD &Mixer", "New &Playlist", "T&emplate Update\tAlt+T", "&HTML Browser", "-",
+                           "Reset Window &Layout", "-", "&1 Scene Tree", "&2 Clips && Stills"}));
+    EXPECT_FALSE(windows->actions().at(15)->isChecked());
+    EXPECT_TRUE(windows->actions().at(16)->isChecked()) << "the active child window";
+    windows->actions().at(15)->trigger();
     EXPECT_EQ(area->activeSubWindow(), one);
 
     // A hidden child window is not listed.
     two->hide();
     m_menus->UpdateMenu(windows);
     EXPECT_EQ(Texts(windows), (QStringList{"&Full Screen", "&Timeline", "Scene &Graph", "Scene T&ree", "&Key Frame",
-                                           "&Browsers", "&New Browser", "&Canvases", "New &Playlist", "T&emplate Update\tAlt+T", "&HTML Browser",
+                                           "&Browsers", "&New Browser", "&Canvases", "SD &Mixer", "New &Playlist", "T&emplate Update\tAlt+T", "&HTML Browser",
                                            "-", "Reset Window &Layout", "-", "&1 Scene Tree"}));
 }
 

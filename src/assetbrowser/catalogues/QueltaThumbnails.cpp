@@ -1,5 +1,8 @@
 #include "assetbrowser/catalogues/QueltaThumbnails.h"
 
+#include "assetbrowser/catalogues/QueltaReady.h"
+#include "platform/services/ServiceSlot.h"
+
 namespace orvia::assetbrowser {
 
 namespace {
@@ -19,6 +22,14 @@ CQueltaThumbnails::CQueltaThumbnails(QueltaThumbnailMode mode, QObject* parent)
 CQueltaThumbnails::~CQueltaThumbnails()
 {
     StopThumbnailThread();
+}
+
+void CQueltaThumbnails::StopThumbnailThread()
+{
+    const bool running = Worker().Running();
+    CCatalogueThumbnails::StopThumbnailThread();
+    if (CQueltaReady* ready = Service<CQueltaReady>(); ready && running)
+        ready->SetReady();
 }
 
 void CQueltaThumbnails::SetRecordList(CQueltaList* list)
@@ -64,8 +75,10 @@ void CQueltaThumbnails::OnVisibleRangeChanged(int32_t first, int32_t last)
         job.cellIndices.push_back(i);
     }
     m_lastJob = job;
-    Worker().Start([job = std::move(job), deliver = Delivery()](const ThreadEvent& stop, uint32_t generation) {
-        RunQueltaThumbnailJob(job, stop, generation, deliver);
+    const CQueltaReady* ready = Service<CQueltaReady>();
+    Worker().Start([job = std::move(job), deliver = Delivery(), event = ready ? ready->Event() : nullptr](
+                       const ThreadEvent& stop, uint32_t generation) {
+        RunQueltaThumbnailJob(job, stop, generation, deliver, event);
     });
 }
 

@@ -5,7 +5,8 @@
 // their pictures to a cache (ThumbnailCache.h) and take them back when they
 // scroll in again, without a request; the others are fetched by one run of
 // at most 1024 entries, in order, each asked by its file number (the name
-// read as a decimal number, 0 for a name that is none).
+// read as a decimal number, 0 for a name that is none). Runs take their
+// turn at the clip server through the browse-ready event (QueltaReady.h).
 
 #include "assetbrowser/catalogues/CatalogueThumbnails.h"
 #include "assetbrowser/catalogues/ThumbnailCache.h"
@@ -18,6 +19,9 @@ public:
     explicit CQueltaThumbnails(QueltaThumbnailMode mode, QObject* parent = nullptr);
     ~CQueltaThumbnails() override;
 
+    // A running fetch is stopped, and then the clip server's browse-ready
+    // event (CQueltaReady) is set; without a running fetch nothing is set.
+    void StopThumbnailThread() override;
     // A new list: a run of the old one is stopped first.
     void SetRecordList(CQueltaList* list);
     // The cells first to last are visible.

@@ -1,5 +1,6 @@
 #include "assetbrowser/catalogues/ThumbnailJobs.h"
 
+#include "assetbrowser/catalogues/QueltaReady.h"
 #include "assetbrowser/catalogues/ThumbnailWorker.h"
 #include "devices/clipserver/ClipServerBrowse.h"
 #include "devices/stillstore/StillStoreFtpFile.h"
@@ -47,10 +48,22 @@ QImage QueltaThumbnailImage(const std::vector<uint8_t>& pixels)
 }
 
 void RunQueltaThumbnailJob(const QueltaThumbnailJob& job, const ThreadEvent& stop, uint32_t generation,
-                           const ThumbnailDelivery& deliver)
+                           const ThumbnailDelivery& deliver, const std::shared_ptr<ThreadEvent>& ready)
 {
     if (job.mode != QueltaThumbnailMode::Stills && job.mode != QueltaThumbnailMode::Clips)
         return;
+    if (ready && !CQueltaReady::TakeTurn(*ready, stop))
+        return;
+    // The server is free again however the run ends.
+    struct ReadyAgain
+    {
+        ThreadEvent* event;
+        ~ReadyAgain()
+        {
+            if (event)
+                event->Set();
+        }
+    } readyAgain{ready.get()};
     clipserver::CClipServerBrowse server(job.mode == QueltaThumbnailMode::Stills ? clipserver::ClipServerPart::Stills
                                                                                   : clipserver::ClipServerPart::Ddr);
     int32_t failures = 0;

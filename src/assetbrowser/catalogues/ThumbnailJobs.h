@@ -67,8 +67,10 @@ int32_t QueltaFileNumber(const QString& name);
 // when the bytes are not one.
 QImage QueltaThumbnailImage(const std::vector<uint8_t>& pixels);
 
+// With `ready` (the clip server's browse-ready event) the run waits for its
+// turn first and sets the event again when it ends.
 void RunQueltaThumbnailJob(const QueltaThumbnailJob& job, const ThreadEvent& stop, uint32_t generation,
-                           const ThumbnailDelivery& deliver);
+                           const ThumbnailDelivery& deliver, const std::shared_ptr<ThreadEvent>& ready = nullptr);
 void RunQuantelThumbnailJob(const QuantelThumbnailJob& job, const ThreadEvent& stop, uint32_t generation,
                             const ThumbnailDelivery& deliver, const StillStoreMaker& makeStore);
 

@@ -243,6 +243,21 @@ void CTransformEventMgr::SetSpecialEvent(int32_t kind, const QString& name)
     m_special[kind] = Find(name);
 }
 
+void CTransformEventMgr::AssignRoleAndNotify(int32_t kind, const QString& name)
+{
+    if (kind < kUpdateIn || kind > kEffectOut)
+        return;
+    bool changed = false;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_eventsLock);
+        CTransformEvent* before = m_special[kind];
+        m_special[kind] = Find(name);
+        changed = m_special[kind] != before;
+    }
+    if (changed && (kind == kUpdateIn || kind == kUpdateOut))
+        NotifyChanged();
+}
+
 void CTransformEventMgr::RefreshSpecialEvents(bool notify)
 {
     {

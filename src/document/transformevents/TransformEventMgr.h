@@ -115,6 +115,7 @@ public:
     void LoadFromScene(CSceneGraph& scene) override;
     QString GetRoleEventName(int32_t kind) const override;
     void AssignRole(int32_t kind, const QString& name) override { SetSpecialEvent(kind, name); }
+    void AssignRoleAndNotify(int32_t kind, const QString& name) override;
     QStringList GetEventNames() const override;
     bool MarkEventFired(const QString& name) override;
     QStringList FindEventsByKey(uint32_t key, bool shift, bool control, bool alt) const override;

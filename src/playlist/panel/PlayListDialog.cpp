@@ -30,11 +30,25 @@ constexpr int kToolGap = 6;
 constexpr int kCheckWidth = 120;
 constexpr int kTransportWidth = 84;
 
+// The playlist font's changes are taken first: with a font the header row
+// is laid out for it before the column set-up places its columns.
 std::vector<ColumnInfo> PanelColumns(const std::string& columnSetup)
 {
     std::vector<ColumnInfo> columns = StandardColumns(UsableChannelCount());
+    if (CPlayListTheme* theme = Service<CPlayListTheme>()) {
+        if (theme->IsFontChanged())
+            theme->RebuildFont();
+        LayOutHeadersForFont(columns, theme->HeaderOffset(), theme->FontSize());
+    }
     ApplyColumnSetup(columns, columnSetup);
     return columns;
+}
+
+// How far a playlist font's taller lines move the list down.
+int ListDropForFont()
+{
+    const CPlayListTheme* theme = Service<CPlayListTheme>();
+    return theme ? std::max(0, theme->LineHeight() - CPlayListTheme::kDefaultLineHeight) : 0;
 }
 
 } // namespace
@@ -53,6 +67,7 @@ CPlayListDialog::Data::Data(CPlayListDialog& owner)
 CPlayListDialog::CPlayListDialog(QWidget* parent, const std::string& columnSetup) : QWidget(parent)
 {
     m_grid = new CPlayListCtrl(PanelColumns(columnSetup), this);
+    m_listDrop = ListDropForFont();
     m_buttons.assign(static_cast<std::size_t>(m_grid->Body().ColumnCount()), nullptr);
     for (const ColumnInfo& column : m_grid->Body().Columns()) {
         if (!column.visible)
@@ -190,8 +205,9 @@ void CPlayListDialog::resizeEvent(QResizeEvent* event)
     m_relativeCheck->setGeometry(kToolGap * 2 + kCheckWidth, 2, kCheckWidth, kToolsHeight - 4);
     m_relativeText->setGeometry(kToolGap * 3 + 2 * kCheckWidth, 2, kCheckWidth, kToolsHeight - 4);
     m_clock->setGeometry(std::max(0, width() - kCheckWidth - kToolGap), 2, kCheckWidth, kToolsHeight - 4);
-    m_grid->setGeometry(kMarkerWidth, kToolsHeight + kHeaderHeight, std::max(0, width() - kMarkerWidth),
-                        std::max(0, height() - kToolsHeight - kHeaderHeight));
+    const int headerRow = kHeaderHeight + m_listDrop;
+    m_grid->setGeometry(kMarkerWidth, kToolsHeight + headerRow, std::max(0, width() - kMarkerWidth),
+                        std::max(0, height() - kToolsHeight - headerRow));
     LayOutTransport();
     LayOutColumns();
 }
@@ -213,7 +229,7 @@ void CPlayListDialog::LayOutColumns()
     for (const ColumnInfo& column : m_grid->Body().Columns()) {
         CPlayListButton* button = HeaderButton(column.fieldIndex);
         if (button)
-            button->setGeometry(x + column.left, kToolsHeight, std::max(column.Width(), 1), kHeaderHeight);
+            button->setGeometry(x + column.left, kToolsHeight, std::max(column.Width(), 1), kHeaderHeight + m_listDrop);
     }
     PlaceMarkers();
 }

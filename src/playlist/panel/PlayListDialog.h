@@ -185,6 +185,9 @@ private:
     QLabel* m_clock = nullptr;
     std::string m_relativeTo;
     int32_t m_airLine = -1;
+    // The extra height of the header row when the playlist font's lines are
+    // taller than the standard 22 pixels: the list starts that much lower.
+    int m_listDrop = 0;
     bool m_loading = false;
     std::unique_ptr<Data> m_data;
 };

@@ -1,5 +1,8 @@
 #include "playlist/settings/PlayListColumnSetup.h"
 
+#include "playlist/settings/PlayListTheme.h"
+
+#include <algorithm>
 #include <cstdlib>
 
 namespace orvia::playlist {
@@ -30,6 +33,19 @@ bool SameHeader(const QString& a, const QString& b)
 {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
+
+bool IsStandardHeader(int32_t fieldIndex)
+{
+    return fieldIndex == field::kLine || fieldIndex == field::kControl || fieldIndex == field::kParameter
+           || fieldIndex == field::kEffect || fieldIndex == field::kSpeed || fieldIndex == field::kFileName
+           || fieldIndex == field::kChannel;
+}
+
+// The scale factors of the header widths for a playlist font.
+constexpr int32_t kLineHeaderExtra = 5;
+constexpr int32_t kLineHeaderBase = 14;
+constexpr int32_t kHeaderExtra = 1;
+constexpr int32_t kHeaderBase = 9;
 
 } // namespace
 
@@ -84,6 +100,27 @@ void ApplyColumnSetup(std::vector<ColumnInfo>& columns, const std::string& setup
         column.left = column.visible ? x : 0;
         column.right = column.left + width;
         x += width;
+    }
+}
+
+void LayOutHeadersForFont(std::vector<ColumnInfo>& columns, int32_t headerOffset, int32_t fontSize)
+{
+    if (headerOffset < 1)
+        return;
+    bool first = true;
+    int32_t previousRight = 0;
+    for (ColumnInfo& column : columns) {
+        if (!column.visible || !IsStandardHeader(column.fieldIndex))
+            continue;
+        int32_t width = column.Width();
+        if (column.fieldIndex == field::kLine)
+            width = CPlayListTheme::Scaled(width, fontSize + kLineHeaderExtra, kLineHeaderBase);
+        else if (column.fieldIndex != field::kChannel)
+            width = CPlayListTheme::Scaled(width, fontSize + kHeaderExtra, kHeaderBase);
+        column.left = first ? column.left + headerOffset : previousRight + 1;
+        column.right = column.left + std::max(width, 1);
+        previousRight = column.right;
+        first = false;
     }
 }
 

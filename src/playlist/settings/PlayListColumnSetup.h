@@ -28,4 +28,12 @@ PlayListColumnSetup ParseColumnSetup(const std::string& setup);
 // The set-up applied to the columns, laid out again from x 0.
 void ApplyColumnSetup(std::vector<ColumnInfo>& columns, const std::string& setup);
 
+// The header row for a playlist font whose header offset is at least 1
+// (nothing otherwise): the seven standard headers (Line, Control,
+// Parameter, Effect, Speed, File Name, Channel) laid left to right, the
+// first from its own left plus the offset, each next one pixel after the
+// previous; Line scaled by (size + 5) / 14, the others by (size + 1) / 9,
+// Channel keeping its width. Hidden columns keep their empty place.
+void LayOutHeadersForFont(std::vector<ColumnInfo>& columns, int32_t headerOffset, int32_t fontSize);
+
 } // namespace orvia::playlist

@@ -48,13 +48,22 @@ uint32_t CPlayListTheme::Colour(automation::PlaylistLineState state) const
     return index < m_colours.size() ? m_colours[index] : 0;
 }
 
+int32_t CPlayListTheme::Scaled(int32_t value, int32_t numerator, int32_t denominator)
+{
+    if (denominator == 0)
+        return -1;
+    const int64_t product = static_cast<int64_t>(value) * numerator;
+    const int64_t half = denominator / 2;
+    return static_cast<int32_t>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
+}
+
 void CPlayListTheme::RebuildFont()
 {
     m_lineHeight = kDefaultLineHeight;
     m_headerOffset = 0;
     if (!m_fontName.isEmpty()) {
-        m_lineHeight = m_fontSize * kLineHeightPercent / 100 + kLineHeightBase;
-        m_headerOffset = m_fontSize * kHeaderOffsetPercent / 100 - kHeaderOffsetBase;
+        m_lineHeight = Scaled(m_fontSize, kLineHeightPercent, 100) + kLineHeightBase;
+        m_headerOffset = Scaled(m_fontSize, kHeaderOffsetPercent, 100) - kHeaderOffsetBase;
     }
     m_fontChanged = false;
 }

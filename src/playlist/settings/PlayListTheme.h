@@ -6,8 +6,8 @@
 // Air green; the Take button shows the first three), and the playlist
 // font's face name (trimmed; a name differing only in case changes
 // nothing) and size in points. A changed font gives a line height of
-// size x 1.35 + 11 and a header offset of size x 1.25 - 6 (22 and 0
-// without a face name). The application installs one as a service.
+// size x 1.35 + 11 and a header offset of size x 1.25 - 6, each rounded
+// (22 and 0 without a face name). The application installs one as a service.
 
 #include "automation/ports/PlaylistTheme.h"
 
@@ -38,6 +38,11 @@ public:
     void RebuildFont();
     int32_t LineHeight() const { return m_lineHeight; }
     int32_t HeaderOffset() const { return m_headerOffset; }
+
+    // value x numerator / denominator, rounded half away from zero (-1 for
+    // a zero denominator): how the font's metrics and the header widths
+    // are scaled.
+    static int32_t Scaled(int32_t value, int32_t numerator, int32_t denominator);
 
 private:
     std::array<uint32_t, kColourCount> m_colours;

@@ -3,6 +3,7 @@
 #include "core/types/TimeCodeValue.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/registry/RegistryStore.h"
 #include "playlist/panel/PlayListDialog.h"
 #include "playlist/timing/PlayListTimeCode.h"
 #include "platform/services/ServiceSlot.h"
@@ -37,6 +38,15 @@ void CPlaylistDocTemplate::SetMainWindow(CMainFrameWnd* window)
 {
     m_mainWindow = window;
     m_mainWindowAlive = window;
+}
+
+std::string CPlaylistDocTemplate::ColumnSetup() const
+{
+    if (m_customSetup)
+        return *m_customSetup;
+    const auto value = orvia::ServiceOrDefault<CRegistryStore>().GetValue(QStringLiteral("Preference"),
+                                                                           QString::fromLatin1(kColumnSetupValue));
+    return value && value->type == CRegistryStore::ValueType::String ? value->text.toStdString() : std::string();
 }
 
 QMdiArea* CPlaylistDocTemplate::FrameArea() const
@@ -88,7 +98,7 @@ bool CPlaylistDocTemplate::ClosePlayList()
     return true;
 }
 
-CPlayListDoc* CPlaylistDocTemplate::MakeDocument(const QString& title, const std::string& columnSetup)
+CPlayListDoc* CPlaylistDocTemplate::MakeDocument(const QString& title)
 {
     QMdiArea* area = FrameArea();
     if (!area) {
@@ -99,7 +109,7 @@ CPlayListDoc* CPlaylistDocTemplate::MakeDocument(const QString& title, const std
         return nullptr;
     m_document = std::make_unique<CPlayListDoc>();
     auto* frame = new CPlayListFrame([this](CPlayListFrame* closing) { return MayCloseFrame(closing); });
-    auto* view = new CPlayListView(*m_document, nullptr, columnSetup);
+    auto* view = new CPlayListView(*m_document, nullptr, ColumnSetup());
     frame->setWidget(view);
     area->addSubWindow(frame);
     m_frame = frame;
@@ -151,9 +161,9 @@ CPlayListDoc* CPlaylistDocTemplate::NewPlayList()
     return document;
 }
 
-CPlayListDoc* CPlaylistDocTemplate::NewCustomPlayList(const std::string& columnSetup, const QString& moniker)
+CPlayListDoc* CPlaylistDocTemplate::NewCustomPlayList(const QString& moniker)
 {
-    CPlayListDoc* document = MakeDocument(moniker, columnSetup);
+    CPlayListDoc* document = MakeDocument(moniker);
     if (!document)
         return nullptr;
     document->OnNewDocument(moniker);

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,9 +61,18 @@ public:
     // (cancelled, or held by an automation client).
     bool ClosePlayList();
 
-    // A new playlist whose columns follow `columnSetup`, titled and named
-    // `moniker`; null as NewPlayList.
-    CPlayListDoc* NewCustomPlayList(const std::string& columnSetup, const QString& moniker);
+    // A new playlist titled and named `moniker` (an automation client's
+    // custom playlist, its columns from the column set-up); null as
+    // NewPlayList.
+    CPlayListDoc* NewCustomPlayList(const QString& moniker);
+
+    // The column set-up every new playlist view copies (custom columns,
+    // hidden and sized headers; empty: the standard columns): an
+    // automation client's custom definition once one was given, else the
+    // preference "PLAYLIST COLUMNS" as it is when the playlist is made.
+    static constexpr const char* kColumnSetupValue = "PLAYLIST COLUMNS";
+    void SetColumnSetup(const std::string& setup) { m_customSetup = setup; }
+    std::string ColumnSetup() const;
 
     CPlayListDoc* Document() const { return m_document.get(); }
     CPlayListView* View() const;
@@ -89,7 +99,7 @@ public:
     bool SavePlaylistOf(QMdiSubWindow* frame) override;
 
 private:
-    CPlayListDoc* MakeDocument(const QString& title, const std::string& columnSetup = std::string());
+    CPlayListDoc* MakeDocument(const QString& title);
     bool MayCloseFrame(CPlayListFrame* frame);
     void PlaceFrame();
     QMdiArea* FrameArea() const;
@@ -105,6 +115,7 @@ private:
     // Documents of closed frames not yet deleted, kept until their frame goes.
     std::vector<std::pair<const QObject*, std::unique_ptr<CPlayListDoc>>> m_closing;
     int32_t m_untitled = 0;
+    std::optional<std::string> m_customSetup;
     CPlaylistWindowLink m_windowLink{[this] { return Panel(); }};
     CPlayListTheme m_theme;
     CPlayListLinePlayer m_linePlayer;

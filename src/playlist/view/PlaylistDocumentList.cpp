@@ -55,7 +55,12 @@ CDispatchObject* CPlaylistDocumentList::OpenDocument(const QString& name)
 
 CDispatchObject* CPlaylistDocumentList::OpenCustomDocument(const QString& moniker)
 {
-    return HandedOut(m_playlists.NewCustomPlayList(m_customDefinition.toStdString(), moniker));
+    return HandedOut(m_playlists.NewCustomPlayList(moniker));
+}
+
+void CPlaylistDocumentList::SetCustomDefinition(const QString& definition)
+{
+    m_playlists.SetColumnSetup(definition.toStdString());
 }
 
 bool CPlaylistDocumentList::IsPlaylistPlaying() const

@@ -25,12 +25,12 @@ public:
     CDispatchObject* DocumentObject(size_t index) override;
     CDispatchObject* OpenDocument(const QString& name) override;
     CDispatchObject* OpenCustomDocument(const QString& moniker) override;
-    void SetCustomDefinition(const QString& definition) override { m_customDefinition = definition; }
+    // The definition becomes the playlist template's column set-up.
+    void SetCustomDefinition(const QString& definition) override;
     bool IsPlaylistPlaying() const override;
 
 private:
     CPlaylistDocTemplate& m_playlists;
-    QString m_customDefinition;
 };
 
 } // namespace orvia::playlist

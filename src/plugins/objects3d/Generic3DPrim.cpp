@@ -1,5 +1,6 @@
 #include "plugins/objects3d/Generic3DPrim.h"
 
+#include "media/movie/MovieMgr.h"
 #include "platform/archive/Archive.h"
 #include "plugins/objects3d/SurfaceInfo.h"
 
@@ -21,6 +22,34 @@ void CGeneric3DPrim::Serialize(CArchive& ar)
     // The record just read or written carries the textured flag, so a
     // message says itself whether embedded pixels follow.
     m_materials.Serialize(ar, IsTextured(), this);
+    if (ar.IsLoading())
+        CheckMovies();
+}
+
+bool CGeneric3DPrim::CheckMovies()
+{
+    m_holdsMovie = false;
+    for (const auto& [index, base] : m_materials.Materials()) {
+        for (const CSurfaceInfo* layer = base.get(); layer && !m_holdsMovie; layer = layer->next.get())
+            m_holdsMovie = layer->kind == layerkind::Movie;
+    }
+    return m_holdsMovie;
+}
+
+bool CGeneric3DPrim::TakeMediaFrame(int32_t frame)
+{
+    if (!m_holdsMovie)
+        return false;
+    bool taken = false;
+    for (const auto& [index, base] : m_materials.Materials()) {
+        for (const CSurfaceInfo* layer = base.get(); layer; layer = layer->next.get()) {
+            if (layer->kind == layerkind::Movie && layer->movie && layer->movie->GetGrabber()) {
+                layer->movie->SetRunningFrame(frame);
+                taken = true;
+            }
+        }
+    }
+    return taken;
 }
 
 int32_t CGeneric3DPrim::GetSurfaceCount() const

@@ -10,6 +10,7 @@
 // layers from 0; GetSurfaceInfo takes a 0-based material.
 
 #include "plugins/objects3d/MaterialMap.h"
+#include "scene/ports/MediaFrameRole.h"
 #include "scene/ports/ObjectTextureRoles.h"
 #include "scene/ports/SurfaceLinkRole.h"
 #include "scene/primitive/Primitive.h"
@@ -24,7 +25,10 @@ namespace orvia::plugins {
 
 class CSurfaceInfo;
 
-class CGeneric3DPrim : public CPrimitive, public IObjectTextureSurfaceRole, public ISurfaceLinkRole
+class CGeneric3DPrim : public CPrimitive,
+                       public IObjectTextureSurfaceRole,
+                       public ISurfaceLinkRole,
+                       public IMediaFrameRole
 {
 public:
     // The version word of the stream after the primitive's record.
@@ -197,6 +201,17 @@ public:
     // Texture mode 2's constant alpha for a layer transparency in percent.
     static float BlendByTransparencyAlpha(double transparency);
 
+    // The movie flag: set when a layer of some material is a movie layer
+    // (kind 2), cleared when none is; the answer. Run after a layer's
+    // texture is released (id 21), a movie file is given, a layer's kind
+    // changes and the object is read.
+    bool CheckMovies();
+    bool HoldsMovie() const { return m_holdsMovie; }
+    // The scene's media frame (IMediaFrameRole): while the movie flag is
+    // set, every open movie of a layer takes the frame as its running
+    // frame (-1 resets); true when any took it.
+    bool TakeMediaFrame(int32_t frame) override;
+
 protected:
     bool m_textureMatrixPushed = false;
 
@@ -218,6 +233,7 @@ private:
 private:
     CMaterialMap m_materials;
     uint32_t m_boundUnits = 0;
+    bool m_holdsMovie = false;
 };
 
 } // namespace orvia::plugins

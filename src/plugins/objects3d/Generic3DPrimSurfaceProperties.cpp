@@ -258,6 +258,7 @@ bool CGeneric3DPrim::SetSurfaceInt(int32_t property, int32_t surface, int32_t la
     for (const int32_t material : SurfaceRange(surface)) {
         if (property == kPropTextureKind) {
             handled = SetLayerKind(material, layer, value) || handled;
+            CheckMovies();
             continue;
         }
         CSurfaceInfo* found = m_materials.GetSurface(material, layer, false);
@@ -349,8 +350,11 @@ bool CGeneric3DPrim::SetSurfaceDouble(int32_t property, int32_t surface, int32_t
         return CPrimitive::SetSurfaceDouble(property, surface, layer, value);
     if (!GetOwnerNode())
         return false;
-    if (property == kPropReleaseTexture)
-        return ReleaseSurfaceTexture(surface, layer);
+    if (property == kPropReleaseTexture) {
+        const bool released = ReleaseSurfaceTexture(surface, layer);
+        CheckMovies();
+        return released;
+    }
     if (property == kPropTransparency && surface <= 0)
         return KeyAttribute(kNodeTransparencyAttribute, value);
     bool applied = false;

@@ -98,6 +98,7 @@ bool CGeneric3DPrim::SetSurfaceStringW(int32_t property, int32_t surface, int32_
         // A primitive given texture files reports them and stores them.
         SetTextured(true);
         AddTextureFileNameIfMissingW(value);
+        CheckMovies();
         return true;
     }
     case kSourceLayerFileName: {
@@ -172,6 +173,8 @@ bool CGeneric3DPrim::SetSurfaceReference(int32_t property, int32_t surface, int3
         // The embedded pixels go into the message with the primitive.
         SetTextured(true);
     }
+    // A movie layer that took a picture is a movie no longer.
+    CheckMovies();
     return set;
 }
 

@@ -251,6 +251,16 @@ bool CSDMixerPrimitive::LoadMix(uint32_t effectId)
 
 void CSDMixerPrimitive::BuildFields()
 {
+    BuildFieldsFor(true);
+}
+
+void CSDMixerPrimitive::RecordFields()
+{
+    BuildFieldsFor(false);
+}
+
+void CSDMixerPrimitive::BuildFieldsFor(bool warnOnNewConfiguration)
+{
     std::array<Channel, 3>& channels = m_settings.channels;
     std::array<int32_t, 10>& levels = m_settings.playBlock;
     if (!BothRecorded()) {
@@ -320,7 +330,7 @@ void CSDMixerPrimitive::BuildFields()
         }
     }
     const std::array<uint32_t, 4> after = {selectors[0], selectors[1], selectors[2], keySelector};
-    if (before != after && orvia::Service<orvia::ITimelineControlHost>()) {
+    if (warnOnNewConfiguration && before != after && orvia::Service<orvia::ITimelineControlHost>()) {
         ShowSDMixerFailure("Mix recorded on different configuration");
     }
 }

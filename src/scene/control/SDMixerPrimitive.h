@@ -79,6 +79,10 @@ public:
     bool LoadMix(uint32_t effectId);
     bool ApplyPauses();
     void BuildFields();
+    // BuildFields for a mix the SD mixer view records now: the header takes
+    // the selectors of the channels as they are, without the warning that
+    // the mix was recorded on another configuration.
+    void RecordFields();
     void PlayFieldAt(CNode* node, int32_t frame, bool skipLibrary);
     // Plays the field of the highest SD mix node of the shown scene at the
     // frame, while the gates let it.
@@ -98,6 +102,7 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    void BuildFieldsFor(bool warnOnNewConfiguration);
     bool BothRecorded() const;
     bool NeitherRecorded() const;
     void ApplyDisplayOptions() const;

@@ -70,6 +70,10 @@ public:
         (void)kind;
         (void)name;
     }
+    // As AssignRole; when an update role (1 or 2) now names another event
+    // than before, the scene's views hear that its transitions changed (a
+    // rule's response on the user-interface thread).
+    virtual void AssignRoleAndNotify(int32_t kind, const QString& name) { AssignRole(kind, name); }
     // Brings the events up to date with the scene's nodes (a play item
     // committed a sticky request).
     virtual void Update(bool argument) { (void)argument; }

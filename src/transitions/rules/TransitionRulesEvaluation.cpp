@@ -49,10 +49,20 @@ bool AppliesLocally(const std::string& response)
     return !response.empty() && !orvia::transitions::IsNetworkTarget(QString::fromLocal8Bit(response.c_str()));
 }
 
+// A response naming no transition of the scene (an empty one too) clears the
+// role; one that is a network target is not applied here. A changed update
+// role is announced to the scene's views.
 void AssignRoleOf(CSceneGraph* scene, int32_t role, const std::string& response)
 {
-    if (AppliesLocally(response)) {
-        scene->GetTransformEvents().AssignRole(role, QString::fromLocal8Bit(response.c_str()));
+    const QString name = QString::fromLocal8Bit(response.c_str());
+    if (orvia::transitions::IsNetworkTarget(name)) {
+        return;
+    }
+    orvia::ITransformEvents& events = scene->GetTransformEvents();
+    if (role == kRoleUpdateIn || role == kRoleUpdateOut) {
+        events.AssignRoleAndNotify(role, name);
+    } else {
+        events.AssignRole(role, name);
     }
 }
 

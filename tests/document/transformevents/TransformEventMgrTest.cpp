@@ -17,6 +17,7 @@
 #include "scene/node/Node.h"
 #include "scene/ports/SceneManagerAccess.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "support/scene/FakeSceneDocument.h"
 #include "support/scene/FakeSceneOutput.h"
 
 #include <map>
@@ -155,6 +156,36 @@ TEST_F(TransformEventMgrTest, SpecialTransitionsFollowTheirNames)
     // Kinds outside 0 to 4 have no special event.
     EXPECT_EQ(m_mgr->GetSpecialEvent(5), nullptr);
     EXPECT_EQ(m_mgr->GetSpecialEvent(-1), nullptr);
+}
+
+// A rule's update role given with its notice: the current scene's views
+// hear that its transitions changed when the role names another event; the
+// same name again, or an effect role, says nothing.
+TEST_F(TransformEventMgrTest, AChangedUpdateRoleIsAnnouncedToTheScenesViews)
+{
+    orvia::test::FakeSceneDocument document;
+    CSceneGraph scene(false, &document);
+    document.currentScene = &scene;
+    CNode* node = MakeNode(0, QStringLiteral("Title"));
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, false), 0);
+    ASSERT_TRUE(node->AddTransformation(QStringLiteral("Flash In"), true, nullptr, -1));
+    ASSERT_TRUE(node->AddTransformation(QStringLiteral("Wipe"), true, nullptr, -1));
+    ITransformEvents& events = scene.GetTransformEvents();
+    constexpr uint32_t kTransitionsChanged = 22;
+    const int before = document.HintCount(kTransitionsChanged);
+    events.AssignRoleAndNotify(1, QStringLiteral("Flash In"));
+    EXPECT_EQ(scene.GetRoleName(1), QStringLiteral("Flash In"));
+    EXPECT_EQ(document.HintCount(kTransitionsChanged), before + 1);
+    events.AssignRoleAndNotify(1, QStringLiteral("Flash In"));
+    EXPECT_EQ(document.HintCount(kTransitionsChanged), before + 1) << "the same event again";
+    events.AssignRoleAndNotify(3, QStringLiteral("Wipe"));
+    EXPECT_EQ(scene.GetRoleName(3), QStringLiteral("Wipe"));
+    EXPECT_EQ(document.HintCount(kTransitionsChanged), before + 1) << "an effect role";
+    // A name without an event clears the role, and that is a change too.
+    events.AssignRoleAndNotify(1, QStringLiteral("Missing"));
+    EXPECT_EQ(events.GetRoleEventName(1), QString());
+    EXPECT_EQ(document.HintCount(kTransitionsChanged), before + 2);
+    scene.Clear(CSceneGraph::kClearAll | CSceneGraph::kClearFlagged);
 }
 
 TEST_F(TransformEventMgrTest, RenamingMovesEveryNodesTransformation)
