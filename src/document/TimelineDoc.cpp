@@ -145,7 +145,11 @@ void CTimelineDoc::OnCloseDocument()
     m_state->m_undo = std::make_unique<CUndoList>(this);
     m_state->m_currentNodes.Clear();
     m_state->m_canvasView = nullptr;
+    // The views that keep the document hear that it forgot them.
+    const std::vector<orvia::IDocumentView*> views = std::move(m_state->m_views);
     m_state->m_views.clear();
+    for (orvia::IDocumentView* view : views)
+        view->OnDocumentForgotten();
 }
 
 // Every output's play threads (on air and canvas side) end, and those

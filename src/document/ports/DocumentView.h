@@ -46,6 +46,9 @@ public:
     // The canvas document closes: the canvas view closes the clock and timer
     // dialog it has open. Views without such a dialog have nothing to close.
     virtual void DropClockDialog() {}
+    // The document forgets its views (its close) or goes: a view that keeps
+    // the document lets go of it, and must not detach from it afterwards.
+    virtual void OnDocumentForgotten() {}
     // The frame the view sits in; null for a view without one.
     virtual IDocumentFrame* GetParentFrame() const { return nullptr; }
     // A scene of the document's outputs committed a new play state (posted

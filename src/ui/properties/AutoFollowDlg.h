@@ -66,6 +66,8 @@ public:
     // The document's selection changed (hint 1): the newly selected node
     // becomes the edited one while the window is open.
     void OnUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
+    // The document closed: the window lets go of it (it may go before the window).
+    void OnDocumentForgotten() override { m_document = nullptr; }
     // "Evaluate": the node is evaluated once now, as if "Evaluate On
     // Demand" were off, then the flag is put back.
     void Evaluate();
