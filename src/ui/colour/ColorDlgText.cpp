@@ -9,10 +9,13 @@
 #include "document/ports/DocumentView.h"
 #include "document/ports/FontTools.h"
 #include "platform/services/ServiceSlot.h"
+#include "templates3d/template/Template3D.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
 #include "ui/FontDlgBar.h"
 #include "ui/colour/ColorDlgPrivate.h"
 #include "ui/fonts/CanvasFontHints.h"
+#include "views/MfcglView.h"
+#include "views/MfcglViewFwd.h"
 
 #include <QWidget>
 
@@ -27,6 +30,12 @@ constexpr int kTextApplyCornerStride = 3;
 constexpr int kTextApplyCorners = 4;
 constexpr uint32_t kTextApplyColourCode = 12;
 constexpr int kTextApplyTransparencyShift = 24;
+// The colour targets of the edge and of the 3D template's edge, and the
+// template attribute that gives its edge a depth.
+constexpr int32_t kTextApplyEdgeTarget = 1;
+constexpr int32_t kTextApplyTemplateEdgeTarget = 3;
+constexpr int32_t kTextApplyEdgeDepth = 3;
+constexpr double kTextApplyNoDepth = 1e-10;
 
 // transparency << 24 | blue << 16 | green << 8 | red.
 uint32_t TextApplyWord(const orvia::ui::ColorDlgState& s)
@@ -91,6 +100,17 @@ void CColorDlg::ApplyToText()
         return;
     orvia::ui::TextStyleChoice choice;
     choice.solid = s.solid;
+    // An edge ramp for a 3D template whose edge has no depth goes to the
+    // template's own edge.
+    if (!s.solid) {
+        const int32_t target = document->GetColourTarget();
+        CMfcglView* view = GetActiveMfcglView();
+        C3DTemplate* active = view ? view->GetActiveTemplate() : nullptr;
+        double depth = 0.0;
+        if ((target == kTextApplyEdgeTarget || target == kTextApplyTemplateEdgeTarget) && active
+            && active->GetDoubleValue(kTextApplyEdgeDepth, 0, &depth) && depth <= kTextApplyNoDepth)
+            document->SetColourTarget(kTextApplyTemplateEdgeTarget);
+    }
     choice.colourTarget = document->GetColourTarget();
     choice.page = s.currentPage;
     choice.entry = entry;
