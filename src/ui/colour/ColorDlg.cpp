@@ -339,7 +339,10 @@ void CColorDlg::OnTransparencyEdited()
         s.legal[static_cast<size_t>(s.currentPage)][kWorkingEntry] = false;
     }
     ApplyToTarget(false, false);
+    RefreshTargetElements();
 }
+
+void CColorDlg::RefreshTargetElements() { m_state->target.RefreshTargetElements(-1, -1); }
 
 void CColorDlg::SetHsl(int32_t hue, int32_t saturation, int32_t luminance)
 {

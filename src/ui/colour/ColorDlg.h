@@ -171,6 +171,8 @@ public:
     void SetAttributeMode(bool on);
     void SetFillButtonMode(bool on);
     bool ApplyToTarget(bool sceneRequired, bool commitUndo);
+    // The target effect's elements drawn again after an edit ended.
+    void RefreshTargetElements();
     std::unique_ptr<CBackground> MakeBackground(int32_t parameter) const;
     // "&Apply".
     void Apply();

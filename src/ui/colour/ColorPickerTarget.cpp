@@ -2,6 +2,7 @@
 
 #include "ui/controls/FillButton.h"
 
+#include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/DocumentView.h"
 #include "document/undo/UndoAttributeChange.h"
@@ -50,6 +51,13 @@ constexpr int32_t kPickerTargetTemplateEdge = 3;
 // With the colour-target option, pages 2 to 6 take the edge colour.
 constexpr int32_t kPickerFirstOptionPage = 2;
 constexpr int32_t kPickerLastOptionPage = 6;
+
+// The effect's colour elements: four to a side, sixteen in all, the third
+// the first of a step; announced as change code 11.
+constexpr int32_t kPickerElementsPerSide = 4;
+constexpr int32_t kPickerElementSpan = 15;
+constexpr int32_t kPickerElementStepOffset = 3;
+constexpr uint32_t kPickerElementChangeCode = 11;
 
 } // namespace
 
@@ -125,6 +133,33 @@ void CColorPickerTarget::ApplyToAttribute(const PickedColour& colour, bool commi
     }
     if (auto* view = dynamic_cast<QWidget*>(document->GetMfcglView()))
         view->update();
+}
+
+std::vector<int32_t> CColorPickerTarget::RefreshTargetElements(int32_t side, int32_t step) const
+{
+    std::vector<int32_t> numbers;
+    auto* edge = m_effect && m_effect->GetKind() == kEdgeBorderEffectKind ? dynamic_cast<C3DEdgeBorder*>(m_effect)
+                                                                         : nullptr;
+    CNode* owner = edge ? edge->GetOwnerNode() : nullptr;
+    if (!owner || edge->GetFirstAttribute() < 0)
+        return numbers;
+    const int32_t first = edge->GetFirstAttribute() + (step >= 0 ? kPickerElementStepOffset : 0);
+    if (side >= 0) {
+        numbers = {first + kPickerElementsPerSide * side, first + kPickerElementsPerSide * side + kPickerElementsPerSide};
+    } else {
+        const int32_t stride = step >= 0 ? kPickerElementsPerSide : 1;
+        for (int32_t number = first; number <= first + kPickerElementSpan; number += stride)
+            numbers.push_back(number);
+    }
+    CTimelineDoc* document = orvia::Service<CTimelineDoc>();
+    if (!document)
+        return numbers;
+    for (const int32_t number : numbers)
+        document->UpdateAllViews(nullptr, orvia::hint::Pack(kPickerElementChangeCode, static_cast<uint32_t>(number)),
+                                 owner);
+    if (auto* view = dynamic_cast<QWidget*>(document->GetMfcglView()))
+        view->update();
+    return numbers;
 }
 
 TextStyleRoute CColorPickerTarget::RouteToTextStyle(const TextStyleChoice& choice)

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CBackground;
 class CFillButton;
@@ -129,6 +130,15 @@ public:
 
     // The text style bar's operation the apply to text takes for `choice`.
     static TextStyleRoute RouteToTextStyle(const TextStyleChoice& choice);
+
+    // After an edit ended (a drag in the field or the bar, a swatch chosen,
+    // a transparency change): the kind-11 effect's colour elements are
+    // announced to the canvas views (change code 11 with the element's
+    // number) so that they draw it again. `side` 0 to 3 gives one corner's
+    // pair, -1 all sixteen; a `step` of 0 or more starts at the third and
+    // takes every fourth. The numbers announced (none without an effect of
+    // kind 11 on a node).
+    std::vector<int32_t> RefreshTargetElements(int32_t side, int32_t step) const;
 
 private:
     void ApplyToEdgeEffect(const PickedColour& colour) const;

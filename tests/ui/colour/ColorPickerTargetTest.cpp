@@ -1,7 +1,8 @@
 // Where the colour picker's colour goes: the text style bar's operation for
 // each colour target (solid or ramp), the apply to text from the font bar's
-// picker, and a property page swatch's colour attribute edited on every node
-// of the scene as one undo step.
+// picker, a property page swatch's colour attribute edited on every node of
+// the scene as one undo step, and the 3D edge effect's elements announced
+// when an edit ends.
 
 #include "ui/colour/ColorPickerTarget.h"
 
@@ -15,6 +16,8 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "templates3d/edge/EdgeBorder.h"
+#include "templates3d/template/Template3D.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
 #include "ui/FontDlgBar.h"
 #include "text/engine2d/effectparams/ROVUColorGradient.h"
@@ -329,6 +332,70 @@ TEST_F(AttributeTarget, WithoutAScenePickerTargetsAskingForOneSaySo)
     colour.bgr = 9;
     target.ApplyToTarget(colour, false, true);
     EXPECT_DOUBLE_EQ(Value(0), 100.0);
+}
+
+class TargetElements : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        auto* templ = new C3DTemplate;
+        node = new CNode(templ, &scene, true);
+        ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+        auto made = std::make_unique<C3DEdgeBorder>(templ);
+        edge = made.get();
+        templ->InsertObjectEffect(std::move(made), -1);
+        document.AddView(&log);
+    }
+    void TearDown() override
+    {
+        document.RemoveView(&log);
+        scene.Clear(CSceneGraph::kClearAll);
+    }
+    // The element numbers the views heard of for the node.
+    std::vector<int32_t> Heard() const
+    {
+        std::vector<int32_t> numbers;
+        for (const auto& [hint, object] : log.hints) {
+            if ((hint & 0xFFFFu) == 11u && object == reinterpret_cast<intptr_t>(node))
+                numbers.push_back(static_cast<int32_t>(hint >> 16));
+        }
+        return numbers;
+    }
+
+    CSceneGraph scene{false};
+    CNode* node = nullptr;
+    C3DEdgeBorder* edge = nullptr;
+    CTimelineDoc document;
+    ColourHints log;
+    orvia::ScopedService<CTimelineDoc> current{&document};
+};
+
+TEST_F(TargetElements, TheEdgeEffectsElementsAreAnnouncedBySideAndStep)
+{
+    CColorPickerTarget target;
+    EXPECT_TRUE(target.RefreshTargetElements(-1, -1).empty()) << "no effect";
+    target.SetTargetEffect(edge);
+    const int32_t first = edge->GetFirstAttribute();
+    ASSERT_GE(first, 0);
+    const std::vector<int32_t> all = target.RefreshTargetElements(-1, -1);
+    ASSERT_EQ(all.size(), 16u);
+    EXPECT_EQ(all.front(), first);
+    EXPECT_EQ(all.back(), first + 15);
+    EXPECT_EQ(Heard(), all);
+    EXPECT_EQ(target.RefreshTargetElements(-1, 0), (std::vector<int32_t>{first + 3, first + 7, first + 11, first + 15}));
+    EXPECT_EQ(target.RefreshTargetElements(1, -1), (std::vector<int32_t>{first + 4, first + 8}));
+    EXPECT_EQ(target.RefreshTargetElements(2, 0), (std::vector<int32_t>{first + 11, first + 15}));
+}
+
+TEST_F(TargetElements, ATransparencyChangeInThePickerRedrawsTheEffectsElements)
+{
+    CColorDlg picker(nullptr, 10, 20, 30, 255, 1);
+    picker.Target().SetTargetEffect(edge);
+    log.hints.clear();
+    picker.Edit(CColorDlg::kIdTransEdit)->setValue(30);
+    EXPECT_EQ(Heard().size(), 16u);
 }
 
 } // namespace
