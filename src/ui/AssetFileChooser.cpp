@@ -1,5 +1,6 @@
 #include "ui/AssetFileChooser.h"
 
+#include "ui/dialogs/GenericFileDialog.h"
 #include "ui/dialogs/MyFileDialog.h"
 
 #include "core/preferences/Preferences.h"
@@ -64,15 +65,28 @@ QString CAssetFileChooser::ChooseAssetFile(Kind kind, QWidget* parent)
 
 QString CAssetFileChooser::ChooseObjectSaveFile(const QString& name, QWidget* parent)
 {
-    CMyFileDialog dialog(false, QStringLiteral("3do"), name, kObjectSaveDialogFlags,
-                         QStringLiteral("3D Object files (*.3do)|*.3do|"), parent);
+    // A plain save dialog: no preview, and no check box.
+    CGenericFileDialog dialog(false, QStringLiteral("3do"), name, kObjectSaveDialogFlags,
+                              QStringLiteral("3D Object files (*.3do)|*.3do|"), parent, false, QString());
     dialog.setWindowTitle(QStringLiteral("Save Pelmar 3DObject"));
     if (const CPreferences* preferences = Service<CPreferences>()) {
         const QString folder = preferences->GetAssetPath(AssetKind::Objects3D);
         if (!folder.isEmpty())
             dialog.setDirectory(folder);
     }
-    return dialog.DoModal() == IDOK ? dialog.GetSelectedPath() : QString();
+    return dialog.DoModal() == IDOK ? dialog.GetPathNameWide() : QString();
+}
+
+QString CAssetFileChooser::ChooseBackgroundFile(QWidget* parent, bool* centred)
+{
+    *centred = false;
+    CMyFileDialog dialog(true, QString(), QString(), kAssetDialogFlags, QString(), parent);
+    dialog.SetFileKind(CMyFileDialog::kKindGraphic, true);
+    dialog.SetBackgroundMode();
+    if (dialog.DoModal() != IDOK)
+        return {};
+    *centred = dialog.Centre();
+    return dialog.GetSelectedPath();
 }
 
 } // namespace orvia::ui

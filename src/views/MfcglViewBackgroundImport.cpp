@@ -89,15 +89,16 @@ int CMfcglView::ImportBackground(const QString& path, int32_t placement, bool as
 }
 
 // "&Graphic File": the picture the operator picks becomes the background,
-// sized to fit.
+// centred or sized to fit as the dialog's placement says.
 void CMfcglViewCommands::OnGraphicFile(CMfcglView& view)
 {
     orvia::views::IAssetFileChooser* chooser = orvia::Service<orvia::views::IAssetFileChooser>();
     if (!chooser || QApplication::activeModalWidget())
         return;
-    const QString path = chooser->ChooseAssetFile(orvia::views::IAssetFileChooser::Kind::Graphic, &view);
+    bool centred = false;
+    const QString path = chooser->ChooseBackgroundFile(&view, &centred);
     if (!path.isEmpty())
-        view.ImportBackground(path, kBackgroundSizeToFit, false);
+        view.ImportBackground(path, centred ? kBackgroundCentred : kBackgroundSizeToFit, false);
 }
 
 // The node's 3D model becomes the model of `path`: a node named after its

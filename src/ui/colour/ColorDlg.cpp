@@ -339,7 +339,10 @@ void CColorDlg::OnTransparencyEdited()
         s.legal[static_cast<size_t>(s.currentPage)][kWorkingEntry] = false;
     }
     ApplyToTarget(false, false);
+    RefreshTargetElements();
 }
+
+void CColorDlg::RefreshTargetElements() { m_state->target.RefreshTargetElements(-1, -1); }
 
 void CColorDlg::SetHsl(int32_t hue, int32_t saturation, int32_t luminance)
 {
@@ -620,9 +623,8 @@ void CColorDlg::ClearModes()
 bool CColorDlg::ApplyToTarget(bool sceneRequired, bool commitUndo)
 {
     ColorDlgState& s = *m_state;
-    // The colour attributes of the scene's nodes are a target of the
-    // properties window, which hands its target to the picker itself.
-    if (s.attributeMode && !s.target.TargetEffect())
+    // Attribute mode edits only the colour attribute its swatch names.
+    if (s.attributeMode && !s.target.TargetEffect() && !s.target.HasAttributeTarget())
         return false;
     orvia::ui::PickedColour picked = Picked();
     // In checker mode the colour is the background's, checkerboard or not.
@@ -661,9 +663,13 @@ void CColorDlg::Apply()
     if (!s.selectionMode) {
         if (s.solid && !s.fillButtonMode) {
             ApplyToTarget(false, true);
+            ApplyToText();
         } else {
             if (!MakeRampLegal())
                 return;
+            // A swatch button's ramp goes back to the button at OK instead.
+            if (!s.fillButtonMode)
+                ApplyToText();
             s.preview->update();
         }
     } else {
@@ -783,6 +789,8 @@ void CColorDlg::reject()
             }
         }
         ApplyToTarget(false, false);
+        // The restored colour is written back; no undo step is filed.
+        s.target.SetAttributeTarget({});
         s.attributeMode = false;
         s.checkerMode = false;
         s.target.SetTargetEffect(nullptr);

@@ -41,6 +41,7 @@ namespace orvia::ui {
 class CColorPickerTarget;
 class CRampAnchors;
 struct PickedColour;
+struct TextStyleRoute;
 struct ColorDlgState;
 } // namespace orvia::ui
 
@@ -170,6 +171,8 @@ public:
     void SetAttributeMode(bool on);
     void SetFillButtonMode(bool on);
     bool ApplyToTarget(bool sceneRequired, bool commitUndo);
+    // The target effect's elements drawn again after an edit ended.
+    void RefreshTargetElements();
     std::unique_ptr<CBackground> MakeBackground(int32_t parameter) const;
     // "&Apply".
     void Apply();
@@ -257,6 +260,13 @@ private:
     void PostDone();
     void ApplyToSelection();
     int32_t TestSolidForSelection();
+    // The apply to text (ColorDlgText.cpp): the text style bar's colour,
+    // entry or ramp for the document's colour target.
+    void ApplyToText();
+    // A solid colour's entry index (-1 direct) and colour word, after the
+    // legal-colour test; false when the test stopped it.
+    bool PrepareTextColour(int32_t* entry, uint32_t* word);
+    void SendToTextStyle(const orvia::ui::TextStyleRoute& route, int32_t entry, uint32_t word);
     void RefreshStyleBarSwatch(int entry);
     void StoreAnchorsInto(int entry, bool legal);
     void RecomputeHsl();

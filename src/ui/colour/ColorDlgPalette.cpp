@@ -212,6 +212,7 @@ void CColorDlg::OnSwatchClicked(int index)
     m_state->applied = false;
     SelectPaletteEntry(index, false);
     ApplyToTarget(false, false);
+    RefreshTargetElements();
 }
 
 void CColorDlg::OnPageSpin(int delta)

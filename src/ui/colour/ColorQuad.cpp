@@ -83,3 +83,9 @@ void CColorQuad::mouseMoveEvent(QMouseEvent* event)
     if (event->buttons() & Qt::LeftButton)
         PickAt(event->position().toPoint(), true);
 }
+
+void CColorQuad::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_picker->RefreshTargetElements();
+}

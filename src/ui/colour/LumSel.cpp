@@ -64,3 +64,9 @@ void CLumSel::mouseMoveEvent(QMouseEvent* event)
     if (event->buttons() & Qt::LeftButton)
         PickAt(event->position().toPoint().y(), true);
 }
+
+void CLumSel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_picker->RefreshTargetElements();
+}

@@ -24,6 +24,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // The end of a drag: the picker's target draws its elements again.
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void PickAt(int y, bool moving);

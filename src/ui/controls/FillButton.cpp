@@ -7,6 +7,7 @@
 #include "ui/dialogs/FileDialogMemory.h"
 #include "ui/dialogs/MyFileDialog.h"
 
+#include "document/ports/CurrentSurface.h"
 #include "media/decoders/grabbers/Grabber.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
@@ -26,6 +27,7 @@
 #include <QStyleOptionButton>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 class CTimelineDoc;
@@ -355,9 +357,21 @@ bool CFillButton::RunColourPicker(bool solid)
     picker.SetAttributeMode(true);
     picker.SetFillButtonMode(true);
     picker.LoadPicked(current);
+    picker.SetCurrentColor(m_colour, true);
+    if (m_colourAttributeKind != 0) {
+        const orvia::ICurrentSurface* page = orvia::Service<orvia::ICurrentSurface>();
+        orvia::ui::ColourAttributeTarget attribute;
+        attribute.kind = m_colourAttributeKind;
+        attribute.surface = page ? std::max(page->GetCurrentSurface(), 0) : 0;
+        attribute.show = [this](uint32_t bgr) { SetColor(bgr); };
+        picker.Target().SetAttributeTarget(std::move(attribute));
+    }
     const int result = m_pickerRunner ? m_pickerRunner(picker) : picker.exec();
     if (result != QDialog::Accepted)
         return true;
+    // The colour attribute's step, opened by the first edit, is filed now.
+    if (picker.Target().HasAttributeTarget())
+        picker.Target().ApplyToTarget(picker.Picked(), false, true);
     orvia::ui::CColorPickerTarget target;
     target.SetFillButton(this);
     target.SetTargetEffect(m_pickerEffect);

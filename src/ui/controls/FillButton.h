@@ -147,6 +147,12 @@ public:
     void SetPickerRunner(PickerRunner runner) { m_pickerRunner = std::move(runner); }
     // The picker's edits also go to this effect (the 3D edge and border).
     void SetPickerEffect(orvia::IObjectEffect* effect) { m_pickerEffect = effect; }
+    // A property page's colour swatch: the picker's edits go straight to
+    // this colour attribute (1 the surface colour, 2 the second one) of
+    // every node of the current scene on the page's current surface, as one
+    // undo step at OK; 0 none.
+    void SetColourAttributeKind(int32_t kind) { m_colourAttributeKind = kind; }
+    int32_t ColourAttributeKind() const { return m_colourAttributeKind; }
 
     // The 16 custom colours of a set (0 or 1 the text style bar's, any
     // other the defaults) and their store.
@@ -242,4 +248,5 @@ private:
     ClickPassed m_clickPassed;
     PickerRunner m_pickerRunner;
     orvia::IObjectEffect* m_pickerEffect = nullptr; // not owned
+    int32_t m_colourAttributeKind = 0;
 };

@@ -272,4 +272,9 @@ void CSurfacePropPage::Build()
     connect(c.Button(kDBLink), &QPushButton::clicked, this, [this] { OnDBLinkClicked(); });
     connect(c.Swatch(kDiffuseSwatch), &QPushButton::pressed, this, [this] { m_controls->colourTarget = 1; });
     connect(c.Swatch(kSpecularSwatch), &QPushButton::pressed, this, [this] { m_controls->colourTarget = 2; });
+    // The picker of each colour swatch edits its surface colour on every
+    // node; the texture swatch takes pictures and stills from the browser.
+    c.Swatch(kDiffuseSwatch)->SetColourAttributeKind(1);
+    c.Swatch(kSpecularSwatch)->SetColourAttributeKind(2);
+    c.Swatch(kTextureSwatch)->SetAcceptsDrops(true);
 }

@@ -35,6 +35,14 @@ public:
         (void)parent;
         return {};
     }
+    // The picture a background is made of, in the file dialog's background
+    // mode; `centred` comes back with the operator's placement (false: size
+    // to fit). Empty when cancelled.
+    virtual QString ChooseBackgroundFile(QWidget* parent, bool* centred)
+    {
+        *centred = false;
+        return ChooseAssetFile(Kind::Graphic, parent);
+    }
 };
 
 } // namespace orvia::views

@@ -14,6 +14,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "ui/colour/ColorDlg.h"
+#include "ui/colour/ColorPickerTarget.h"
 #include "support/scene/SceneTestSupport.h"
 #include "ui/effectdialogs/ColourSwatch.h"
 #include "ui/controls/FillButton.h"
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -191,6 +193,42 @@ TEST_F(GlowDialogs, TheEdgeSwatchRunsTheColourSelectDialogModally)
         EXPECT_FLOAT_EQ(corner[1], 0.0f);
         EXPECT_NEAR(corner[3], 0.8f, 1e-6);
     }
+}
+
+TEST_F(GlowDialogs, ARampPickedThroughTheEdgeSwatchColoursEachCorner)
+{
+    CGlow2DWnd edge(node->GetPrimitive());
+    CGlow2DWndDlg dialog;
+    dialog.SetEffect(&edge);
+    // The operator switches to Ramp, gives the four corners their colours
+    // (top-left, bottom-left, bottom-right, top-right) and presses OK.
+    const std::array<uint32_t, 4> corners = {0x0000FFu, 0x00FF00u, 0xFF0000u, 0xFFFFFFu};
+    bool shown = false;
+    QTimer::singleShot(0, [&shown, &corners] {
+        auto* picker = dynamic_cast<CColorDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        shown = true;
+        picker->Button(CColorDlg::kIdRamp)->click();
+        orvia::ui::PickedColour ramp = picker->Picked();
+        ramp.solid = false;
+        for (size_t corner = 0; corner < corners.size(); ++corner) {
+            ramp.anchors[corner * 3].SetColor(corners[corner]);
+            ramp.anchors[corner * 3].alpha = 255;
+            ramp.anchors[corner * 3].inUse = 1;
+        }
+        picker->LoadPicked(ramp);
+        picker->Button(CColorDlg::kIdOk)->click();
+    });
+    dialog.EdgeSwatch()->click();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(edge.GetSingleEdgeColour());
+    const auto& colours = edge.GetCornerColours();
+    EXPECT_FLOAT_EQ(colours[CGlow2DWnd::kTopLeft][0], 1.0f);
+    EXPECT_FLOAT_EQ(colours[CGlow2DWnd::kBottomLeft][1], 1.0f);
+    EXPECT_FLOAT_EQ(colours[CGlow2DWnd::kBottomLeft][0], 0.0f);
+    EXPECT_FLOAT_EQ(colours[CGlow2DWnd::kBottomRight][2], 1.0f);
+    EXPECT_FLOAT_EQ(colours[CGlow2DWnd::kTopRight][1], 1.0f);
+    EXPECT_EQ(dialog.EdgeSwatch()->Mode(), CFillButton::kModeRamp) << "the swatch shows the ramp";
 }
 
 TEST_F(GlowDialogs, TheEffectsPageHostsTheGlowDialogAndStepsItsKeys)
