@@ -31,6 +31,7 @@
 #include "assetbrowser/dblink/DbLinkDialogRunner.h"
 #include "ui/effectdialogs/OffscreenFontSample.h"
 #include "assetbrowser/AssetBrowserDatabase.h"
+#include "assetbrowser/catalogues/QueltaReady.h"
 #include "assetbrowser/legacy/VaranoxFontSlots.h"
 #include "assetdb/DragRecordTokens.h"
 #include "playlist/view/PlaylistDocTemplate.h"

@@ -109,6 +109,7 @@ class CDataSourceSelectionRunner;
 class CDbLinkDialogRunner;
 class CVaranoxFontSlots;
 class CBrowserWindowList;
+class CQueltaReady;
 }
 namespace assetdb {
 class CDragRecordTokens;
@@ -874,6 +875,7 @@ private:
     std::unique_ptr<orvia::assetbrowser::CBrowserWindowList> m_browserWindows;
     // The font tools' sample for the browser's font-style pictures.
     std::unique_ptr<COffscreenFontSample> m_fontSampleDrawer;
+    std::unique_ptr<orvia::assetbrowser::CQueltaReady> m_queltaReady;
     // The GPI manager as the outputs, pauses and clocks reach it.
     std::unique_ptr<orvia::CGpiServices> m_gpi;
     // Plays down timers' alarm sounds.

@@ -16,6 +16,7 @@
 #include "assetbrowser/dblink/DbLinkDialogRunner.h"
 #include "ui/effectdialogs/OffscreenFontSample.h"
 #include "assetbrowser/AssetBrowserDatabase.h"
+#include "assetbrowser/catalogues/QueltaReady.h"
 #include "assetbrowser/legacy/VaranoxFontSlots.h"
 #include "assetdb/DragRecordTokens.h"
 #include "devices/ClipDevicePlays.h"
@@ -334,6 +335,8 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::ui::IDbLinkDialog>(nullptr);
     orvia::InstallService<orvia::ui::IDataSourceSelection>(nullptr);
     orvia::InstallService<orvia::assetdb::IFontSampleDrawer>(nullptr);
+    orvia::InstallService<orvia::assetbrowser::CQueltaReady>(nullptr);
+    m_queltaReady.reset();
     m_dataObjects.reset();
     orvia::InstallService<orvia::IDataTargetUpdates>(nullptr);
     orvia::InstallService<orvia::views::IForwardedViewMessages>(nullptr);

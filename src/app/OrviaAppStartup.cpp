@@ -937,9 +937,9 @@ void COrviaApp::RegisterBrowserDataSource()
     orvia::InstallService<orvia::ui::IDataSourceSelection>(m_dataSourceSelection.get());
     // The clip server's browse-ready event, made signalled: the browser
     // windows' thumbnail runs take their turn at the server through it.
-    static orvia::assetbrowser::CQueltaReady queltaReady;
-    queltaReady.SetReady();
-    orvia::InstallService<orvia::assetbrowser::CQueltaReady>(&queltaReady);
+    m_queltaReady = std::make_unique<orvia::assetbrowser::CQueltaReady>();
+    m_queltaReady->SetReady();
+    orvia::InstallService<orvia::assetbrowser::CQueltaReady>(m_queltaReady.get());
     m_fontSampleDrawer = std::make_unique<COffscreenFontSample>();
     orvia::InstallService<orvia::assetdb::IFontSampleDrawer>(m_fontSampleDrawer.get());
 }
