@@ -419,15 +419,15 @@ TEST_F(CanvasViewSupport, AShownMotionPathIsDrawnIntoTheCanvasThroughTheOutput)
     EXPECT_EQ(m_view->GetCurrentObject(), node->GetPrimitive());
     EXPECT_TRUE(m_view->IsDocumentTimelineNode(node));
     EXPECT_EQ(m_view->GetDocumentScene(), m_editor->Document().GetCurrentScene());
-    // Orange along the middle of the canvas, half way between the ends.
+    // The path's blue along the middle of the canvas, half way between the ends.
     const QRect area = m_view->GetCanvasRect();
     const int x = area.left() + area.width() * 300 / 640;
-    int orange = 0;
+    int blue = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const QRgb p = shot.pixel(x, y);
-        orange += (qRed(p) > 120 && qRed(p) > qGreen(p) + 40 && qBlue(p) < 100) ? 1 : 0;
+        blue += (qBlue(p) > 150 && qBlue(p) > qRed(p) + 60 && qGreen(p) > qRed(p) + 20) ? 1 : 0;
     }
-    EXPECT_GT(orange, 0);
+    EXPECT_GT(blue, 0);
 
     // Outlines: off until turned on; the suppression switch stands apart.
     EXPECT_FALSE(m_view->AreOutlinesShown());
