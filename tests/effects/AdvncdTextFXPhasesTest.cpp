@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -167,13 +168,6 @@ TEST(TextFXPhases, AStaggeredRunRaisesEachEndToTheLatestSoFar)
     together.step = 10;
     EXPECT_EQ(CAdvncdTextFX::StaggeredEndFrame(&together, 0, 2, 3), 29);
     EXPECT_EQ(together.latestEnd, 8);
-    // The text's rows: the in phase's row and character delays.
-    PhaseRecord record = PhaseEffect(PhaseRecord::kLeftToRight);
-    record.nRowDelay = 4;
-    record.nCharDelay = 10;
-    CAdvncdTextFX fx(&record, nullptr, nullptr);
-    EXPECT_EQ(fx.StaggeredRunLength({3, 1, 3}), 30);
-    EXPECT_EQ(fx.StaggeredRunLength({}), 0);
 }
 
 // An output that answers the projection query with a point per mode.

@@ -641,20 +641,3 @@ int32_t CAdvncdTextFX::StaggeredEndFrame(StaggerState* state, int32_t unused, in
     state->latestEnd = std::max(state->latestEnd, std::max(delayed, end));
     return state->latestEnd;
 }
-
-int32_t CAdvncdTextFX::StaggeredRunLength(const std::vector<int32_t>& rowChars) const
-{
-    const std::optional<Params>& record = m_inEnabled ? m_in : m_out;
-    if (!(m_inEnabled || m_outEnabled) || !record || rowChars.empty()) {
-        return 0;
-    }
-    StaggerState state;
-    state.running = true;
-    state.delay = record->nRowDelay;
-    state.step = record->nCharDelay;
-    int32_t latest = 0;
-    for (std::size_t row = 0; row < rowChars.size(); ++row) {
-        latest = StaggeredEndFrame(&state, 0, static_cast<int32_t>(row), rowChars[row]);
-    }
-    return latest;
-}

@@ -24,7 +24,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 class CArchive;
 class CNode;
@@ -105,11 +104,6 @@ public:
     // not read), raised to the latest end so far, which it becomes; 0
     // without a state or when it is not running.
     static int32_t StaggeredEndFrame(StaggerState* state, int32_t unused, int32_t index, int32_t count);
-    // The frames the text's rows of these character counts run for with the
-    // enabled in phase's character and row delays (else the out phase's):
-    // the latest end of a staggered run over the rows; 0 without an
-    // enabled record or rows.
-    int32_t StaggeredRunLength(const std::vector<int32_t>& rowChars) const;
 
     // ---- the output's projection ----
     // Where the owner's output shows the in (`in` set) or out record's zoom
