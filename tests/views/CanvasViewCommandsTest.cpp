@@ -367,6 +367,15 @@ TEST_F(CanvasViewCommands, NewSegmentsHandlesAndFieldModeSamples)
     EXPECT_FLOAT_EQ(first.handle2[0], 1.0f);
     EXPECT_FLOAT_EQ(first.handle2[1], 0.3f);
     EXPECT_FALSE(path->IsFieldMode()) << "the canvas plays frames";
+    // A build that leaves a handle selected keeps the editing; with none
+    // selected the editing ends.
+    node->GetPrimitive()->SetMotionPathEditing(true);
+    ASSERT_TRUE(path->SelectHandle(C3DMotionPath::HandleKind::KeyPoint, 2));
+    path->Build(*node->GetActiveTransformation());
+    EXPECT_TRUE(node->GetPrimitive()->GetMotionPathEditing());
+    path->ClearSelectedHandle();
+    path->Build(*node->GetActiveTransformation());
+    EXPECT_FALSE(node->GetPrimitive()->GetMotionPathEditing());
 
     const CTransformation* keys = node->GetActiveTransformation();
     ASSERT_NE(keys, nullptr);

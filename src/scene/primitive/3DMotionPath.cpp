@@ -232,6 +232,10 @@ int32_t C3DMotionPath::Build(const CTransformation& transformation, bool fieldMo
     if (!SelectHandle(m_selectedKind, m_selectedIndex)) {
         ClearSelectedHandle();
     }
+    // With nothing selected any more the path is no longer being edited.
+    if (m_selectedKind == HandleKind::None && m_owner) {
+        m_owner->SetMotionPathEditing(false);
+    }
     return static_cast<int32_t>(intervals);
 }
 

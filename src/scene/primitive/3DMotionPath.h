@@ -103,7 +103,8 @@ public:
     // its key points the positions there. The segments that still have an
     // interval keep their shape, their handles moved by as much as their
     // key points moved; new ones are linear, their handles 0.3 below the
-    // start point and 0.3 above the end point. A selected handle that no longer exists is let go. The
+    // start point and 0.3 above the end point. With no handle selected
+    // afterwards the owner's path editing ends. A selected handle that no longer exists is let go. The
     // number of segments.
     // In field mode every segment has a sample per field, twice as many
     // steps as frames: the node's evaluation by fields reads them.
