@@ -35,22 +35,35 @@ using HandleKind = C3DMotionPath::HandleKind;
 constexpr std::array<int32_t, 3> kPathPositionAxes = {orvia::attr::XPosition, orvia::attr::YPosition,
                                                       orvia::attr::ZPosition};
 constexpr int32_t kPathDecimals = 4;
-constexpr float kKeyPointSize = 6.0f;
-constexpr float kHandleSize = 5.0f;
-constexpr float kSecondarySize = 4.0f;
-constexpr float kSampleSize = 3.0f;
 using Colour = std::array<float, 3>;
-// The line stands out in orange; the samples' points in the path's blues.
-constexpr Colour kPathLineColour = {1.0f, 0.5f, 0.0f};
+// The path's line and samples in its blue, every fifth sphere darker; the
+// first point in amber, the end points and the spline handles in red, the
+// ease points in green; the selected point in white.
 constexpr Colour kPathColour = {0.337f, 0.522f, 0.796f};
 constexpr Colour kPathMarkerColour = {0.204f, 0.392f, 0.671f};
+constexpr Colour kPathStartColour = {0.905f, 0.568f, 0.114f};
+constexpr Colour kPathHandleColour = {0.8f, 0.0f, 0.0f};
+constexpr Colour kPathEaseColour = {0.409f, 0.792f, 0.384f};
+constexpr Colour kPathSelectedColour = {1.0f, 1.0f, 1.0f};
 constexpr int32_t kPathMarkerEvery = 5;
-// A jump segment's trail: points on the way from its start to its end,
+// Sphere sizes in scene units, and their tessellation.
+constexpr float kPathKeyRadius = 0.03f;
+constexpr float kPathPointRadius = 0.025f;
+constexpr int kPathFineFacets = 8;
+constexpr int kPathSampleFacets = 6;
+// An ease point's bar, across x.
+constexpr float kPathEaseBarHalf = 0.1f;
+constexpr float kPathEaseBarWidth = 3.0f;
+// A broken tangent's handle line is dotted.
+constexpr GLint kPathStippleFactor = 10;
+constexpr GLushort kPathStipplePattern = 0x5555;
+// A jump segment's trail: spheres on the way from its start to its end,
 // fading away from each end.
 constexpr std::array<float, 6> kPathJumpShares = {0.05f, 0.12f, 0.26f, 0.95f, 0.88f, 0.74f};
 constexpr std::array<float, 6> kPathJumpAlphas = {0.75f, 0.5f, 0.25f, 0.75f, 0.5f, 0.25f};
 // No handle under the name the path's handles load theirs into.
 constexpr uint32_t kNoPathHandle = 0;
+constexpr float kPathPi = 3.14159265358979f;
 
 // A frame's position of the node; false when it has none there.
 bool PositionAt(CNode& node, int32_t frame, std::array<float, 3>& at)
@@ -76,12 +89,10 @@ bool IsSelected(const C3DMotionPath& path, HandleKind kind, int32_t index)
     return path.GetSelectedKind() == kind && path.GetSelectedIndex() == index;
 }
 
-void HandleColour(CGL& gl, bool selected, float r, float g, float b)
+void PathColour(CGL& gl, bool selected, const Colour& colour)
 {
-    if (selected)
-        gl.Color4f(1.0f, 1.0f, 0.0f, 1.0f);
-    else
-        gl.Color4f(r, g, b, 1.0f);
+    const Colour& shown = selected ? kPathSelectedColour : colour;
+    gl.Color4f(shown[0], shown[1], shown[2], 1.0f);
 }
 
 Point PathLerpPoint(const Point& from, const Point& to, float share)
@@ -90,12 +101,50 @@ Point PathLerpPoint(const Point& from, const Point& to, float share)
             from[2] + (to[2] - from[2]) * share};
 }
 
-void DrawPoint(CGL& gl, const Point& at, float size)
+// A sphere of the path at a point, as GLU's quadric draws one.
+void DrawPathSphere(CGL& gl, const Point& at, float radius, int facets)
 {
-    gl.PointSize(size);
-    gl.Begin(GL_POINTS);
-    gl.Vertex3f(at[0], at[1], at[2]);
+    gl.PushMatrix();
+    gl.Translatef(at[0], at[1], at[2]);
+    for (int stack = 0; stack < facets; ++stack) {
+        const float a0 = kPathPi * static_cast<float>(stack) / static_cast<float>(facets);
+        const float a1 = kPathPi * static_cast<float>(stack + 1) / static_cast<float>(facets);
+        gl.Begin(GL_QUAD_STRIP);
+        for (int slice = 0; slice <= facets; ++slice) {
+            const float b = 2.0f * kPathPi * static_cast<float>(slice) / static_cast<float>(facets);
+            for (const float a : {a0, a1}) {
+                gl.Vertex3f(radius * std::sin(a) * std::cos(b), radius * std::sin(a) * std::sin(b),
+                            radius * std::cos(a));
+            }
+        }
+        gl.End();
+    }
+    gl.PopMatrix();
+}
+
+void DrawPathLine(CGL& gl, const Point& from, const Point& to, bool dotted)
+{
+    if (dotted) {
+        glEnable(GL_LINE_STIPPLE);
+        glLineStipple(kPathStippleFactor, kPathStipplePattern);
+    }
+    gl.Begin(GL_LINES);
+    gl.Vertex3f(from[0], from[1], from[2]);
+    gl.Vertex3f(to[0], to[1], to[2]);
     gl.End();
+    if (dotted) {
+        glDisable(GL_LINE_STIPPLE);
+    }
+}
+
+// An ease point: a small sphere with a bar across x.
+void DrawPathEasePoint(CGL& gl, const Point& at, bool selected)
+{
+    PathColour(gl, selected, kPathEaseColour);
+    DrawPathSphere(gl, at, kPathPointRadius, kPathFineFacets);
+    gl.LineWidth(kPathEaseBarWidth);
+    DrawPathLine(gl, {at[0] - kPathEaseBarHalf, at[1], at[2]}, {at[0] + kPathEaseBarHalf, at[1], at[2]}, false);
+    gl.LineWidth(1.0f);
 }
 
 } // namespace
@@ -104,7 +153,7 @@ void CMfcglView::Data::RebuildPath(C3DMotionPath& path)
 {
     CNode* owner = OwnerNodeOf(path);
     if (const CTransformation* transformation = owner ? owner->GetActiveTransformation() : nullptr)
-        path.Build(*transformation);
+        path.Build(*transformation, path.OwnerPlaysFields());
 }
 
 C3DMotionPath* CMfcglView::Data::GetEditedPath(CNode* node)
@@ -142,7 +191,7 @@ void CMfcglView::DrawMotionPath(const C3DMotionPath& shown, const CNode& node)
         m_state->DrawPathSamples(path, picking);
     } else {
         // Keys changed since the last build: the line the keys give.
-        gl->Color4f(kPathLineColour[0], kPathLineColour[1], kPathLineColour[2], 1.0f);
+        gl->Color4f(kPathColour[0], kPathColour[1], kPathColour[2], 1.0f);
         std::array<float, 3> at{};
         gl->Begin(GL_LINE_STRIP);
         for (int32_t frame = first; frame <= last; ++frame) {
@@ -156,10 +205,11 @@ void CMfcglView::DrawMotionPath(const C3DMotionPath& shown, const CNode& node)
     m_state->motionPathsDrawn.fetch_add(1);
 }
 
-// Each segment's samples: a line for linear and spline segments, a fading
-// trail from its start to its end for a jump. While the path is edited
-// every inner sample is a point under its point number (every fifth point
-// of the whole path in the marker colour), so that a press picks it.
+// Each segment's samples: a line for linear and spline segments with a
+// sphere on every inner sample under its point number (every fifth sphere
+// of the whole path, counting the key points, in the marker colour), so
+// that a press picks it; a fading trail of spheres from its start to its
+// end for a jump.
 void CMfcglView::Data::DrawPathSamples(const C3DMotionPath& path, bool picking)
 {
     CGL* gl = GL(ContextTypeCurrent);
@@ -171,45 +221,53 @@ void CMfcglView::Data::DrawPathSamples(const C3DMotionPath& path, bool picking)
         const C3DMotionPath::Segment& segment = path.GetSegments()[static_cast<size_t>(index)];
         if (segment.kind == C3DMotionPath::kJump) {
             if (!picking) {
-                DrawPathJumpTrail(segment.start, segment.end);
+                DrawPathJumpTrail(segment.start, segment.end, path.GetSelectedSegment() == index);
             }
-        } else if (!picking) {
-            gl->Color4f(kPathLineColour[0], kPathLineColour[1], kPathLineColour[2], 1.0f);
+            ++drawn; // the end point
+            continue;
+        }
+        if (!picking) {
+            gl->Color4f(kPathColour[0], kPathColour[1], kPathColour[2], 1.0f);
             gl->Begin(GL_LINE_STRIP);
             for (const Point& at : segment.samples)
                 gl->Vertex3f(at[0], at[1], at[2]);
             gl->End();
         }
-        if (!editing || segment.kind == C3DMotionPath::kJump)
-            continue;
         const int32_t base = path.SegmentPointBase(index);
-        const auto count = static_cast<int32_t>(segment.samples.size());
+        // Only a path being edited gives its samples to a press.
+        const auto count = picking && !editing ? 0 : static_cast<int32_t>(segment.samples.size());
         for (int32_t sample = 1; sample + 1 < count; ++sample) {
             ++drawn;
             const int32_t point = base + sample;
             const bool named = static_cast<uint32_t>(point) < kNamePathSampleBlock;
             glLoadName(named ? kNamePathSample + static_cast<uint32_t>(point) : kNoPathHandle);
             const Colour& colour = drawn % kPathMarkerEvery == 0 ? kPathMarkerColour : kPathColour;
-            HandleColour(*gl, IsSelected(path, HandleKind::Sample, point), colour[0], colour[1], colour[2]);
-            DrawPoint(*gl, segment.samples[static_cast<size_t>(sample)], kSampleSize);
+            PathColour(*gl, IsSelected(path, HandleKind::Sample, point), colour);
+            DrawPathSphere(*gl, segment.samples[static_cast<size_t>(sample)], kPathPointRadius, kPathSampleFacets);
         }
         ++drawn; // the end point
     }
     glPopName();
 }
 
-void CMfcglView::Data::DrawPathJumpTrail(const Point& from, const Point& to)
+void CMfcglView::Data::DrawPathJumpTrail(const Point& from, const Point& to, bool selected)
 {
     CGL* gl = GL(ContextTypeCurrent);
     gl->Enable(GL_BLEND, nullptr);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (size_t mark = 0; mark < kPathJumpShares.size(); ++mark) {
-        gl->Color4f(1.0f, 0.0f, 0.0f, kPathJumpAlphas[mark]);
-        DrawPoint(*gl, PathLerpPoint(from, to, kPathJumpShares[mark]), kSampleSize);
+        const float shade = selected ? 1.0f : 0.0f;
+        gl->Color4f(1.0f, shade, shade, kPathJumpAlphas[mark]);
+        DrawPathSphere(*gl, PathLerpPoint(from, to, kPathJumpShares[mark]), kPathPointRadius, kPathFineFacets);
     }
     gl->Disable(GL_BLEND, nullptr);
 }
 
+// While the path is edited: per linear or spline segment its handle lines
+// (a spline's P0-P1 and P2-P3, dotted where the tangent is broken; a
+// linear segment's P0-P1 and P3-P2), a spline's handles and the ease
+// points (a linear segment's both, a spline's start one: its samples
+// follow e1 alone). Always: the first point and every segment's end.
 void CMfcglView::Data::DrawPathHandles(const C3DMotionPath& path, bool picking)
 {
     CGL* gl = GL(ContextTypeCurrent);
@@ -217,33 +275,37 @@ void CMfcglView::Data::DrawPathHandles(const C3DMotionPath& path, bool picking)
     const bool editing = owner && owner->GetMotionPathEditing() && path.GetShowHandles();
     // Each handle under a name of its own, in a name pushed for them.
     glPushName(kNoPathHandle);
-    if (editing) {
-        for (int32_t segment = 0; segment < path.GetSegmentCount(); ++segment) {
-            for (int32_t side = 0; side < 2; ++side) {
-                const int32_t index = 2 * segment + side;
-                const Point from = path.SecondaryLineStart(segment, side);
-                const Point tangent = path.SecondaryLineEnd(segment, side);
-                if (!picking) {
-                    gl->Color4f(0.6f, 0.6f, 0.6f, 1.0f);
-                    gl->Begin(GL_LINES);
-                    gl->Vertex3f(from[0], from[1], from[2]);
-                    gl->Vertex3f(tangent[0], tangent[1], tangent[2]);
-                    gl->End();
-                }
+    for (int32_t segment = 0; editing && segment < path.GetSegmentCount(); ++segment) {
+        const C3DMotionPath::Segment& of = path.GetSegments()[static_cast<size_t>(segment)];
+        if (of.kind == C3DMotionPath::kJump)
+            continue;
+        const bool spline = of.kind == C3DMotionPath::kSpline;
+        for (int32_t side = 0; side < 2; ++side) {
+            const int32_t index = 2 * segment + side;
+            const Point from = path.SecondaryLineStart(segment, side);
+            const Point tangent = path.SecondaryLineEnd(segment, side);
+            if (!picking) {
+                glLoadName(kNoPathHandle);
+                gl->Color4f(kPathHandleColour[0], kPathHandleColour[1], kPathHandleColour[2], 1.0f);
+                DrawPathLine(*gl, from, tangent, spline && (side == 0 ? of.dashStart : of.dashEnd));
+            }
+            if (spline) {
                 glLoadName(kNamePathTangent + static_cast<uint32_t>(index));
-                HandleColour(*gl, IsSelected(path, HandleKind::Tangent, index), 0.2f, 0.8f, 1.0f);
-                DrawPoint(*gl, tangent, kHandleSize);
+                PathColour(*gl, IsSelected(path, HandleKind::Tangent, index), kPathHandleColour);
+                DrawPathSphere(*gl, tangent, kPathPointRadius, kPathFineFacets);
+            }
+            if (side == 0 || !spline) {
                 glLoadName(kNamePathSecondary + static_cast<uint32_t>(index));
-                HandleColour(*gl, IsSelected(path, HandleKind::SecondaryTangent, index), 0.8f, 0.2f, 1.0f);
-                DrawPoint(*gl, path.SecondaryHandleAt(segment, side), kSecondarySize);
+                DrawPathEasePoint(*gl, path.SecondaryHandleAt(segment, side),
+                                  IsSelected(path, HandleKind::SecondaryTangent, index));
             }
         }
     }
-    // The key points over the handles.
+    // The key points over the handles: the first in the start colour.
     for (int32_t index = 0; index < path.GetKeyPointCount(); ++index) {
         glLoadName(kNamePathKeyPoint + static_cast<uint32_t>(index));
-        HandleColour(*gl, IsSelected(path, HandleKind::KeyPoint, index), 1.0f, 0.5f, 0.0f);
-        DrawPoint(*gl, path.KeyPointAt(index), kKeyPointSize);
+        PathColour(*gl, IsSelected(path, HandleKind::KeyPoint, index), index == 0 ? kPathStartColour : kPathHandleColour);
+        DrawPathSphere(*gl, path.KeyPointAt(index), kPathKeyRadius, kPathFineFacets);
     }
     glPopName();
 }
@@ -442,7 +504,7 @@ void CMfcglViewCommands::OnShowPath(CMfcglView& view)
     // there are keys to go through.
     auto path = std::make_shared<C3DMotionPath>(primitive);
     const CTransformation* transformation = node->GetActiveTransformation();
-    if (!transformation || path->Build(*transformation) <= 0)
+    if (!transformation || path->Build(*transformation, path->OwnerPlaysFields()) <= 0)
         return;
     primitive->AdoptMotionPath(std::move(path));
     primitive->SetShowMotionPath(true);

@@ -642,7 +642,8 @@ struct CMfcglView::Data
     // path's handle go and ends its editing (false).
     bool SelectPathHandle(int32_t code, CNode* node);
     void DrawPathSamples(const C3DMotionPath& path, bool picking);
-    void DrawPathJumpTrail(const std::array<float, 3>& from, const std::array<float, 3>& to);
+    // White instead of red while the jump's segment holds the selection.
+    void DrawPathJumpTrail(const std::array<float, 3>& from, const std::array<float, 3>& to, bool selected);
     // The path the node's drags edit (its own or an ancestor's), or null
     // when its editing is off.
     static C3DMotionPath* GetEditedPath(CNode* node);

@@ -28,6 +28,7 @@
 #include "ui/ChildFrame.h"
 #include "views/MfcglView.h"
 
+#include "support/ReferenceImage.h"
 #include "support/WidgetApplication.h"
 #include "support/scene/SceneTestSupport.h"
 
@@ -398,6 +399,53 @@ TEST_F(CanvasViewSupport, TheTransportBarFollowsTheScene)
     m_view = nullptr;
 }
 
+// A path being edited, as the canvas draws it: its first point an amber
+// sphere, the end points red, the samples' blue spheres (every fifth one
+// darker), a spline's red handles on its handle lines (dotted where the
+// tangent is broken) and the green ease points with their bars.
+TEST_F(CanvasViewSupport, AnEditedMotionPathIsDrawnWithItsSpheresHandlesAndEasePoints)
+{
+    CNode* node = AddObject(100, 120);
+    KeyAt(node, 20, 320.0, 300.0);
+    KeyAt(node, 40, 540.0, 120.0);
+    m_frame->show();
+    C3DMotionPath path(node->GetPrimitive());
+    node->GetPrimitive()->SetMotionPath(&path);
+    node->GetPrimitive()->SetShowMotionPath(true);
+    m_editor->Document().SelectNode(node, true, false, false);
+    (void)m_view->grab();
+    ASSERT_EQ(path.GetSegmentCount(), 2);
+    std::vector<C3DMotionPath::Segment> segments = path.GetSegments();
+    segments[0].kind = C3DMotionPath::kSpline;
+    segments[0].dashEnd = true;
+    path.SetSegments(segments);
+    node->GetPrimitive()->SetMotionPathEditing(true);
+    ASSERT_TRUE(path.SelectHandle(C3DMotionPath::HandleKind::KeyPoint, 2));
+    const QImage shot = m_view->grab().toImage().convertToFormat(QImage::Format_RGBA8888);
+    const QRect area = m_view->GetCanvasRect();
+    const QImage canvas = shot.copy(area);
+    orvia::Image image(canvas.width(), canvas.height());
+    int amber = 0;
+    int red = 0;
+    int green = 0;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            const QRgb p = canvas.pixel(x, y);
+            image.SetPixelRGBA(x, y, (uint32_t(qRed(p)) << 24) | (uint32_t(qGreen(p)) << 16) |
+                                         (uint32_t(qBlue(p)) << 8) | uint32_t(qAlpha(p)));
+            amber += (qRed(p) > 200 && qGreen(p) > 120 && qGreen(p) < 170 && qBlue(p) < 60) ? 1 : 0;
+            red += (qRed(p) > 180 && qGreen(p) < 30 && qBlue(p) < 30) ? 1 : 0;
+            green += (qGreen(p) > 180 && qRed(p) > 80 && qRed(p) < 130 && qBlue(p) > 80 && qBlue(p) < 120) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(amber, 0) << "the first point";
+    EXPECT_GT(red, 0) << "the end points and the spline's handles";
+    EXPECT_GT(green, 0) << "the ease points";
+    orvia::test::ExpectImageMatchesReference(image, "views/motion_path_edited", 8);
+    node->GetPrimitive()->SetMotionPathEditing(false);
+    node->GetPrimitive()->SetMotionPath(nullptr);
+}
+
 TEST_F(CanvasViewSupport, AShownMotionPathIsDrawnIntoTheCanvasThroughTheOutput)
 {
     orvia::ISceneOutput* output = m_editor->CanvasBuffer();
@@ -419,15 +467,15 @@ TEST_F(CanvasViewSupport, AShownMotionPathIsDrawnIntoTheCanvasThroughTheOutput)
     EXPECT_EQ(m_view->GetCurrentObject(), node->GetPrimitive());
     EXPECT_TRUE(m_view->IsDocumentTimelineNode(node));
     EXPECT_EQ(m_view->GetDocumentScene(), m_editor->Document().GetCurrentScene());
-    // Orange along the middle of the canvas, half way between the ends.
+    // The path's blue along the middle of the canvas, half way between the ends.
     const QRect area = m_view->GetCanvasRect();
     const int x = area.left() + area.width() * 300 / 640;
-    int orange = 0;
+    int blue = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const QRgb p = shot.pixel(x, y);
-        orange += (qRed(p) > 120 && qRed(p) > qGreen(p) + 40 && qBlue(p) < 100) ? 1 : 0;
+        blue += (qBlue(p) > 150 && qBlue(p) > qRed(p) + 60 && qGreen(p) > qRed(p) + 20) ? 1 : 0;
     }
-    EXPECT_GT(orange, 0);
+    EXPECT_GT(blue, 0);
 
     // Outlines: off until turned on; the suppression switch stands apart.
     EXPECT_FALSE(m_view->AreOutlinesShown());

@@ -1348,12 +1348,19 @@ TEST_F(CanvasEditing, APathsTangentHandlesTurnTogetherAndASecondaryHandleSlidesA
     // Spline segments (as the interpolation commands make them) with the
     // middle key point's end side broken on the second one only.
     // Their ease points halfway along the handle lines (the linear keys
-    // gave the whole line, putting them on the handles).
+    // gave the whole line, putting them on the handles), the handles a
+    // third of the way along the segments (a new segment's stand just
+    // below and above its points).
     std::vector<C3DMotionPath::Segment> segments = path->GetSegments();
     for (C3DMotionPath::Segment& segment : segments) {
         segment.kind = C3DMotionPath::kSpline;
         segment.ease1 = 0.5f;
         segment.ease2 = 0.5f;
+        for (size_t axis = 0; axis < 3; ++axis) {
+            const float third = (segment.end[axis] - segment.start[axis]) / 3.0f;
+            segment.handle1[axis] = segment.start[axis] + third;
+            segment.handle2[axis] = segment.end[axis] - third;
+        }
     }
     segments[1].dashStart = true;
     path->SetSegments(segments);

@@ -42,6 +42,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -347,6 +350,60 @@ TEST_F(CanvasViewCommands, TheObjectFollowsItsPathAndAPickedSampleBecomesAPoint)
     EXPECT_TRUE(path->IsInStepWith(*keys));
     EXPECT_NEAR(positionAt(20)[0], 2.0, 1e-5);
     EXPECT_NEAR(positionAt(20)[1], 1.0, 1e-5);
+}
+
+// A new segment's handles stand 0.3 below its start and above its end. In
+// field mode every segment samples each field: twice the steps, and the
+// node evaluated by fields takes the field's own sample.
+TEST_F(CanvasViewCommands, NewSegmentsHandlesAndFieldModeSamples)
+{
+    CNode* node = AddMovingObject("Mover", {{0, 0.0, 0.0, 0.0}, {10, 1.0, 0.0, 0.0}, {30, 3.0, 2.0, 0.0}});
+    C3DMotionPath* path = ShowPathOf(node);
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->GetSegmentCount(), 2);
+    const C3DMotionPath::Segment& first = path->GetSegments()[0];
+    EXPECT_FLOAT_EQ(first.handle1[0], 0.0f);
+    EXPECT_FLOAT_EQ(first.handle1[1], -0.3f);
+    EXPECT_FLOAT_EQ(first.handle2[0], 1.0f);
+    EXPECT_FLOAT_EQ(first.handle2[1], 0.3f);
+    EXPECT_FALSE(path->IsFieldMode()) << "the canvas plays frames";
+    // A build that leaves a handle selected keeps the editing; with none
+    // selected the editing ends.
+    node->GetPrimitive()->SetMotionPathEditing(true);
+    ASSERT_TRUE(path->SelectHandle(C3DMotionPath::HandleKind::KeyPoint, 2));
+    path->Build(*node->GetActiveTransformation());
+    EXPECT_TRUE(node->GetPrimitive()->GetMotionPathEditing());
+    path->ClearSelectedHandle();
+    path->Build(*node->GetActiveTransformation());
+    EXPECT_FALSE(node->GetPrimitive()->GetMotionPathEditing());
+
+    const CTransformation* keys = node->GetActiveTransformation();
+    ASSERT_NE(keys, nullptr);
+    ASSERT_EQ(path->Build(*keys, true), 2);
+    EXPECT_TRUE(path->IsFieldMode());
+    EXPECT_EQ(path->GetSegments()[0].samples.size(), 21u);
+    EXPECT_EQ(path->GetSegments()[1].samples.size(), 41u);
+    EXPECT_EQ(path->PointIndexAtFrame(11), 21 + 3 + 2);
+    // A jump holds its start to the last field: the path, not the keys.
+    std::vector<C3DMotionPath::Segment> segments = path->GetSegments();
+    segments[0].kind = C3DMotionPath::kJump;
+    path->SetSegments(segments);
+    ASSERT_TRUE(path->IsInStepWith(*keys));
+    const std::optional<C3DMotionPath::Point> later = path->PositionAtFrame(9, 1);
+    ASSERT_TRUE(later.has_value());
+    EXPECT_FLOAT_EQ((*later)[0], 0.0f);
+    segments[0].kind = C3DMotionPath::kLinear;
+    segments[0].ease1 = 1.0f;
+    segments[0].ease2 = 1.0f;
+    path->SetSegments(segments);
+    EXPECT_NEAR((*path->PositionAtFrame(5, 1))[0], 0.55, 1e-5) << "the later field of frame 5";
+    EXPECT_NEAR((*path->PositionAtFrame(5, 0))[0], 0.5, 1e-5);
+    for (const int32_t field : {1, 2}) {
+        CAnimationState* state = node->GetAnimationState(5, field, true);
+        ASSERT_NE(state, nullptr);
+        const double x = state->GetAttribute(attr::XPosition, false);
+        EXPECT_TRUE(std::abs(x - 0.5) < 1e-5 || std::abs(x - 0.55) < 1e-5) << field << ": " << x;
+    }
 }
 
 // Clear and Paste Path ask first: Cancel and No keep the path as it is.

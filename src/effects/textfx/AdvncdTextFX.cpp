@@ -1,11 +1,13 @@
 #include "effects/textfx/AdvncdTextFX.h"
 
+#include "output/framebuffer/ScreenPlanePoint.h"
+
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "scene/ports/CameraRole.h"
+#include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
 
 #include <algorithm>
@@ -34,7 +36,9 @@ constexpr double kTextFXInvisible = 100.0;
 constexpr double kTextFXScreenLeft = -1.0;
 constexpr double kTextFXScreenRight = 1.0;
 constexpr double kTextFXScreenMiddle = 0.0;
-constexpr int kTextFXMatrixSize = 16;
+constexpr int32_t kTextFXProjectLeft = 0;
+constexpr int32_t kTextFXProjectCentre = 1;
+constexpr int32_t kTextFXProjectRight = 2;
 
 constexpr int32_t kTextFXAttributes[] = {
     orvia::attr::XPosition, orvia::attr::YPosition, orvia::attr::ZPosition,
@@ -82,61 +86,16 @@ std::optional<Params> CopyTextFXBlock(const uint8_t* block)
     return record;
 }
 
-// The world X and Y on the plane z that the scene's camera shows at the
-// normalised device point (ndcX, ndcY) at `frame`: the camera's projection
-// and view there (its field of view, rotation and position at that frame)
-// take the point of the plane to clip coordinates with x/w = ndcX and
-// y/w = ndcY. False without a camera that can say, for a view that meets
-// the plane edge on, or when the point lies behind the camera.
-bool TextFXScreenAnchor(const CSceneGraph& scene, int32_t frame, double ndcX, double ndcY, double z, double* x,
-                        double* y)
-{
-    const auto* camera = dynamic_cast<const orvia::ICameraRole*>(scene.GetCamera());
-    double projection[kTextFXMatrixSize];
-    double view[kTextFXMatrixSize];
-    if (!camera || !camera->GetViewAt(frame, projection, view)) {
-        return false;
-    }
-    // Column-major: m[row + 4 * column] = sum over k of p[row + 4k] * v[k + 4 * column].
-    double m[kTextFXMatrixSize] = {};
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            for (int k = 0; k < 4; ++k) {
-                m[row + 4 * column] += projection[row + 4 * k] * view[k + 4 * column];
-            }
-        }
-    }
-    // (m0 - n m3) x + (m4 - n m7) y = -((m8 - n m11) z + (m12 - n m15)), and the same for y.
-    const double a = m[0] - ndcX * m[3];
-    const double b = m[4] - ndcX * m[7];
-    const double c = -((m[8] - ndcX * m[11]) * z + (m[12] - ndcX * m[15]));
-    const double d = m[1] - ndcY * m[3];
-    const double e = m[5] - ndcY * m[7];
-    const double f = -((m[9] - ndcY * m[11]) * z + (m[13] - ndcY * m[15]));
-    const double determinant = a * e - b * d;
-    if (determinant == 0.0 || !std::isfinite(determinant)) {
-        return false;
-    }
-    const double worldX = (c * e - b * f) / determinant;
-    const double worldY = (a * f - c * d) / determinant;
-    const double w = m[3] * worldX + m[7] * worldY + m[11] * z + m[15];
-    if (!std::isfinite(worldX) || !std::isfinite(worldY) || !(w > 0.0)) {
-        return false;
-    }
-    *x = worldX;
-    *y = worldY;
-    return true;
-}
-
 } // namespace
 
 CAdvncdTextFX::CAdvncdTextFX(const Params* in, const Params* out, CNode* owner)
     : m_in(CopyTextFXRecord(in)), m_out(CopyTextFXRecord(out)), m_owner(owner)
 {
-    BeginGroup(false);
+    RestartPhases(false);
+    m_active = m_inEnabled || m_outEnabled;
 }
 
-bool CAdvncdTextFX::SetParams(const Params* in, const Params* out)
+bool CAdvncdTextFX::SetPhaseBlocks(const Params* in, const Params* out)
 {
     const std::optional<Params> newIn = CopyTextFXRecord(in);
     const std::optional<Params> newOut = CopyTextFXRecord(out);
@@ -145,15 +104,32 @@ bool CAdvncdTextFX::SetParams(const Params* in, const Params* out)
     }
     m_in = newIn;
     m_out = newOut;
-    BeginGroup(false);
+    RestartPhases(false);
+    const bool on = m_inEnabled || m_outEnabled;
+    if (on != m_active) {
+        SetActive(on);
+    }
     return true;
+}
+
+void CAdvncdTextFX::SetActive(bool active)
+{
+    if (active) {
+        m_wasActive = false;
+    } else if (m_active) {
+        m_wasActive = true;
+    }
+    m_active = active;
+    m_groups = 0;
+    m_anchorIndex = 0;
+    RestartPhases(false);
 }
 
 bool CAdvncdTextFX::SetParams(const uint8_t* first, const uint8_t* second)
 {
     const std::optional<Params> in = CopyTextFXBlock(first);
     const std::optional<Params> out = CopyTextFXBlock(second);
-    return SetParams(in ? &*in : nullptr, out ? &*out : nullptr);
+    return SetPhaseBlocks(in ? &*in : nullptr, out ? &*out : nullptr);
 }
 
 void CAdvncdTextFX::SetTimingPass(bool timing)
@@ -166,10 +142,10 @@ void CAdvncdTextFX::SetTimingPass(bool timing)
         m_timingPass = false;
     }
     m_groups = 0;
-    BeginGroup(false);
+    RestartPhases(false);
 }
 
-void CAdvncdTextFX::BeginGroup(bool newRow)
+bool CAdvncdTextFX::RestartPhases(bool newRow)
 {
     m_inEnabled = m_in && m_in->IsValid();
     m_outEnabled = m_out && m_out->IsValid();
@@ -182,13 +158,14 @@ void CAdvncdTextFX::BeginGroup(bool newRow)
     if (m_groups <= 1) {
         m_inRowDelay = 0;
         m_outRowDelay = 0;
-        if (!m_keepLatest) {
+        if (!m_keepLatest && !m_wasActive) {
             m_outStart = 0;
         }
         m_continuingRows = false;
     } else {
         m_continuingRows = true;
     }
+    return m_outEnabled;
 }
 
 void CAdvncdTextFX::SetRestPosition(double x, double y, double z)
@@ -198,19 +175,19 @@ void CAdvncdTextFX::SetRestPosition(double x, double y, double z)
     m_restZ = z;
 }
 
-bool CAdvncdTextFX::IsPerRow() const
+bool CAdvncdTextFX::IsModeZero() const
 {
     return (m_inEnabled && m_in->nApplyTo == Params::kCurrentRow) ||
            (m_outEnabled && m_out->nApplyTo == Params::kCurrentRow);
 }
 
-bool CAdvncdTextFX::IsPerTemplate() const
+bool CAdvncdTextFX::IsModeOne() const
 {
     return (m_inEnabled && m_in->nApplyTo == Params::kCurrentTemplate) ||
            (m_outEnabled && m_out->nApplyTo == Params::kCurrentTemplate);
 }
 
-bool CAdvncdTextFX::GetBlurSize(int32_t* horizontal, int32_t* vertical) const
+bool CAdvncdTextFX::GetPhaseSize(int32_t* horizontal, int32_t* vertical) const
 {
     const Params* record = nullptr;
     if (m_inEnabled && (m_in->nBlurH != 0 || m_in->nBlurV != 0)) {
@@ -219,6 +196,12 @@ bool CAdvncdTextFX::GetBlurSize(int32_t* horizontal, int32_t* vertical) const
         record = &*m_out;
     }
     if (!record) {
+        if (horizontal) {
+            *horizontal = 0;
+        }
+        if (vertical) {
+            *vertical = 0;
+        }
         return false;
     }
     if (horizontal) {
@@ -230,7 +213,7 @@ bool CAdvncdTextFX::GetBlurSize(int32_t* horizontal, int32_t* vertical) const
     return true;
 }
 
-void CAdvncdTextFX::AddRowDelays()
+void CAdvncdTextFX::Advance()
 {
     if (m_inEnabled) {
         m_inRowDelay += m_in->nRowDelay;
@@ -242,7 +225,19 @@ void CAdvncdTextFX::AddRowDelays()
     }
 }
 
-CAdvncdTextFX::Direction CAdvncdTextFX::GetDirection(const Params& record, bool out) const
+void CAdvncdTextFX::GetDirection(bool out, int32_t* axis, int32_t* sign) const
+{
+    const std::optional<Params>& record = out ? m_out : m_in;
+    const Direction d = record ? DirectionOf(*record, out) : Direction{-1, 0};
+    if (axis) {
+        *axis = d.axis;
+    }
+    if (sign) {
+        *sign = d.sign;
+    }
+}
+
+CAdvncdTextFX::Direction CAdvncdTextFX::DirectionOf(const Params& record, bool out)
 {
     Direction d{-1, 0};
     switch (record.nDirection) {
@@ -297,7 +292,7 @@ double CAdvncdTextFX::HoldAttribute(CNode& node, int32_t attribute, double fallb
         value = held;
     } else if (node.GetAttributeAt(attribute, &held, m_outStart, 0)) {
         value = held;
-        Key(node, attribute, m_outStart, value);
+        SetEffectKey(&node, attribute, m_outStart, value);
     }
     if (m_curOutStart != m_outStart) {
         Key(node, attribute, m_curOutStart, value);
@@ -311,6 +306,13 @@ void CAdvncdTextFX::ComputeZoomAnchor(bool out, int32_t frame)
     double& y = out ? m_outAnchorY : m_inAnchorY;
     x = 0.0;
     y = 0.0;
+    // The output the owner is drawn on shows the point through its canvas;
+    // an owner on no output asks its scene's camera the same.
+    if (QueryFrameBuffer(!out, frame)) {
+        x = GetProjectedX(!out);
+        y = GetProjectedY(!out);
+        return;
+    }
     CSceneGraph* scene = m_owner ? m_owner->GetScene() : nullptr;
     if (!scene) {
         return;
@@ -327,11 +329,35 @@ void CAdvncdTextFX::ComputeZoomAnchor(bool out, int32_t frame)
     // Where the camera, as it stands at the effect's start (in) or end (out)
     // frame, shows the point at the characters' rest depth; a scene without
     // such a camera keeps the anchor at the origin.
-    if (!TextFXScreenAnchor(*scene, frame, screenX, kTextFXScreenMiddle, kRestZ, &worldX, &worldY)) {
+    if (!orvia::ScreenPointOnPlane(*scene, frame, screenX, kTextFXScreenMiddle, kRestZ, &worldX, &worldY)) {
         return;
     }
     x = worldX;
     y = worldY;
+}
+
+bool CAdvncdTextFX::QueryFrameBuffer(bool in, int32_t frame)
+{
+    double& x = in ? m_inProjectedX : m_outProjectedX;
+    double& y = in ? m_inProjectedY : m_outProjectedY;
+    x = 0.0;
+    y = 0.0;
+    const std::optional<Params>& record = in ? m_in : m_out;
+    CPrimitive* primitive = m_owner ? m_owner->GetPrimitive() : nullptr;
+    orvia::ISceneOutput* output = primitive ? primitive->GetFrameBuffer() : nullptr;
+    if (!record || !output) {
+        return false;
+    }
+    // The record's zoom point (0 left, 1 right, 2 centre) as the output's
+    // projection modes (0 left, 1 centre, 2 right).
+    int32_t mode = 0;
+    switch (record->nZoomFrom) {
+    case Params::kAnchorLeft: mode = kTextFXProjectLeft; break;
+    case Params::kAnchorRight: mode = kTextFXProjectRight; break;
+    case Params::kAnchorCentre: mode = kTextFXProjectCentre; break;
+    default: return false;
+    }
+    return output->QueryProjection(mode, orvia::ISceneOutput::kProjectionRestPlane, 0, frame, &x, &y);
 }
 
 void CAdvncdTextFX::ParentPosition(CNode& node, int32_t frame, double* px, double* py) const
@@ -346,7 +372,12 @@ void CAdvncdTextFX::ParentPosition(CNode& node, int32_t frame, double* px, doubl
     }
 }
 
-void CAdvncdTextFX::ResetNodeKeys(CNode* node)
+bool CAdvncdTextFX::SetEffectKey(CNode* node, int32_t attribute, int32_t frame, double value)
+{
+    return node && node->SetKeyFrame(attribute, frame, value, kTextFXInterpolation, kTextFXKeyFlags, nullptr, true);
+}
+
+void CAdvncdTextFX::SeedBaseKeys(CNode* node)
 {
     if (!node) {
         return;
@@ -393,8 +424,8 @@ void CAdvncdTextFX::ApplyToNode(CNode* node, CNode* blurred, bool newRow)
     m_transStart = node->GetStartFrame();
     m_inEnd = node->GetEndFrame();
     if (!m_timingPass) {
-        ResetNodeKeys(node);
-        ResetNodeKeys(blurred);
+        SeedBaseKeys(node);
+        SeedBaseKeys(blurred);
     }
     if (newRow && !m_continuingRows) {
         ++m_groups;
@@ -471,7 +502,7 @@ void CAdvncdTextFX::ApplyInEffect(CNode& node)
     if (m_timingPass) {
         return;
     }
-    const Direction d = GetDirection(r, false);
+    const Direction d = DirectionOf(r, false);
     const double D = kTextFXTenth * r.nOffset * d.sign;
     const double k = r.nKernRate != 0 ? kTextFXTenth * r.nKernRate : 0.0;
     const int32_t i = m_charIndex;
@@ -536,7 +567,7 @@ void CAdvncdTextFX::ApplyOutEffect(CNode& node)
     if (m_timingPass) {
         return;
     }
-    const Direction d = GetDirection(r, true);
+    const Direction d = DirectionOf(r, true);
     const double D = kTextFXTenth * r.nOffset * d.sign;
     const double k = r.nKernRate != 0 ? kTextFXTenth * r.nKernRate : 0.0;
     if (d.axis >= 0) {
@@ -592,4 +623,21 @@ void CAdvncdTextFX::ApplyOutEffect(CNode& node)
             }
         }
     }
+}
+
+int32_t CAdvncdTextFX::StaggeredEndFrame(StaggerState* state, int32_t unused, int32_t index, int32_t count)
+{
+    (void)unused;
+    if (!state || !state->running) {
+        return 0;
+    }
+    if (state->fromStart) {
+        const int32_t latest = std::max(state->delay * index, state->latestEnd);
+        state->latestEnd = latest;
+        return (count - 1) * state->step + latest + 1;
+    }
+    const int32_t delayed = state->delay * index;
+    const int32_t end = delayed != 0 ? (count - 1) * state->step + delayed : state->step * count;
+    state->latestEnd = std::max(state->latestEnd, std::max(delayed, end));
+    return state->latestEnd;
 }

@@ -48,7 +48,7 @@ void CAdvncdTextFX::Serialize(CArchive& ar)
     }
     SerializeRecords(ar, in, out);
     if (ar.IsLoading()) {
-        SetParams(&in, &out);
+        SetPhaseBlocks(&in, &out);
     }
 }
 

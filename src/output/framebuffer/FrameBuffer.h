@@ -560,6 +560,9 @@ public:
     ITextWindowOverlayView* GetTextWindowOverlayView() override;
     ITransportView* GetCanvasTransportView() override;
     ICanvasEditorView* GetEditorView() override;
+    // The screen point a text effect's zoom anchors to, through the current
+    // scene's camera (FrameBufferProjection.cpp).
+    bool QueryProjection(int32_t mode, int32_t plane, int32_t reserved, int32_t frame, double* x, double* y) override;
     bool StartPlayThread(); void SuspendPlayThread();
     int32_t PlayOnCanvas();
     int32_t DrawFrame();

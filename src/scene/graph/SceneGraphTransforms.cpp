@@ -362,7 +362,7 @@ void RebuildMotionPath(CNode& node)
     const CNode* pathNode = owner ? owner->GetOwnerNode() : nullptr;
     const CTransformation* transformation = pathNode ? pathNode->GetActiveTransformation() : nullptr;
     if (transformation) {
-        path->Build(*transformation);
+        path->Build(*transformation, path->OwnerPlaysFields());
     }
 }
 

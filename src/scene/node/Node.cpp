@@ -1193,15 +1193,17 @@ CAnimationState* CNode::GetAnimationState(int32_t frame, int32_t field, bool for
 namespace {
 
 // A node with a motion path in step with its position keys takes its
-// position from the path's samples.
+// position from the path's samples; evaluated by fields, a path built in
+// field mode gives the field's own sample.
 void NodeFollowMotionPath(const CPrimitive& primitive, const CTransformation& source, int32_t relativeFrame,
-                          CAnimationState& state)
+                          int32_t fieldPosition, bool fields, CAnimationState& state)
 {
     const C3DMotionPath* path = primitive.GetMotionPath(false);
     if (!path || path->GetOwner() != &primitive || !path->IsInStepWith(source)) {
         return;
     }
-    const std::optional<C3DMotionPath::Point> at = path->PositionAtFrame(source.GetStart() + relativeFrame);
+    const int32_t laterField = fields ? fieldPosition - relativeFrame * 2 : 0;
+    const std::optional<C3DMotionPath::Point> at = path->PositionAtFrame(source.GetStart() + relativeFrame, laterField);
     if (!at) {
         return;
     }
@@ -1239,7 +1241,7 @@ void CNode::EvaluateAnimationState(int32_t relativeFrame, int32_t field, CAnimat
     const int32_t position =
         fields ? CTransformation::FieldPosition(relativeFrame, field, context.fieldOneFirst) : relativeFrame;
     source->EvaluateTracks(*target, relativeFrame, field, position, fields, context.useQuaternions);
-    NodeFollowMotionPath(*m_primitive, *source, relativeFrame, *target);
+    NodeFollowMotionPath(*m_primitive, *source, relativeFrame, position, fields, *target);
     target->SetOwner(this);
     // A live relation places the node on its reference in every evaluation;
     // the guard keeps auto-follow's own evaluations of this node from coming back.

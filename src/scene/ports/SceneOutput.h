@@ -112,6 +112,24 @@ public:
     // Whether real-time playback on this output is limited to movies of 576
     // lines (a taller movie's open warns the operator); no output of ours is.
     virtual bool LimitsMovieHeight() const { return false; }
+
+    // Where the output's canvas, through its camera as it stands at
+    // `frame`, shows a point of the screen on the plane the query names:
+    // mode 0 the left edge, 1 the centre, 2 the right edge, half-way up;
+    // `plane` kProjectionRestPlane (the characters' rest depth of the
+    // advanced text effect), `reserved` 0. The scene's X and Y of that
+    // point; false for another query or a view that cannot show it.
+    static constexpr int32_t kProjectionRestPlane = 5;
+    virtual bool QueryProjection(int32_t mode, int32_t plane, int32_t reserved, int32_t frame, double* x, double* y)
+    {
+        (void)mode;
+        (void)plane;
+        (void)reserved;
+        (void)frame;
+        (void)x;
+        (void)y;
+        return false;
+    }
 };
 
 } // namespace orvia

@@ -7,6 +7,8 @@
 #include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
+#include "scene/ports/SceneOutput.h"
+#include "scene/primitive/Primitive.h"
 
 #include <algorithm>
 #include <array>
@@ -108,8 +110,8 @@ Point PositionAt(const CTransformation& transformation, int32_t relativeFrame)
             static_cast<float>(state.GetAttribute(orvia::attr::ZPosition, false))};
 }
 
-constexpr float kThird = 1.0f / 3.0f;
-// A point inserted on the path gets handles this far below and above it.
+// A new segment's handles, and those of a point inserted on the path,
+// lie this far below its start and above its end.
 constexpr float kInsertedHandleOffset = 0.3f;
 constexpr float kEaseWhole = 1.0f;
 constexpr float kEaseMiddle = 0.5f;
@@ -183,8 +185,15 @@ void EasesFromKeys(const CTransformation& transformation, int32_t from, int32_t 
 
 } // namespace
 
-int32_t C3DMotionPath::Build(const CTransformation& transformation)
+bool C3DMotionPath::OwnerPlaysFields() const
 {
+    const orvia::ISceneOutput* output = m_owner ? m_owner->GetFrameBuffer() : nullptr;
+    return output && output->IsFieldPlay();
+}
+
+int32_t C3DMotionPath::Build(const CTransformation& transformation, bool fieldMode)
+{
+    m_fieldMode = fieldMode;
     std::set<int32_t> frames;
     for (const int32_t attribute : {orvia::attr::XPosition, orvia::attr::YPosition, orvia::attr::ZPosition}) {
         for (int32_t frame = transformation.GetNextKeyFrame(attribute, -1); frame >= 0;
@@ -202,9 +211,10 @@ int32_t C3DMotionPath::Build(const CTransformation& transformation)
         const Point from = PositionAt(transformation, keys[index]);
         const Point to = PositionAt(transformation, keys[index + 1]);
         if (index >= kept) {
-            // A new interval: a straight segment, its handles on the line.
-            segment.handle1 = Add(from, Scale(Subtract(to, from), kThird));
-            segment.handle2 = Subtract(to, Scale(Subtract(to, from), kThird));
+            // A new interval: a straight segment, its handles just below its
+            // start and just above its end.
+            segment.handle1 = {from[0], from[1] - kInsertedHandleOffset, from[2]};
+            segment.handle2 = {to[0], to[1] + kInsertedHandleOffset, to[2]};
             EasesFromKeys(transformation, keys[index], keys[index + 1], segment);
         } else if (segment.startFrame >= 0) {
             // The handles keep their place beside their key points.
@@ -215,11 +225,16 @@ int32_t C3DMotionPath::Build(const CTransformation& transformation)
         segment.startFrame = start + keys[index];
         segment.end = to;
         segment.endFrame = start + keys[index + 1];
+        segment.fields = fieldMode;
         ComputeSamples(segment);
     }
     StampKeys(transformation);
     if (!SelectHandle(m_selectedKind, m_selectedIndex)) {
         ClearSelectedHandle();
+    }
+    // With nothing selected any more the path is no longer being edited.
+    if (m_selectedKind == HandleKind::None && m_owner) {
+        m_owner->SetMotionPathEditing(false);
     }
     return static_cast<int32_t>(intervals);
 }
@@ -459,8 +474,12 @@ bool C3DMotionPath::InsertPointAtSelection(CNode& keyNode)
     if (sample <= 0 || sample >= static_cast<int32_t>(split.samples.size()) - 1) {
         return false; // a key point already stands there
     }
+    const int32_t steps = split.fields ? 2 : 1;
+    if (sample % steps != 0) {
+        return false; // the later field of a frame: no frame to key
+    }
     const Point at = split.samples[static_cast<std::size_t>(sample)];
-    const int32_t frame = split.startFrame + sample;
+    const int32_t frame = split.startFrame + sample / steps;
     Segment after;
     after.kind = split.kind;
     after.start = at;
@@ -472,6 +491,7 @@ bool C3DMotionPath::InsertPointAtSelection(CNode& keyNode)
     after.dashEnd = split.dashEnd;
     after.end = split.end;
     after.endFrame = split.endFrame;
+    after.fields = split.fields;
     split.end = at;
     split.endFrame = frame;
     split.handle2 = {at[0], at[1] + kInsertedHandleOffset, at[2]};

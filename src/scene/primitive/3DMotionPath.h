@@ -67,8 +67,10 @@ public:
         int32_t startFrame = -1;
         Point end{};
         int32_t endFrame = -1;
-        // One point per frame from startFrame to endFrame (made by Build,
-        // never stored).
+        // One point per frame from startFrame to endFrame, or per field in
+        // field mode (`fields`: twice as many steps) (made by Build, never
+        // stored).
+        bool fields = false;
         std::vector<Point> samples;
 
         bool operator==(const Segment&) const = default;
@@ -100,10 +102,17 @@ public:
     // between successive key frames of XPosition, YPosition and ZPosition,
     // its key points the positions there. The segments that still have an
     // interval keep their shape, their handles moved by as much as their
-    // key points moved; new ones are linear, their handles a third of the
-    // way along. A selected handle that no longer exists is let go. The
+    // key points moved; new ones are linear, their handles 0.3 below the
+    // start point and 0.3 above the end point. With no handle selected
+    // afterwards the owner's path editing ends. A selected handle that no longer exists is let go. The
     // number of segments.
-    int32_t Build(const CTransformation& transformation);
+    // In field mode every segment has a sample per field, twice as many
+    // steps as frames: the node's evaluation by fields reads them.
+    int32_t Build(const CTransformation& transformation, bool fieldMode = false);
+    bool IsFieldMode() const { return m_fieldMode; }
+    // The output the owner is drawn on plays field by field: the path is
+    // built in field mode for it.
+    bool OwnerPlaysFields() const;
 
     // A Build has given the segments their key points.
     bool HasKeyPoints() const { return !m_segments.empty() && m_segments.front().startFrame >= 0; }
@@ -169,7 +178,8 @@ public:
     std::optional<Point> SampleAtFrame(int32_t frame) const;
     // The position the path gives a node at an absolute frame, the frame
     // kept within the path's span; none without samples.
-    std::optional<Point> PositionAtFrame(int32_t frame) const;
+    // In field mode `laterField` (0 or 1) picks the frame's second field.
+    std::optional<Point> PositionAtFrame(int32_t frame, int32_t laterField = 0) const;
     // The frame of the selected sample or key point; -1 for a handle or
     // nothing.
     int32_t GetSelectedFrame() const;
@@ -208,6 +218,7 @@ private:
     HandleKind m_selectedKind = HandleKind::None;
     int32_t m_selectedIndex = -1;
     bool m_showHandles = true;
+    bool m_fieldMode = false;
     // The position keys (start, then per axis its key frames and values)
     // the last Build went through.
     std::vector<double> m_builtKeys;

@@ -123,7 +123,7 @@ void SampleLinear(C3DMotionPath::Segment& segment, std::size_t count)
 
 void C3DMotionPath::ComputeSamples(Segment& segment)
 {
-    const int32_t frames = segment.endFrame - segment.startFrame + 1;
+    const int32_t frames = (segment.endFrame - segment.startFrame) * (segment.fields ? 2 : 1) + 1;
     if (segment.startFrame < 0 || frames < 1) {
         segment.samples.clear();
         return;
@@ -192,7 +192,7 @@ int32_t C3DMotionPath::PointIndexAtFrame(int32_t frame) const
             return -1;
         }
         if (frame >= segment.startFrame && frame <= segment.endFrame) {
-            return base + (frame - segment.startFrame);
+            return base + (frame - segment.startFrame) * (segment.fields ? 2 : 1);
         }
         base += static_cast<int32_t>(segment.samples.size()) + kSamplePathHandlePoints;
     }
@@ -209,13 +209,14 @@ std::optional<C3DMotionPath::Point> C3DMotionPath::SampleAtFrame(int32_t frame) 
             return std::nullopt;
         }
         if (frame <= segment.endFrame) {
-            return segment.samples[static_cast<std::size_t>(std::max(0, frame - segment.startFrame))];
+            const int32_t steps = segment.fields ? 2 : 1;
+            return segment.samples[static_cast<std::size_t>(std::max(0, frame - segment.startFrame) * steps)];
         }
     }
     return m_segments.back().samples.back();
 }
 
-std::optional<C3DMotionPath::Point> C3DMotionPath::PositionAtFrame(int32_t frame) const
+std::optional<C3DMotionPath::Point> C3DMotionPath::PositionAtFrame(int32_t frame, int32_t laterField) const
 {
     if (m_segments.empty()) {
         return std::nullopt;
@@ -225,7 +226,20 @@ std::optional<C3DMotionPath::Point> C3DMotionPath::PositionAtFrame(int32_t frame
     if (first < 0 || last < first) {
         return std::nullopt;
     }
-    return SampleAtFrame(std::clamp(frame, first, last));
+    const int32_t at = std::clamp(frame, first, last);
+    if (m_fieldMode && laterField > 0 && at < last) {
+        // The later field: the sample after the frame's own, in the segment
+        // that holds the frame (its last field belongs to the next frame).
+        for (const Segment& segment : m_segments) {
+            if (at >= segment.startFrame && at < segment.endFrame && segment.fields) {
+                const auto index = static_cast<std::size_t>((at - segment.startFrame) * 2 + 1);
+                if (index < segment.samples.size()) {
+                    return segment.samples[index];
+                }
+            }
+        }
+    }
+    return SampleAtFrame(at);
 }
 
 int32_t C3DMotionPath::GetSelectedFrame() const
@@ -238,7 +252,8 @@ int32_t C3DMotionPath::GetSelectedFrame() const
     if (m_selectedKind != HandleKind::Sample || !SampleOfPoint(m_selectedIndex, &segment, &sample)) {
         return -1;
     }
-    return m_segments[static_cast<std::size_t>(segment)].startFrame + sample;
+    const Segment& of = m_segments[static_cast<std::size_t>(segment)];
+    return of.startFrame + sample / (of.fields ? 2 : 1);
 }
 
 namespace {

@@ -28,6 +28,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -204,6 +205,8 @@ void CAdvncdTextFXDlg::Build()
     top->addRow(tr("&Duration of"), m_duration);
     top->addRow(tr("Character Dela&y"), m_charDelay);
     top->addRow(tr("Ro&w Delay"), m_rowDelay);
+    m_staggerEnd = new QLabel(this);
+    top->addRow(tr("Last character ends"), m_staggerEnd);
     m_eachRow = new QCheckBox(tr("Each Row"), this);
     m_random = new QCheckBox(tr("Random"), this);
     top->addRow(m_eachRow);
@@ -717,6 +720,28 @@ void CAdvncdTextFXDlg::FitTransformation(int32_t inFrames, int32_t outFrames)
     }
 }
 
+void CAdvncdTextFXDlg::ShowStaggerEnd(int32_t maxChars, int32_t rows)
+{
+    const Params& record = m_in.IsValid() ? m_in : m_out;
+    if (!record.IsValid()) {
+        m_staggerEnd->clear();
+        return;
+    }
+    // Each row's characters one character delay apart, each row one row
+    // delay after the one before (together from the start for a per-row
+    // effect); the latest end over the rows.
+    CAdvncdTextFX::StaggerState state;
+    state.running = true;
+    state.fromStart = record.nPerRow == 1;
+    state.delay = record.nRowDelay;
+    state.step = record.nCharDelay;
+    int32_t end = 0;
+    for (int32_t row = 0; row < rows; ++row) {
+        end = CAdvncdTextFX::StaggeredEndFrame(&state, 0, row, maxChars);
+    }
+    m_staggerEnd->setText(tr("at frame %1").arg(end));
+}
+
 bool CAdvncdTextFXDlg::Apply()
 {
     if (!m_window && !m_template) {
@@ -735,6 +760,7 @@ bool CAdvncdTextFXDlg::Apply()
     const int32_t inFrames = Params::GetRequiredFrames(&m_in, maxChars, std::max(rows, 1));
     const int32_t outFrames = Params::GetRequiredFrames(&m_out, maxChars, std::max(rows, 1));
     FitTransformation(inFrames, outFrames);
+    ShowStaggerEnd(maxChars, std::max(rows, 1));
     // The duration shown follows what the effect needs.
     m_duration->setValue(Edited().nDuration);
     CWindow2D::TextFXBlock first{};

@@ -32,6 +32,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QKeyEvent;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -119,6 +120,9 @@ public:
     int32_t DefaultOffset() const { return m_defaultOffset; }
     // How many times the window took records from the dialog.
     int32_t GetApplyCount() const { return m_applied; }
+    // The frame the text's last character ends its staggered run at, as
+    // the last apply found it (the rows' character and row delays).
+    QLabel* StaggerEndLabel() const { return m_staggerEnd; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -159,6 +163,8 @@ private:
     int32_t m_openingLength = 0;
     int32_t m_customCounter = 1;
     int32_t m_applied = 0;
+    QLabel* m_staggerEnd = nullptr;
+    void ShowStaggerEnd(int32_t maxChars, int32_t rows);
     std::vector<Entry> m_entries;
     FileChooser m_chooser;
     bool m_loading = false;

@@ -301,7 +301,7 @@ void CTimelineView::AlignNodes(uint32_t command)
         CPrimitive* primitive = node->GetPrimitive();
         C3DMotionPath* path = primitive ? primitive->GetMotionPath(false) : nullptr;
         if (path && node->GetActiveTransformation())
-            path->Build(*node->GetActiveTransformation());
+            path->Build(*node->GetActiveTransformation(), path->OwnerPlaysFields());
     }
     LayoutAllRows();
     m_document.UpdateAllViews(this, hint::kRefresh, nullptr);
@@ -387,7 +387,7 @@ void CTimelineView::AddKeyframe()
             m_document.UpdateAllViews(nullptr, KeysAttributeHint(attribute), node);
     }
     if (path)
-        path->Build(*active);
+        path->Build(*active, path->OwnerPlaysFields());
     step->SetAttributeRange(first, last);
     m_document.GetUndoList().Add(step);
     LayoutAllRows();

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -238,6 +239,8 @@ TEST_F(AdvancedTextEffects, ASlideIsAppliedOnceWithTheTransformationFitted)
     EXPECT_EQ(applied.Name(), QStringLiteral("Slide Right"));
     // 11 characters on one row, 20 frames apart: 220 frames, beyond the 100.
     EXPECT_EQ(node->GetLength(), 220 + 1);
+    // The staggered run's end: 11 characters 20 frames apart.
+    EXPECT_EQ(dialog.StaggerEndLabel()->text(), QStringLiteral("at frame 220"));
     // The same records again do nothing.
     dialog.OnOK();
     EXPECT_EQ(dialog.GetApplyCount(), 1);
