@@ -7,7 +7,7 @@
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/scenes/SceneManager.h"
 #include "output/sdboard/BlixInterface.h"
-#include "output/sdboard/BoardPlaySchedule.h"
+#include "output/playout/BoardPlaySchedule.h"
 #include "output/sdboard/FrameBufferKor.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
