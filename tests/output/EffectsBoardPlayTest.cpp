@@ -6,6 +6,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/OutputKinds.h"
 #include "output/playout/BoardPlaySchedule.h"
+#include "output/playout/BoardPlayScheduleCases.h"
 #include "output/playout/PairedOperations.h"
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/ports/OutputCutEffect.h"
@@ -29,38 +30,16 @@ using orvia::LoopEntry;
 using orvia::PauseEntry;
 using orvia::test::OpenEffectsBoard;
 
-struct RepeatCase
-{
-    const char* name;
-    std::list<PauseEntry> pauses;
-    std::vector<LoopEntry> loops;
-    int32_t cue;
-    int32_t last;
-    // The loop is released once this many frames were rendered (-1: never).
-    int32_t releaseAfter;
-    std::vector<int32_t> frames;
-};
+using orvia::test::ScheduleCase;
 
-std::vector<int32_t> RepeatFrames(const RepeatCase& c)
+std::vector<int32_t> RepeatFrames(const ScheduleCase& c)
 {
-    CBoardPlaySchedule schedule(c.pauses, c.loops, c.cue, c.last, CBoardPlaySchedule::kRepeatRules);
-    std::vector<int32_t> frames;
-    CBoardPlaySchedule::Step step;
-    bool released = false;
-    bool used = false;
-    while (frames.size() < 100 && schedule.Next(released, &step, &used)) {
-        if (used)
-            released = false;
-        frames.push_back(step.frame);
-        if (c.releaseAfter >= 0 && static_cast<int32_t>(frames.size()) == c.releaseAfter)
-            released = true;
-    }
-    return frames;
+    return orvia::test::ScheduleFrames(c, CBoardPlaySchedule::kRepeatRules);
 }
 
 TEST(EffectsBoardPlaySchedule, ARepeatCountPlaysItsSpanOnceMoreAndZeroOrMinusOneUntilReleased)
 {
-    const RepeatCase cases[] = {
+    const ScheduleCase cases[] = {
         {"repeat count 2: three passes", {}, {{2, 1, 2}}, 0, 4, -1, {0, 1, 2, 1, 2, 1, 2, 3, 4}},
         {"repeat count 1: two passes", {}, {{1, 1, 2}}, 0, 4, -1, {0, 1, 2, 1, 2, 3, 4}},
         {"repeat count 0 until the release", {}, {{0, 1, 2}}, 0, 4, 6, {0, 1, 2, 1, 2, 1, 2, 3, 4}},
@@ -69,10 +48,10 @@ TEST(EffectsBoardPlaySchedule, ARepeatCountPlaysItsSpanOnceMoreAndZeroOrMinusOne
         {"a pause's frame is rendered once", {{1, 0, 2, false}}, {}, 0, 3, -1, {0, 1, 2, 3}},
         {"a loop behind the cue is not played", {}, {{2, 0, 1}}, 3, 4, -1, {3, 4}},
     };
-    for (const RepeatCase& c : cases)
+    for (const ScheduleCase& c : cases)
         EXPECT_EQ(RepeatFrames(c), c.frames) << c.name;
     // Without a release an endless loop never ends.
-    const RepeatCase endless{"endless", {}, {{0, 0, 1}}, 0, 2, -1, {}};
+    const ScheduleCase endless{"endless", {}, {{0, 0, 1}}, 0, 2, -1, {}};
     EXPECT_EQ(RepeatFrames(endless).size(), 100u);
 }
 
