@@ -2,6 +2,7 @@
 // genlock, the output mode, the pre-roll, the graphics channel, the keyer
 // and ANC options, stills, the captured input and the advanced settings.
 
+#include "EffectsBoardTestSupport.h"
 #include "output/effectsboard/EffectsBoardClock.h"
 #include "output/effectsboard/LtvDdrLibrary.h"
 #include "output/effectsboard/framebuffer/FrameBufferLeitch.h"
@@ -26,54 +27,10 @@ namespace {
 
 using orvia::CFrameBufferLeitch;
 using orvia::CLtvDdrLibrary;
-
-void* LtvSimEntry(const char* name)
-{
-    void* handle =
-        dlopen((orvia::test::buildDir() + "/bin/effectsboard/LtvDdr.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-    return handle ? dlsym(handle, name) : nullptr;
-}
-
-void LtvSimSetKnob(const char* key, long long value)
-{
-    if (auto set = reinterpret_cast<void (*)(const char*, long long)>(LtvSimEntry("ltvSimSet")))
-        set(key, value);
-}
-
-class CountedSleeps : public orvia::IEffectsBoardClock
-{
-public:
-    void Sleep(int32_t milliseconds) override { sleeps.push_back(milliseconds); }
-    std::vector<int32_t> sleeps;
-};
-
-// One opened effects-board output on simulated board 0 (a Vexo2 when asked).
-struct OpenEffectsBoard
-{
-    explicit OpenEffectsBoard(bool vexo2 = false)
-    {
-        orvia::LtvDdrSettings settings;
-        settings.programFolder = orvia::test::buildDir() + "/bin";
-        settings.simulatedBoards = 1;
-        settings.simulatedVexo2 = vexo2 ? 1 : 0;
-        CLtvDdrLibrary::Process().CountVexoBoards(settings);
-        LtvSimSetKnob("boards", 1);
-        LtvSimSetKnob("vexo2_boards", vexo2 ? 1 : 0);
-        LtvSimSetKnob("field_us", 4000);
-        buffer = std::make_unique<CFrameBufferLeitch>(nullptr, 0);
-        clock = std::make_shared<CountedSleeps>();
-        buffer->SetClock(clock);
-        opened = buffer->Open(CFrameBufferLeitch::kOpenOne, 0, 0);
-    }
-    ~OpenEffectsBoard()
-    {
-        buffer.reset();
-        CLtvDdrLibrary::Process().UnloadLeitchLibraries();
-    }
-    std::unique_ptr<CFrameBufferLeitch> buffer;
-    std::shared_ptr<CountedSleeps> clock;
-    bool opened = false;
-};
+using orvia::test::CountedSleeps;
+using orvia::test::LtvSimEntry;
+using orvia::test::LtvSimSetKnob;
+using orvia::test::OpenEffectsBoard;
 
 class AcceptingBoardDialogs : public orvia::IBoardSettingsDialogs
 {

@@ -30,11 +30,30 @@
 #include "platform/services/ServiceSlot.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace orvia {
 
 namespace {
+
+// Undoes the stereo pairs `buffer` is an eye of: the left eye's link to the
+// right eye and the right eye's operation receiver.
+void UnlinkFrameBufferStereoEyes(std::map<CFrameBuffer*, CFrameBuffer*>& leftEyes, CFrameBuffer* buffer)
+{
+    for (auto it = leftEyes.begin(); it != leftEyes.end();) {
+        auto [right, left] = *it;
+        if (right != buffer && left != buffer) {
+            ++it;
+            continue;
+        }
+        if (left->GetAlternateBuffer() == right)
+            left->SetAlternateBuffer(nullptr);
+        if (auto* eye = dynamic_cast<CFrameBufferLeitch*>(right))
+            eye->StopOperationReceiver();
+        it = leftEyes.erase(it);
+    }
+}
 
 // The board groups in the order of the output table. Only the SD boards'
 // library is built on this platform (or its simulated form): the other
@@ -585,7 +604,7 @@ bool CFrameBufferMgr::DeleteFrameBuffer(CFrameBuffer* buffer)
             }
         }
     }
-    m_leftEyes.erase(buffer);
+    UnlinkFrameBufferStereoEyes(m_leftEyes, buffer);
     delete buffer;
     if (wasCurrent || GetCount() == 1)
         SelectFrameBuffer(1, false, false);
@@ -602,6 +621,9 @@ void CFrameBufferMgr::DestroyAllFrameBuffers()
         std::lock_guard lock(m_mapLock);
         buffers.swap(m_buffers);
     }
+    // No left eye hands a step to a right eye that is gone.
+    for (auto& [number, buffer] : buffers)
+        UnlinkFrameBufferStereoEyes(m_leftEyes, buffer);
     for (auto& [number, buffer] : buffers) {
         buffer->SetStopRequested(true);
         buffer->StopBuffer(false);
@@ -786,6 +808,9 @@ CFrameBuffer* CFrameBufferMgr::GetStereoPartner(const CFrameBuffer& buffer) cons
 
 bool CFrameBufferMgr::PairStereoOutputs()
 {
+    // The pairs are made again from the roles.
+    while (!m_leftEyes.empty())
+        UnlinkFrameBufferStereoEyes(m_leftEyes, m_leftEyes.begin()->first);
     std::vector<CFrameBuffer*> air;
     std::vector<CFrameBuffer*> preview;
     CFrameBuffer* left = nullptr;
@@ -805,8 +830,14 @@ bool CFrameBufferMgr::PairStereoOutputs()
             right = buffer;
     }
     if (air.size() != 1) {
-        if (left && right)
+        if (left && right) {
             m_leftEyes[right] = left;
+            // The left eye's play hands its steps to the right eye, whose
+            // receiver carries them out on its own thread.
+            left->SetAlternateBuffer(right);
+            if (auto* eye = dynamic_cast<CFrameBufferLeitch*>(right))
+                eye->StartOperationReceiver();
+        }
         return true;
     }
     OutputEntry& only = m_table[static_cast<size_t>(air.front()->GetOutputIndex())];

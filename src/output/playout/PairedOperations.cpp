@@ -60,6 +60,23 @@ CPairedOperations::WaitResult CPairedOperations::WaitDone(uint64_t serial, uint3
     }
 }
 
+bool CPairedOperations::WaitQueued(uint32_t timeoutMs)
+{
+    std::unique_lock lock(m_lock);
+    m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !m_queue.empty() || m_wake; });
+    m_wake = false;
+    return !m_queue.empty();
+}
+
+void CPairedOperations::WakeReceiver()
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_wake = true;
+    }
+    m_changed.notify_all();
+}
+
 int32_t CPairedOperations::Serve(const std::function<void(const Operation&)>& run)
 {
     int32_t count = 0;

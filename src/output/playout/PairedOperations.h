@@ -59,6 +59,11 @@ public:
     // answers true (asked every few milliseconds).
     WaitResult WaitDone(uint64_t serial, uint32_t timeoutMs, const std::function<bool()>& cancelled);
 
+    // Peer side: waits up to `timeoutMs` until an operation is queued (true)
+    // or WakeReceiver is called.
+    bool WaitQueued(uint32_t timeoutMs);
+    // Ends a WaitQueued at once (the receiver is to stop).
+    void WakeReceiver();
     // Peer side: carries out every queued operation in order; the number run.
     int32_t Serve(const std::function<void(const Operation&)>& run);
     size_t GetQueuedCount() const;
@@ -69,6 +74,7 @@ private:
     std::deque<Operation> m_queue;
     uint64_t m_nextSerial = 1;
     uint64_t m_doneSerial = 0;
+    bool m_wake = false;
 };
 
 } // namespace orvia

@@ -20,7 +20,7 @@
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputDocument.h"
 #include "output/sdboard/BlixInterface.h"
-#include "output/sdboard/BoardPlaySchedule.h"
+#include "output/playout/BoardPlaySchedule.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"

@@ -290,6 +290,16 @@ TEST_F(FrameBufferManager, StereoEyesArePairedAndAnOtherOutputIsNot)
     EXPECT_EQ(channels.GetStereoPartner(*byIndex[1]), byIndex[0]) << "the right eye follows the left";
     EXPECT_EQ(channels.GetStereoPartner(*byIndex[0]), byIndex[1]) << "the left eye is followed by the right";
     EXPECT_EQ(channels.GetStereoPartner(*byIndex[2]), nullptr) << "a preview output is unpaired";
+    // The left eye's play steps go to the right eye.
+    EXPECT_EQ(byIndex[0]->GetAlternateBuffer(), byIndex[1]);
+    EXPECT_EQ(byIndex[1]->GetAlternateBuffer(), nullptr);
+    // Paired again from the same roles: one pair, still linked.
+    manager.PairStereoOutputs();
+    EXPECT_EQ(byIndex[0]->GetAlternateBuffer(), byIndex[1]);
+    // The right eye gone, the left eye hands nothing on.
+    ASSERT_TRUE(manager.DeleteFrameBuffer(byIndex[1]));
+    EXPECT_EQ(byIndex[0]->GetAlternateBuffer(), nullptr);
+    EXPECT_EQ(channels.GetStereoPartner(*byIndex[0]), nullptr);
 }
 
 // An air output and the preview output of its channel, after the canvas buffer.

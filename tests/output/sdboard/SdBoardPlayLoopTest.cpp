@@ -7,7 +7,8 @@
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/scenes/SceneManager.h"
 #include "output/sdboard/BlixInterface.h"
-#include "output/sdboard/BoardPlaySchedule.h"
+#include "output/playout/BoardPlaySchedule.h"
+#include "output/playout/BoardPlayScheduleCases.h"
 #include "output/sdboard/FrameBufferKor.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -32,35 +33,8 @@ using orvia::LoopEntry;
 using orvia::PauseEntry;
 using orvia::test::SimSdBoards;
 
-struct ScheduleCase
-{
-    const char* name;
-    std::list<PauseEntry> pauses;
-    std::vector<LoopEntry> loops;
-    int32_t cue;
-    int32_t last;
-    // The loop is released once the play has rendered this many frames (-1: never).
-    int32_t releaseAfter;
-    // Frames in order; a repeat (uncounted by the board) is written -frame - 1.
-    std::vector<int32_t> frames;
-};
-
-std::vector<int32_t> ScheduleFrames(const ScheduleCase& c)
-{
-    CBoardPlaySchedule schedule(c.pauses, c.loops, c.cue, c.last);
-    std::vector<int32_t> frames;
-    CBoardPlaySchedule::Step step;
-    bool released = false;
-    bool used = false;
-    while (frames.size() < 100 && schedule.Next(released, &step, &used)) {
-        if (used)
-            released = false;
-        frames.push_back(step.repeat ? -step.frame - 1 : step.frame);
-        if (c.releaseAfter >= 0 && static_cast<int32_t>(frames.size()) == c.releaseAfter)
-            released = true;
-    }
-    return frames;
-}
+using orvia::test::ScheduleCase;
+using orvia::test::ScheduleFrames;
 
 TEST(SdBoardPlaySchedule, LoopsHeldPausesAndTheCueOrderTheFrames)
 {

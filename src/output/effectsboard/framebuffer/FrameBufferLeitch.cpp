@@ -79,6 +79,8 @@ CFrameBufferLeitch::CFrameBufferLeitch(IFrameBufferManager* manager, uint32_t st
 
 CFrameBufferLeitch::~CFrameBufferLeitch()
 {
+    // The receiver calls this buffer's own operations: it ends first.
+    StopOperationReceiver();
     Close();
 }
 
@@ -164,6 +166,8 @@ void CFrameBufferLeitch::Close()
 {
     if (!m_open)
         return;
+    // No step of a stereo partner reaches the board once it is closed.
+    StopOperationReceiver();
     std::unique_ptr<CLeitchRenderer> renderer;
     {
         LeitchBoardMap& map = LeitchBoards();

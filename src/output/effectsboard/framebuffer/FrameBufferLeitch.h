@@ -26,10 +26,13 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace orvia {
 
+class CLtvPixelBuffer;
 class CYuvaTranscodeShader;
 class IEffectsBoardClock;
 
@@ -95,6 +98,12 @@ public:
     int32_t GetMinPreloadFrames() const override { return GetMinimumPreroll(); }
     int32_t GetMinBufferDepth() const override { return GetMinimumPreroll(); }
     int32_t GetMaxBufferDepth() const override { return GetPreloadLimit(); }
+    // Plays by itself while its board is open (PlayHardware).
+    uint32_t GetPlayCaps() const override;
+    bool PlayHardware(int32_t startFrame) override;
+    // A take's cut transition played out of the board's pipeline (its first
+    // frames, at most kCutEffectPreroll, queued before the display starts).
+    bool RenderEffectFrame(int32_t a, int32_t b, int32_t c, int32_t d) override;
     bool PrepareOutputBuffers(int32_t depth) override;
     bool StartOutput(int32_t limit) override;
     void PaceFrame(int32_t frame) override;
@@ -138,6 +147,12 @@ public:
     // family's plug-in to erase each board the driver counts: true when all
     // were erased (the frame-buffer manager's end, before the boards close).
     static bool EraseAllBoards();
+    // The right eye of a stereo pair: a thread of the output's own carries
+    // out the left eye's steps (its operation queue) until stopped, the
+    // board closed or the output gone.
+    void StartOperationReceiver();
+    void StopOperationReceiver();
+    bool IsOperationReceiverRunning() const;
     // Closes every board still open and frees the board libraries (the frame-buffer manager's end).
     static void CloseAllBoards();
     // "Reverse FB Assignment" (the advanced settings): the frame-buffer
@@ -160,6 +175,26 @@ private:
     void OwnerFrameNotified(int32_t frame) override { m_lastNotified.store(frame); }
     void OwnerErrorMessage(const std::string& text) override;
     HRESULT OnRendererEvent(int32_t frame, int32_t code);
+    // ---- the board's own play ----
+    // The start gate (kind bit 1: the operator is asked) and, with bit 0, the board's display.
+    bool RunStartUpStep(int32_t kind);
+    bool PlayCutEffect();
+    // ---- a stereo pair ----
+    // The right eye's side: the left eye's steps, on its operation receiver's thread.
+    bool ReceiveOperation(int32_t operation, uintptr_t argument) override;
+    void RenderStereoFrame(int32_t frame);
+    // The left eye's side: its alternate buffer when that is an effects board with its receiver running.
+    CFrameBufferLeitch* RightEye() const;
+    // Posts one step to `eye` (nothing without one) and waits a bounded time until it is done.
+    void SendToRightEye(CFrameBufferLeitch* eye, int32_t operation, uintptr_t argument);
+    // Renders `frame` into an empty animate slot and puts it (moving: the transport shows it playing).
+    bool RenderBoardFrame(int32_t frame, bool moving);
+    // An empty animate slot; the wait ends when the play is stopped or aborted (null then).
+    CLtvPixelBuffer* WaitForAnimateBuffer(CLeitchRenderer& renderer);
+    // Fills the slot's streams from `pixels` (board-sized BGRA) or, when null and
+    // `readBack`, from the current context, stamps and puts it.
+    bool PutAnimateFrame(CLeitchRenderer& renderer, CLtvPixelBuffer* buffer, const uint8_t* pixels, int32_t frame,
+                         bool readBack);
     bool SetBoardStandard(int32_t word);
     bool SetAnc(bool on);
     bool SetGenlockTiming(bool horizontal, int32_t value);
@@ -174,6 +209,13 @@ private:
     bool m_inAnimation = false;   // play thread: from the pre-roll to the end of the play
     bool m_displayStarted = false; // play thread
     bool m_captured = false;
+    bool m_boardFrameUnrendered = false; // play thread: logged once a play
+    CFrameBufferLeitch* m_playRightEye = nullptr; // play thread: the stereo partner of this play
+    CLtvPixelBuffer* m_stereoBuffer = nullptr;    // receiver thread: the slot being rendered
+    bool m_stereoUnrendered = false;              // receiver thread: no render context this play
+    mutable std::mutex m_receiverLock;            // guards m_receiver
+    std::thread m_receiver;
+    std::atomic<bool> m_receiverQuit{false};
     int32_t m_queuedThisPlay = 0;  // play thread
     std::atomic<int64_t> m_framesQueued{0};
     std::atomic<int64_t> m_framesOnAir{0};

@@ -66,22 +66,42 @@ bool CFrameBufferLeitch::DeliverFrame(const OutputFrame& frame)
     CLeitchRenderer* renderer = Renderer();
     if (!m_inAnimation || !renderer || frame.width != GetWidth() || frame.height != GetHeight())
         return delivered;
-    CLtvPixelBuffer* buffer = nullptr;
-    // Bounded by the play: a stop or an abort ends the wait.
-    while (!buffer && !IsCancelRequested() && !renderer->IsStopping() && !renderer->IsAborted())
-        buffer = renderer->GetEmptyAnimateBuffer(CLeitchRenderer::kStepMs);
+    CLtvPixelBuffer* buffer = WaitForAnimateBuffer(*renderer);
     if (!buffer) {
         m_droppedFrames.fetch_add(1);
         return delivered;
     }
-    // The slot's streams share the picture (the JIT library's halves) or stream 0 holds it all.
-    const int32_t parts = std::max(buffer->StreamCount(), 1);
-    const int32_t lines = frame.height / parts;
-    const size_t rowBytes = static_cast<size_t>(frame.width) * 4u;
-    GLint alignment = 4;
     const bool readBack = !(frame.pixels && frame.stride == frame.width * 4);
+    if (!PutAnimateFrame(*renderer, buffer, readBack ? nullptr : frame.pixels, frame.frame, readBack))
+        return delivered;
+    if (++m_queuedThisPlay >= m_preroll && !m_displayStarted) {
+        renderer->StartDisplay();
+        m_displayStarted = true;
+    }
+    return delivered;
+}
+
+CLtvPixelBuffer* CFrameBufferLeitch::WaitForAnimateBuffer(CLeitchRenderer& renderer)
+{
+    CLtvPixelBuffer* buffer = nullptr;
+    // Bounded by the play: a stop or an abort ends the wait.
+    while (!buffer && !IsCancelRequested() && !renderer.IsStopping() && !renderer.IsAborted())
+        buffer = renderer.GetEmptyAnimateBuffer(CLeitchRenderer::kStepMs);
+    return buffer;
+}
+
+bool CFrameBufferLeitch::PutAnimateFrame(CLeitchRenderer& renderer, CLtvPixelBuffer* buffer, const uint8_t* pixels,
+                                         int32_t frame, bool readBack)
+{
+    // The slot's streams share the picture (the JIT library's halves) or stream 0 holds it all.
+    const int32_t width = GetWidth();
+    const int32_t height = GetHeight();
+    const int32_t parts = std::max(buffer->StreamCount(), 1);
+    const int32_t lines = height / parts;
+    const size_t rowBytes = static_cast<size_t>(width) * 4u;
+    GLint alignment = 4;
+    readBack = readBack && !pixels;
     if (readBack) {
-        // Drawn on the play's context, current here: read back as the board takes it.
         glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
     }
@@ -90,25 +110,21 @@ bool CFrameBufferLeitch::DeliverFrame(const OutputFrame& frame)
         const size_t bytes = rowBytes * static_cast<size_t>(lines);
         if (!target || !target->GetMemory() || target->GetSize() < bytes)
             continue;
-        if (!readBack)
-            std::memcpy(target->GetMemory(), frame.pixels + static_cast<size_t>(part * lines) * rowBytes, bytes);
-        else
-            glReadPixels(0, part * lines, frame.width, lines, kFrameFormatBgra, GL_UNSIGNED_BYTE, target->GetMemory());
-        target->SetFrameTag(frame.frame);
+        if (pixels)
+            std::memcpy(target->GetMemory(), pixels + static_cast<size_t>(part * lines) * rowBytes, bytes);
+        else if (readBack)
+            glReadPixels(0, part * lines, width, lines, kFrameFormatBgra, GL_UNSIGNED_BYTE, target->GetMemory());
+        target->SetFrameTag(frame);
     }
     if (readBack)
         glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-    buffer->SetFrameTag(frame.frame);
-    if (Failed(renderer->PutAnimationFrame(buffer, false))) {
+    buffer->SetFrameTag(frame);
+    if (Failed(renderer.PutAnimationFrame(buffer, false))) {
         m_droppedFrames.fetch_add(1);
-        return delivered;
+        return false;
     }
     m_framesQueued.fetch_add(1);
-    if (++m_queuedThisPlay >= m_preroll && !m_displayStarted) {
-        renderer->StartDisplay();
-        m_displayStarted = true;
-    }
-    return delivered;
+    return true;
 }
 
 bool CFrameBufferLeitch::FinishOutput(int32_t framesPlayed, uint32_t flags)

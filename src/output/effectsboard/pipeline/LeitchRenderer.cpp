@@ -398,6 +398,11 @@ bool CLeitchRenderer::HasTranscodeRing() const
     return m_state->transcode && m_state->transcode->IsCreated();
 }
 
+int32_t CLeitchRenderer::AnimateSlots() const
+{
+    return m_state->animate ? m_state->animate->GetSlotCount() : 0;
+}
+
 int32_t CLeitchRenderer::SharedCopySlots() const
 {
     return m_state->sharedCopy ? m_state->sharedCopy->GetSlotCount() : 0;

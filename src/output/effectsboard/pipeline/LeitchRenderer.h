@@ -104,6 +104,7 @@ public:
     // Which rings exist (for the play's checks and the tests).
     bool HasAnimateRing() const;
     bool HasTranscodeRing() const;
+    int32_t AnimateSlots() const;
     int32_t SharedCopySlots() const;
     int32_t DisplaySlots() const;
     int32_t EventSlots() const;

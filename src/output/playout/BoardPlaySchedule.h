@@ -1,18 +1,21 @@
 #pragma once
 
-// CBoardPlaySchedule: the frames the SD board's own play loop renders, in
-// order, from the cue to the message's last frame.
+// CBoardPlaySchedule: the frames a board's own play loop (the SD board's,
+// the effects board's) renders, in order, from the cue to the message's
+// last frame.
 //
 // A loop (repeat count, first and last frame) sends the play back to its
-// first frame each time it gets one past its last: a count of n plays the
-// span n times (0 and 1 once), -1 without end. The operator's release lets
-// the running loop go on at its next end (the pass it is in is finished).
+// first frame each time it gets one past its last. How its count reads
+// depends on the board (Rules::counting): as plays, a count of n plays the
+// span n times (0 and 1 once), -1 without end; as repeats, n plays it n + 1
+// times, and 0 and -1 without end. The operator's release lets the running
+// loop go on at its next end (the pass it is in is finished).
 //
 // A held pause at a frame is handed to the board once, and its frame is
-// rendered kHeldRepeats more times: the board's field writer shows those
-// copies without counting them while it waits for the pause to end. The
-// pauses before the cue are skipped; a jump back re-arms the pauses of the
-// span.
+// rendered Rules::heldRepeats more times (the SD board's field writer shows
+// those copies without counting them while it waits for the pause to end).
+// The pauses before the cue are skipped; a jump back re-arms the pauses of
+// the span.
 
 #include "output/playout/PauseCheck.h"
 #include "output/playout/PreloadPlan.h"
@@ -23,10 +26,24 @@
 
 namespace orvia {
 
+// How a board's play reads its loops and held pauses.
+struct BoardPlayRules
+{
+    static constexpr int32_t kSdHeldRepeats = 4;
+    // How a loop's repeat count reads.
+    enum class Counting { Plays, Repeats };
+    Counting counting = Counting::Plays;
+    int32_t heldRepeats = kSdHeldRepeats;
+};
+
 class CBoardPlaySchedule
 {
 public:
-    static constexpr int32_t kHeldRepeats = 4;
+    static constexpr int32_t kHeldRepeats = BoardPlayRules::kSdHeldRepeats;
+    using Rules = BoardPlayRules;
+    using LoopCounting = BoardPlayRules::Counting;
+    // The effects board's: repeats, and a held pause's frame rendered once.
+    static constexpr Rules kRepeatRules{LoopCounting::Repeats, 0};
 
     struct Step
     {
@@ -41,7 +58,7 @@ public:
 
     // The play renders `cue` first and ends after `last` (at least the cue).
     CBoardPlaySchedule(const std::list<PauseEntry>& pauses, const std::vector<LoopEntry>& loops, int32_t cue,
-                       int32_t last);
+                       int32_t last, BoardPlayRules rules = BoardPlayRules{});
 
     // The next frame to render; false once the play is over. `loopReleased`:
     // the operator let the running loop go on (`*releaseUsed` set when the
@@ -59,6 +76,8 @@ public:
 
 private:
     void SeekPause(int32_t frame);
+    // The passes of `loop` after its first (-1: without end).
+    int32_t PassesAfterFirst(const LoopEntry& loop) const;
 
     const std::list<PauseEntry>& m_pauses;
     const std::vector<LoopEntry>& m_loops;
@@ -69,6 +88,7 @@ private:
     int32_t m_loopPasses = kNotCounted;
     int32_t m_frame;
     const int32_t m_last;
+    const Rules m_rules;
     int32_t m_countdown = 0;
     int32_t m_pauseCount = 0;
     int32_t m_repeatCount = 0;

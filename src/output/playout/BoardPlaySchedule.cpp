@@ -1,12 +1,12 @@
-#include "output/sdboard/BoardPlaySchedule.h"
+#include "output/playout/BoardPlaySchedule.h"
 
 #include <algorithm>
 
 namespace orvia {
 
 CBoardPlaySchedule::CBoardPlaySchedule(const std::list<PauseEntry>& pauses, const std::vector<LoopEntry>& loops,
-                                       int32_t cue, int32_t last)
-    : m_pauses(pauses), m_loops(loops), m_frame(cue - 1), m_last(std::max(last, cue))
+                                       int32_t cue, int32_t last, Rules rules)
+    : m_pauses(pauses), m_loops(loops), m_frame(cue - 1), m_last(std::max(last, cue)), m_rules(rules)
 {
     SeekPause(cue);
     // Loops that end before the cue are behind the play.
@@ -18,6 +18,13 @@ void CBoardPlaySchedule::SeekPause(int32_t frame)
 {
     m_nextPause = std::find_if(m_pauses.begin(), m_pauses.end(),
                                [frame](const PauseEntry& entry) { return entry.frame >= frame; });
+}
+
+int32_t CBoardPlaySchedule::PassesAfterFirst(const LoopEntry& loop) const
+{
+    if (m_rules.counting == LoopCounting::Repeats)
+        return loop.iterations <= 0 ? -1 : loop.iterations;
+    return loop.iterations < 0 ? -1 : std::max(loop.iterations, 1) - 1;
 }
 
 bool CBoardPlaySchedule::Next(bool loopReleased, Step* step, bool* releaseUsed)
@@ -34,7 +41,7 @@ bool CBoardPlaySchedule::Next(bool loopReleased, Step* step, bool* releaseUsed)
     if (m_loop < m_loops.size() && frame == m_loops[m_loop].lastFrame + 1) {
         const LoopEntry& loop = m_loops[m_loop];
         if (m_loopPasses == kNotCounted)
-            m_loopPasses = loop.iterations < 0 ? -1 : std::max(loop.iterations, 1) - 1;
+            m_loopPasses = PassesAfterFirst(loop);
         const bool again = !loopReleased && m_loopPasses != 0;
         if (again) {
             if (m_loopPasses > 0)
@@ -58,7 +65,7 @@ bool CBoardPlaySchedule::Next(bool loopReleased, Step* step, bool* releaseUsed)
         // Several entries at one frame are one pause.
         while (m_nextPause != m_pauses.end() && m_nextPause->frame == frame)
             ++m_nextPause;
-        m_countdown = kHeldRepeats;
+        m_countdown = std::max(m_rules.heldRepeats, 0);
         ++m_pauseCount;
     }
     return true;

@@ -1,0 +1,233 @@
+// The effects board's own play loop on a simulated board: the order of the
+// frames it renders (repeat counts, pauses, the cue and its pre-roll), the
+// failed start, and a take's cut transition out of the board's pipeline.
+
+#include "EffectsBoardTestSupport.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/framebuffer/OutputKinds.h"
+#include "output/playout/BoardPlaySchedule.h"
+#include "output/playout/BoardPlayScheduleCases.h"
+#include "output/playout/PairedOperations.h"
+#include "output/playout/PlayoutTestSupport.h"
+#include "output/ports/OutputCutEffect.h"
+#include "output/scenes/SceneManager.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <list>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using orvia::CBoardPlaySchedule;
+using orvia::CFrameBufferLeitch;
+using orvia::LoopEntry;
+using orvia::PauseEntry;
+using orvia::test::OpenEffectsBoard;
+
+using orvia::test::ScheduleCase;
+
+std::vector<int32_t> RepeatFrames(const ScheduleCase& c)
+{
+    return orvia::test::ScheduleFrames(c, CBoardPlaySchedule::kRepeatRules);
+}
+
+TEST(EffectsBoardPlaySchedule, ARepeatCountPlaysItsSpanOnceMoreAndZeroOrMinusOneUntilReleased)
+{
+    const ScheduleCase cases[] = {
+        {"repeat count 2: three passes", {}, {{2, 1, 2}}, 0, 4, -1, {0, 1, 2, 1, 2, 1, 2, 3, 4}},
+        {"repeat count 1: two passes", {}, {{1, 1, 2}}, 0, 4, -1, {0, 1, 2, 1, 2, 3, 4}},
+        {"repeat count 0 until the release", {}, {{0, 1, 2}}, 0, 4, 6, {0, 1, 2, 1, 2, 1, 2, 3, 4}},
+        {"repeat count -1 until the release", {}, {{-1, 1, 2}}, 0, 3, 4, {0, 1, 2, 1, 2, 3}},
+        {"a release ends the count early", {}, {{5, 1, 2}}, 0, 3, 2, {0, 1, 2, 3}},
+        {"a pause's frame is rendered once", {{1, 0, 2, false}}, {}, 0, 3, -1, {0, 1, 2, 3}},
+        {"a loop behind the cue is not played", {}, {{2, 0, 1}}, 3, 4, -1, {3, 4}},
+    };
+    for (const ScheduleCase& c : cases)
+        EXPECT_EQ(RepeatFrames(c), c.frames) << c.name;
+    // Without a release an endless loop never ends.
+    const ScheduleCase endless{"endless", {}, {{0, 0, 1}}, 0, 2, -1, {}};
+    EXPECT_EQ(RepeatFrames(endless).size(), 100u);
+}
+
+// A canvas message of `frames` frames that moves (a flipbook plays on it).
+void AddEffectsBoardMessage(CFrameBufferLeitch& buffer, int32_t frames)
+{
+    orvia::CPlayItem* item = orvia::test::NewAnimatedPlayItem();
+    CNode* node = item->GetScene()->FindNode("animated", nullptr);
+    ASSERT_NE(node, nullptr);
+    node->FindTransformation(QStringLiteral("Default"))->Resize(static_cast<float>(frames - 1), false, true);
+    ASSERT_GE(buffer.GetCanvasSceneManager()->AddScene(item, 0x200, true), 0);
+}
+
+bool PlayToTheEnd(CFrameBufferLeitch& buffer)
+{
+    return buffer.Play(false, -1) && orvia::test::WaitUntil([&] {
+               return !buffer.IsPlaying() && !buffer.IsOutputPlayThreadBusy();
+           });
+}
+
+TEST(EffectsBoardPlay, TheBoardPlaysTheMessageAndItsLoopsByItself)
+{
+    OpenEffectsBoard board;
+    ASSERT_TRUE(board.opened);
+    CFrameBufferLeitch& buffer = *board.buffer;
+    EXPECT_EQ(buffer.GetPlayCaps(), orvia::PlayCap::kPlaysByItself);
+    EXPECT_EQ(CFrameBufferLeitch(nullptr, 0).GetPlayCaps(), 0u) << "without its board: the software loop";
+    AddEffectsBoardMessage(buffer, 10);
+    // The tables as a preload left them: frames 5 and 6 repeated twice.
+    buffer.SetPreloaded(true);
+    buffer.GetLoopTable() = {LoopEntry{2, 5, 6}};
+    orvia::test::LtvSimClearShownFrames(0);
+    ASSERT_TRUE(PlayToTheEnd(buffer));
+    EXPECT_EQ(orvia::test::LtvSimShownFrames(0), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 5, 6, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(buffer.StreamErrors(), 0);
+    EXPECT_FALSE(buffer.IsHardwareBusy());
+    EXPECT_FALSE(buffer.IsRunning());
+    EXPECT_EQ(buffer.GetCurrentFrame(), 9) << "the output stands at the last frame";
+    buffer.Close();
+}
+
+TEST(EffectsBoardPlay, FromTheCueBehindEightQueuedFramesTheFirstFrameRenderedIsEight)
+{
+    OpenEffectsBoard board;
+    ASSERT_TRUE(board.opened);
+    CFrameBufferLeitch& buffer = *board.buffer;
+    AddEffectsBoardMessage(buffer, 12);
+    ASSERT_EQ(buffer.SetPreroll(8), 8);
+    // The pre-roll of frames 0 to 7 is in the pipeline already.
+    buffer.SetPreloaded(true);
+    buffer.SetPreloadedFrames(8);
+    orvia::test::LtvSimClearShownFrames(0);
+    ASSERT_TRUE(PlayToTheEnd(buffer));
+    EXPECT_EQ(orvia::test::LtvSimShownFrames(0), (std::vector<int32_t>{8, 9, 10, 11}));
+
+    // Without a pre-roll queued, the play queues it first: every frame, in order.
+    orvia::test::LtvSimClearShownFrames(0);
+    buffer.SetCurrentFrame(0);
+    ASSERT_TRUE(PlayToTheEnd(buffer));
+    std::vector<int32_t> all(12);
+    for (int32_t i = 0; i < 12; ++i)
+        all[static_cast<size_t>(i)] = i;
+    EXPECT_EQ(orvia::test::LtvSimShownFrames(0), all);
+    buffer.Close();
+}
+
+TEST(EffectsBoardPlay, AFailedStartRendersAndSendsNothingAndStillEndsThePlay)
+{
+    OpenEffectsBoard board;
+    ASSERT_TRUE(board.opened);
+    CFrameBufferLeitch& buffer = *board.buffer;
+    AddEffectsBoardMessage(buffer, 10);
+    orvia::test::LtvSimClearShownFrames(0);
+    // Aborted before the start gate.
+    buffer.SetCancelRequested(true);
+    EXPECT_TRUE(buffer.PlayHardware(-1)) << "the play ran its end steps";
+    EXPECT_EQ(buffer.FramesQueued(), 0);
+    EXPECT_TRUE(orvia::test::LtvSimShownFrames(0).empty());
+    EXPECT_FALSE(buffer.IsRunning());
+    EXPECT_FALSE(buffer.IsHardwareBusy());
+    buffer.SetCancelRequested(false);
+    buffer.Close();
+}
+
+class TwoFrameCutEffect : public orvia::IOutputCutEffect
+{
+public:
+    int32_t GetLength() const override { return 2; }
+    void Render(int32_t, int32_t, bool) override {}
+};
+
+TEST(EffectsBoardPlay, ATwoFrameCutTransitionStartsThreeSlotsAndShowsItsFrames)
+{
+    OpenEffectsBoard board;
+    ASSERT_TRUE(board.opened);
+    CFrameBufferLeitch& buffer = *board.buffer;
+    TwoFrameCutEffect effect;
+    orvia::test::LtvSimClearShownFrames(0);
+    const orvia::CFrameBuffer::CutEffectSet pair{nullptr, &effect};
+    EXPECT_TRUE(buffer.RenderCutEffect(&pair));
+    EXPECT_EQ(buffer.Renderer()->AnimateSlots(), 3);
+    EXPECT_EQ(orvia::test::LtvSimShownFrames(0), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_FALSE(buffer.IsHardwareBusy());
+    buffer.SetCurrentEffectIn(nullptr);
+    buffer.Close();
+}
+
+// The eyes of a stereo pair on simulated boards 0 (left) and 1 (right),
+// linked as the frame-buffer manager links them.
+struct StereoBoards
+{
+    StereoBoards()
+    {
+        orvia::LtvDdrSettings settings;
+        settings.programFolder = orvia::test::buildDir() + "/bin";
+        settings.simulatedBoards = 2;
+        orvia::CLtvDdrLibrary::Process().CountVexoBoards(settings);
+        orvia::test::LtvSimSetKnob("boards", 2);
+        orvia::test::LtvSimSetKnob("vexo2_boards", 0);
+        orvia::test::LtvSimSetKnob("field_us", 4000);
+        for (auto* eye : {&left, &right}) {
+            *eye = std::make_unique<CFrameBufferLeitch>(nullptr, 0);
+            (*eye)->SetClock(clock);
+        }
+        opened = left->Open(CFrameBufferLeitch::kOpenOne, 0, 0) && right->Open(CFrameBufferLeitch::kOpenOne, 1, 0);
+        left->SetAlternateBuffer(right.get());
+        right->StartOperationReceiver();
+    }
+    ~StereoBoards()
+    {
+        left->SetAlternateBuffer(nullptr);
+        right.reset();
+        left.reset();
+        orvia::CLtvDdrLibrary::Process().UnloadLeitchLibraries();
+    }
+    std::shared_ptr<orvia::test::CountedSleeps> clock = std::make_shared<orvia::test::CountedSleeps>();
+    std::unique_ptr<CFrameBufferLeitch> left;
+    std::unique_ptr<CFrameBufferLeitch> right;
+    bool opened = false;
+};
+
+TEST(EffectsBoardStereo, TheRightEyesBoardPlaysEachFrameTheLeftEyePlays)
+{
+    StereoBoards eyes;
+    ASSERT_TRUE(eyes.opened);
+    AddEffectsBoardMessage(*eyes.left, 6);
+    orvia::test::LtvSimClearShownFrames(0);
+    orvia::test::LtvSimClearShownFrames(1);
+    ASSERT_TRUE(PlayToTheEnd(*eyes.left));
+    const std::vector<int32_t> frames{0, 1, 2, 3, 4, 5};
+    EXPECT_EQ(orvia::test::LtvSimShownFrames(0), frames);
+    EXPECT_EQ(orvia::test::LtvSimShownFrames(1), frames);
+    EXPECT_EQ(eyes.right->FramesQueued(), 6);
+    EXPECT_EQ(eyes.right->GetPrerollCount(), eyes.left->GetPrerollCount()) << "the left eye's pre-roll";
+}
+
+TEST(EffectsBoardStereo, TheReceiverLogsAnUnknownOperationAndGoesOn)
+{
+    StereoBoards eyes;
+    ASSERT_TRUE(eyes.opened);
+    orvia::test::LogCapture log;
+    orvia::CPairedOperations& queue = eyes.right->GetOperationQueue();
+    for (int32_t operation : {11, 42, orvia::CPairedOperations::kWait})
+        EXPECT_EQ(queue.WaitDone(queue.Post(operation, 0), 2000, nullptr), orvia::CPairedOperations::WaitResult::Done)
+            << operation;
+    const auto lines = log.LevelLines("Stereo");
+    int32_t unknown = 0;
+    for (const auto& [level, text] : lines) {
+        if (text.find("OP Receive: Unknown Command") != std::string::npos) {
+            EXPECT_EQ(level, 7);
+            ++unknown;
+        }
+    }
+    EXPECT_EQ(unknown, 2);
+    eyes.right->StopOperationReceiver();
+    EXPECT_FALSE(eyes.right->IsOperationReceiverRunning());
+}
+
+} // namespace
