@@ -77,7 +77,7 @@ public:
 
     // Saves (loads) which bars show and where, under "ChildToolBar".
     void SaveBarState() const;
-    bool LoadBarState();
+    bool LoadBarState() override;
 
     // The width of the message-number field for the width left beside the
     // other bars of its row: that width less 16 below 173, else 157.

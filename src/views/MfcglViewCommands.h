@@ -182,6 +182,11 @@ public:
     // multi view (the current view's first); -1 none.
     static int32_t HitTestSplitter(CMfcglView& view, int32_t x, int32_t y);
 
+    // A profile's layout came back: the main frame reads every board's
+    // video format again and the frame takes its saved bar places
+    // (MfcglViewDisplayToggles.cpp).
+    static void ReloadProfileSettings(CMfcglView& view);
+
     // ---- the canvas scroll bars, Reset View and the pivot (MfcglViewCanvasScroll.cpp) ----
     // A step of the canvas scroll bar across (`across`) or up and down with
     // the system's scroll code (0 line left/up, 1 line right/down, 2 and 3

@@ -17,6 +17,8 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/egl/EglContext.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -83,6 +85,12 @@ public:
     bool OnFrameCommand(uint32_t) override { return false; }
     void SetResetViewEnabled(bool enabled) override { resetEnabled = enabled; }
     void PlaceCanvasScrollBars(QScrollBar* across, QScrollBar* upDown) override { bars = {across, upDown}; }
+    bool LoadBarState() override
+    {
+        ++barStateLoads;
+        return true;
+    }
+    int barStateLoads = 0;
     bool resetEnabled = true;
     std::array<QScrollBar*, 2> bars{};
 };
@@ -629,6 +637,22 @@ TEST_F(CanvasViewCommands, AMiddlePressMakesTheViewUnderItCurrent)
     QApplication::sendEvent(m_view.get(), &release);
     EXPECT_EQ(m_buffer->GetCurrentViewAngle(), 2u);
     m_view->OnCommand(ID_VIEW_FRONT);
+}
+
+// A profile's layout coming back with its words set gives the frame its
+// saved bars again; without them only the background settings are read.
+TEST_F(CanvasViewCommands, TheLayoutMessageWithItsWordsLoadsTheFramesBars)
+{
+    CommandsFrame frame;
+    m_view->SetCanvasFrame(&frame);
+    intptr_t answer = 0;
+    ASSERT_TRUE(SendMessage(m_view->GetMessageReceiver(), msg::UWM_LAYOUT_RESTORED, 0, 0, nullptr, 1000, &answer));
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(frame.barStateLoads, 0);
+    ASSERT_TRUE(SendMessage(m_view->GetMessageReceiver(), msg::UWM_LAYOUT_RESTORED, 1, 1, nullptr, 1000, &answer));
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(frame.barStateLoads, 1);
+    m_view->SetCanvasFrame(nullptr);
 }
 
 } // namespace

@@ -29,6 +29,9 @@ public:
     // The view's two canvas scroll bars: the frame lays them out along the
     // view's bottom and right edges and shows them.
     virtual void PlaceCanvasScrollBars(QScrollBar* across, QScrollBar* upDown) = 0;
+    // The bars' saved places (a damaged record is refused and leaves the
+    // bars as they are); true when taken.
+    virtual bool LoadBarState() = 0;
 };
 
 } // namespace orvia::views
