@@ -199,7 +199,7 @@ public:
     // The two canvas scroll bars (made on first use, owned by the view
     // until a frame lays them out).
     static std::array<class QScrollBar*, 2> CanvasScrollBars(CMfcglView& view);
-    // Reset View (1661): the scroll positions and their sums to 0, then,
+    // Reset View: the scroll positions and their sums to 0, then,
     // unless the buffer plays without drawing while busy, its current view
     // angle reset and the split ratios 0.5; the layout follows.
     static void ResetView(CMfcglView& view);
