@@ -8,6 +8,7 @@
 #include "gl/VideoStandards.h"
 #include "mainframe/BoardVideoFormat.h"
 #include "mainframe/MainFrame.h"
+#include "mainframe/ports/CanvasView.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/ports/OutputVideoFormats.h"
@@ -187,6 +188,70 @@ TEST_F(VideoFormatsTest, TheMainFrameGivesEachBufferItsBoardsFormat)
     frame.LoadVideoFormats(true, -1, nullptr);
     EXPECT_TRUE(Store().KeyExists(BoardRecordKey(2)));
     EXPECT_NE(Store().GetValue(BoardRecordKey(2), QStringLiteral("VIDEOREZ X")), std::nullopt);
+    document.reset();
+}
+
+// A canvas whose context gives a 1024 x 1024 viewport at most.
+class SmallViewportCanvas : public ICanvasView
+{
+public:
+    bool IsLive() const override { return false; }
+    void SetLive(bool) override {}
+    void DrawNow() override {}
+    void ClearPendingText() override {}
+    bool StartPlay() override { return false; }
+    void TransferSceneToOutput() override {}
+    void SetCurrentFrame(int32_t) override {}
+    bool HasFocus() const override { return false; }
+    void TakeFocus() override {}
+    void ActivateFrame() override {}
+    bool IsFrameBufferPlaying() const override { return false; }
+    void PostStopCommand() override {}
+    void SendEscape() override {}
+    bool GetMaximumViewport(int32_t* width, int32_t* height) const override
+    {
+        *width = 1024;
+        *height = 1024;
+        return true;
+    }
+};
+
+// A raster past the canvas context's largest viewport keeps the default;
+// one within it is taken.
+TEST_F(VideoFormatsTest, ARasterPastTheCanvasViewportLimitKeepsTheDefault)
+{
+    static int argc = 1;
+    static char name[] = "orvia_tests_mainframe";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)app;
+    UiThread::Initialize();
+    auto owned = std::make_unique<CFrameBufferMgr>();
+    ASSERT_EQ(owned->AttachCanvasFrameBuffer(0, nullptr, 0), 0);
+    const int32_t index = 0;
+    ASSERT_NE(owned->AttachFrameBuffer(CFrameBufferMgr::kKindCanvas, 0, nullptr, 0, &index), nullptr);
+    CFrameBufferMgr* manager = owned.get();
+    auto document = std::make_unique<CTimelineDoc>(std::move(owned));
+    ScopedService<CTimelineDoc> documentService(document.get());
+    SmallViewportCanvas canvas;
+    ScopedService<ICanvasView> canvasService(&canvas);
+    TempDir settingsDir;
+    CRegistryStore settings(settingsDir.file("settings.reg"));
+    CMainFrame frame(&settings);
+    CFrameBuffer& buffer = *manager->FindFrameBuffer(1);
+
+    Set("VIDEOREZ X", CRegistryStore::Value::FromDword(2000));
+    Set("VIDEOREZ Y", CRegistryStore::Value::FromDword(720));
+    frame.LoadVideoFormats(0, *manager);
+    CS shown;
+    buffer.GetCS(&shown);
+    EXPECT_NE(shown.width, 2000) << "2000 is past 1024";
+    EXPECT_EQ(shown.height, 720);
+
+    Set("VIDEOREZ X", CRegistryStore::Value::FromDword(1024));
+    frame.LoadVideoFormats(0, *manager);
+    buffer.GetCS(&shown);
+    EXPECT_EQ(shown.width, 1024);
     document.reset();
 }
 
