@@ -8,7 +8,7 @@
 #include "gl/VideoStandards.h"
 #include "mainframe/BoardVideoFormat.h"
 #include "mainframe/MainFrame.h"
-#include "mainframe/ports/CanvasView.h"
+#include "mainframe/SmallContextCanvasView.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/ports/OutputVideoFormats.h"
@@ -191,31 +191,6 @@ TEST_F(VideoFormatsTest, TheMainFrameGivesEachBufferItsBoardsFormat)
     document.reset();
 }
 
-// A canvas whose context gives a 1024 x 1024 viewport at most.
-class SmallViewportCanvas : public ICanvasView
-{
-public:
-    bool IsLive() const override { return false; }
-    void SetLive(bool) override {}
-    void DrawNow() override {}
-    void ClearPendingText() override {}
-    bool StartPlay() override { return false; }
-    void TransferSceneToOutput() override {}
-    void SetCurrentFrame(int32_t) override {}
-    bool HasFocus() const override { return false; }
-    void TakeFocus() override {}
-    void ActivateFrame() override {}
-    bool IsFrameBufferPlaying() const override { return false; }
-    void PostStopCommand() override {}
-    void SendEscape() override {}
-    bool GetMaximumViewport(int32_t* width, int32_t* height) const override
-    {
-        *width = 1024;
-        *height = 1024;
-        return true;
-    }
-};
-
 // A raster past the canvas context's largest viewport keeps the default;
 // one within it is taken.
 TEST_F(VideoFormatsTest, ARasterPastTheCanvasViewportLimitKeepsTheDefault)
@@ -233,7 +208,7 @@ TEST_F(VideoFormatsTest, ARasterPastTheCanvasViewportLimitKeepsTheDefault)
     CFrameBufferMgr* manager = owned.get();
     auto document = std::make_unique<CTimelineDoc>(std::move(owned));
     ScopedService<CTimelineDoc> documentService(document.get());
-    SmallViewportCanvas canvas;
+    SmallContextCanvasView canvas(1024);
     ScopedService<ICanvasView> canvasService(&canvas);
     TempDir settingsDir;
     CRegistryStore settings(settingsDir.file("settings.reg"));
