@@ -140,7 +140,8 @@ TEST_F(VideoFormatsTest, ARecordIsWrittenInTheCLocaleAndReadBack)
 // The canvas buffer and two outputs: the first output's record gives it
 // 1280 x 720 when the outputs' port asks for its format, and its import
 // settings; the second output, without a record, keeps its picture; a save
-// writes both boards' records.
+// writes both boards' records; a raster past the canvas context's largest
+// viewport keeps the default.
 TEST_F(VideoFormatsTest, TheMainFrameGivesEachBufferItsBoardsFormat)
 {
     static int argc = 1;
@@ -188,44 +189,19 @@ TEST_F(VideoFormatsTest, TheMainFrameGivesEachBufferItsBoardsFormat)
     frame.LoadVideoFormats(true, -1, nullptr);
     EXPECT_TRUE(Store().KeyExists(BoardRecordKey(2)));
     EXPECT_NE(Store().GetValue(BoardRecordKey(2), QStringLiteral("VIDEOREZ X")), std::nullopt);
-    document.reset();
-}
 
-// A raster past the canvas context's largest viewport keeps the default;
-// one within it is taken.
-TEST_F(VideoFormatsTest, ARasterPastTheCanvasViewportLimitKeepsTheDefault)
-{
-    static int argc = 1;
-    static char name[] = "orvia_tests_mainframe";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)app;
-    UiThread::Initialize();
-    auto owned = std::make_unique<CFrameBufferMgr>();
-    ASSERT_EQ(owned->AttachCanvasFrameBuffer(0, nullptr, 0), 0);
-    const int32_t index = 0;
-    ASSERT_NE(owned->AttachFrameBuffer(CFrameBufferMgr::kKindCanvas, 0, nullptr, 0, &index), nullptr);
-    CFrameBufferMgr* manager = owned.get();
-    auto document = std::make_unique<CTimelineDoc>(std::move(owned));
-    ScopedService<CTimelineDoc> documentService(document.get());
+    // A raster past the canvas context's largest viewport keeps the
+    // default; one within it is taken.
     SmallContextCanvasView canvas(1024);
     ScopedService<ICanvasView> canvasService(&canvas);
-    TempDir settingsDir;
-    CRegistryStore settings(settingsDir.file("settings.reg"));
-    CMainFrame frame(&settings);
-    CFrameBuffer& buffer = *manager->FindFrameBuffer(1);
-
     Set("VIDEOREZ X", CRegistryStore::Value::FromDword(2000));
-    Set("VIDEOREZ Y", CRegistryStore::Value::FromDword(720));
-    frame.LoadVideoFormats(0, *manager);
-    CS shown;
-    buffer.GetCS(&shown);
+    formats.LoadVideoFormats(0, *manager);
+    first.GetCS(&shown);
     EXPECT_NE(shown.width, 2000) << "2000 is past 1024";
     EXPECT_EQ(shown.height, 720);
-
     Set("VIDEOREZ X", CRegistryStore::Value::FromDword(1024));
-    frame.LoadVideoFormats(0, *manager);
-    buffer.GetCS(&shown);
+    formats.LoadVideoFormats(0, *manager);
+    first.GetCS(&shown);
     EXPECT_EQ(shown.width, 1024);
     document.reset();
 }
