@@ -195,6 +195,7 @@ TEST_F(VideoFormatsTest, TheMainFrameGivesEachBufferItsBoardsFormat)
     SmallContextCanvasView canvas(1024);
     ScopedService<ICanvasView> canvasService(&canvas);
     Set("VIDEOREZ X", CRegistryStore::Value::FromDword(2000));
+    Set("VIDEOREZ Y", CRegistryStore::Value::FromDword(720));
     formats.LoadVideoFormats(0, *manager);
     first.GetCS(&shown);
     EXPECT_NE(shown.width, 2000) << "2000 is past 1024";
