@@ -8,6 +8,7 @@
 #include "core/ports/SdBoardController.h"
 #include "document/TimelineDoc.h"
 #include "mainframe/BoardVideoFormat.h"
+#include "mainframe/ports/CanvasView.h"
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/log/Logger.h"
@@ -89,7 +90,14 @@ void CMainFrame::LoadVideoFormats(bool save, int32_t number, IFrameBufferManager
     if (!manager)
         return;
     CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
-    const BoardRasterLimits limits;
+    // A raster is bounded by the largest viewport the canvas view's context
+    // gives (4096 without one).
+    BoardRasterLimits limits;
+    int32_t viewportWidth = 0;
+    int32_t viewportHeight = 0;
+    if (const ICanvasView* canvas = Service<ICanvasView>();
+        canvas && canvas->GetMaximumViewport(&viewportWidth, &viewportHeight) && viewportWidth > 0 && viewportHeight > 0)
+        limits = {viewportWidth, viewportHeight};
     for (const VideoFormatsBoard& entry : VideoFormatsBoards(*manager, number)) {
         CFrameBuffer& buffer = *entry.buffer;
         // Without a record a load leaves the buffer as it is.

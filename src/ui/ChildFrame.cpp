@@ -12,8 +12,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QToolBar>
 
 #include <algorithm>
@@ -45,6 +47,7 @@ CChildFrame::CChildFrame(CMfcglView* view, QWidget* parent) : QMainWindow(parent
 
     m_viewAngle = MakeBar(orvia::cmd::ID_VIEW_VIEW_ANGLE_BAR, QStringLiteral("Reset Scroll Position"));
     QAction* reset = m_viewAngle->addAction(QStringLiteral("Reset View"));
+    m_resetView = reset;
     reset->setData(orvia::cmd::ID_RESET_VIEW);
     connect(reset, &QAction::triggered, this, [this] { ForwardToView(orvia::cmd::ID_RESET_VIEW); });
     // The view modes: one view angle of a kind, or the four at once. Short
@@ -116,6 +119,28 @@ bool CChildFrame::OnFrameCommand(uint32_t command)
         return false;
     m_transport->GoToEnd();
     return true;
+}
+
+void CChildFrame::SetResetViewEnabled(bool enabled)
+{
+    m_resetView->setEnabled(enabled);
+}
+
+void CChildFrame::PlaceCanvasScrollBars(QScrollBar* across, QScrollBar* upDown)
+{
+    if (!m_view || !across || !upDown || centralWidget() != m_view)
+        return;
+    auto* body = new QWidget(this);
+    auto* grid = new QGridLayout(body);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    takeCentralWidget();
+    grid->addWidget(m_view, 0, 0);
+    grid->addWidget(upDown, 0, 1);
+    grid->addWidget(across, 1, 0);
+    setCentralWidget(body);
+    across->show();
+    upDown->show();
 }
 
 QToolBar* CChildFrame::MakeBar(uint32_t id, const QString& title)

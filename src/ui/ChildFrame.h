@@ -34,7 +34,9 @@
 class CMfcglView;
 class CReadEffectsDlg;
 class CTransportBar;
+class QAction;
 class QLineEdit;
+class QScrollBar;
 class QToolBar;
 
 class CChildFrame : public QMainWindow, public orvia::views::ICanvasFrame, public orvia::IDocumentFrame
@@ -66,12 +68,16 @@ public:
     int32_t GetTransportState() const { return m_transportState; }
     // The commands the view routes on to its frame: "Go to end".
     bool OnFrameCommand(uint32_t command) override;
+    // Reset View greyed while the view is in its reset state; the canvas
+    // scroll bars along the view's bottom and right edges.
+    void SetResetViewEnabled(bool enabled) override;
+    void PlaceCanvasScrollBars(QScrollBar* across, QScrollBar* upDown) override;
     // The canvas frame is not the all-scenes view's.
     bool IsSceneFrame() const override { return false; }
 
     // Saves (loads) which bars show and where, under "ChildToolBar".
     void SaveBarState() const;
-    bool LoadBarState();
+    bool LoadBarState() override;
 
     // The width of the message-number field for the width left beside the
     // other bars of its row: that width less 16 below 173, else 157.
@@ -94,5 +100,6 @@ private:
     QToolBar* m_viewAngle = nullptr;
     CReadEffectsDlg* m_readEffects = nullptr;
     QLineEdit* m_numberField = nullptr;
+    QAction* m_resetView = nullptr;
     int32_t m_transportState = -1;
 };

@@ -110,6 +110,7 @@ void CMfcglViewCommands::DragSplitBars(CMfcglView& view, int32_t x, int32_t y)
     }
     view.m_state->splitX = std::clamp(view.m_state->splitX, kViewAnglesSplitLow, kViewAnglesSplitHigh);
     view.m_state->splitY = std::clamp(view.m_state->splitY, kViewAnglesSplitLow, kViewAnglesSplitHigh);
+    RefreshResetViewButton(view);
 }
 
 std::array<double, 2> CMfcglView::GetSplitRatios() const
@@ -129,6 +130,7 @@ void CMfcglViewCommands::SelectViewAtPoint(CMfcglView& view, int32_t x, int32_t 
         buffer->SetCurrentViewAngle(static_cast<uint32_t>(index));
         view.m_state->mouse.viewAnglePoint = MapPointToViewAngle(view, x, y, index);
     }
+    RefreshResetViewButton(view);
 }
 
 QPoint CMfcglViewCommands::MapPointToViewAngle(const CMfcglView& view, int32_t x, int32_t y, int32_t index)

@@ -138,6 +138,8 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Range(ID_OBJECTS_RED_LOCK, ID_OBJECTS_UNLOCKED, &RunStatic<CMfcglView, &CMfcglViewCommands::OnObjectLock>),
         // The buffer's end of output.
         Map::Row(ID_END_OUTPUT, &RunStatic<CMfcglView, &CMfcglViewCommands::OnEndOutput>),
+        // The scrolls, the current view angle and the split back to a fresh view's.
+        Map::Row(ID_RESET_VIEW, &RunStatic<CMfcglView, &CMfcglViewCommands::ResetView>),
     };
     return kRows;
 }
@@ -205,6 +207,7 @@ std::span<const CMfcglView::CommandMap::UpdateRow> CMfcglView::UpdateRows()
         Map::Update(ID_OBJECTS_VISIBLE, &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateObjectLock>),
         Map::UpdateRange(ID_OBJECTS_RED_LOCK, ID_OBJECTS_UNLOCKED,
                          &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateObjectLock>),
+        Map::Update(ID_RESET_VIEW, &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateResetView>),
     };
     return kRows;
 }

@@ -181,6 +181,38 @@ public:
     // The split action (4 to 7) of a view's border under the point in the
     // multi view (the current view's first); -1 none.
     static int32_t HitTestSplitter(CMfcglView& view, int32_t x, int32_t y);
+
+    // A profile's layout came back: the main frame reads every board's
+    // video format again and the frame takes its saved bar places
+    // (MfcglViewDisplayToggles.cpp).
+    static void ReloadProfileSettings(CMfcglView& view);
+
+    // ---- the canvas scroll bars, Reset View and the pivot (MfcglViewCanvasScroll.cpp) ----
+    // A step of the canvas scroll bar across (`across`) or up and down with
+    // the system's scroll code (0 line left/up, 1 line right/down, 2 and 3
+    // the pages, 4 and 5 the thumb at `position`): the scroll position
+    // moves within +-40 by 0.5 a line and 2.5 a page, the current view
+    // angle's pan with it; the answer is the bar's new position (R 500 over
+    // the limit), or the old one when nothing moved. Nothing while the
+    // buffer plays or automation holds the user's input.
+    static int32_t OnCanvasScroll(CMfcglView& view, bool across, int32_t code, int32_t position);
+    // The two canvas scroll bars (made on first use, owned by the view
+    // until a frame lays them out).
+    static std::array<class QScrollBar*, 2> CanvasScrollBars(CMfcglView& view);
+    // Reset View: the scroll positions and their sums to 0, then,
+    // unless the buffer plays without drawing while busy, its current view
+    // angle reset and the split ratios 0.5; the layout follows.
+    static void ResetView(CMfcglView& view);
+    // The view is in its reset state: the current view angle unpanned and
+    // unturned, nothing scrolled, the splits at 0.5.
+    static bool IsViewAtReset(const CMfcglView& view);
+    // Reset View is greyed in the reset state; the frame's button follows.
+    static void OnUpdateResetView(CMfcglView& view, orvia::cmd::CommandState& state);
+    static void RefreshResetViewButton(CMfcglView& view);
+    // The middle button's press: the scene point (0, 0, -2) projected into
+    // the current view angle gives the depth at which the press point
+    // becomes that angle's pivot; the view angle under it becomes current.
+    static void OnMiddleButtonDown(CMfcglView& view, const QPoint& point);
     // One view angle of the kind (0 front, 1 top, 2 perspective, 3 left, 4
     // the scene camera) fills the view: a buffer that plays or is cued
     // keeps its view angles; the multi view ends and the layout follows.

@@ -11,6 +11,11 @@
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
+#include "core/preferences/Preferences.h"
+#include "mainframe/MainFrame.h"
+#include "mainframe/ports/OutputControl.h"
+#include "platform/services/ServiceSlot.h"
+#include "views/ports/CanvasFrame.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
 #include "scene/primitive/Primitive.h"
@@ -106,5 +111,19 @@ int CMfcglView::ApplyBackgroundSettings()
     OnUpdate(this, kDisplayTogglesSettingsDone, nullptr);
     m_state->UpdateEndFrame();
     m_state->viewBackground.Load();
+    // Every output's preview clone follows "CLONE PREVIEW": made (or shown
+    // again) while it is on, closed while it is off.
+    if (const orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>()) {
+        if (orvia::IOutputControl* output = orvia::Service<orvia::IOutputControl>())
+            output->SetClonePreview(frame->Preferences().IsOn(orvia::PrefInt::ClonePreview));
+    }
     return applied;
+}
+
+void CMfcglViewCommands::ReloadProfileSettings(CMfcglView& view)
+{
+    if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>())
+        frame->LoadVideoFormats(false, -1, view.GetFrameBufferMgr());
+    if (orvia::views::ICanvasFrame* canvasFrame = view.m_state->canvasFrame)
+        canvasFrame->LoadBarState();
 }

@@ -69,8 +69,11 @@ intptr_t CMfcglView::Data::OnPrivateMessage(uint32_t message, uintptr_t wParam, 
     case orvia::msg::UWM_VIEW_CREATE_CARET:
         return OnCreateCaret(wParam, lParam);
     case orvia::msg::UWM_LAYOUT_RESTORED:
-        // The layout came back (a profile was loaded): the background
-        // settings may have changed with it.
+        // The layout came back (a profile was loaded): with either word
+        // set the boards' video formats and the frame's bars come back with
+        // it; the background settings may have changed too.
+        if (wParam != 0 || lParam != 0)
+            CMfcglViewCommands::ReloadProfileSettings(owner);
         return owner.ApplyBackgroundSettings();
     case orvia::msg::UWM_VIEW_STORE_SELECTION:
         mouse.storedSelection = document ? document->GetSelectedNode() : nullptr;

@@ -147,8 +147,10 @@ void CMfcglView::mousePressEvent(QMouseEvent* event)
         m_state->OnRButtonDown(FlagsOf(*event), m_state->ViewToCanvas(event->position()).toPoint(),
                       event->globalPosition().toPoint());
     } else if (event->button() == Qt::MiddleButton) {
-        // The pan starts where the middle button went down.
+        // The pan starts where the middle button went down, about the pivot
+        // the press sets; the view angle under it becomes current.
         m_state->dragFrom = event->position().toPoint();
+        CMfcglViewCommands::OnMiddleButtonDown(*this, m_state->ViewToCanvas(event->position()).toPoint());
     }
     CFBView::mousePressEvent(event);
 }

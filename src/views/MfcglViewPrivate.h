@@ -519,6 +519,18 @@ struct CMfcglView::Data
     double splitY = 0.5;
     bool splitterHover = false;
     bool splitDrag = false;
+    // ---- MfcglViewCanvasScroll.cpp ----
+    // The canvas scroll bars' positions (across, up), what every change of
+    // them added up to, and the bars (the frame lays them out; the view
+    // owns them until then).
+    float scrollAcross = 0.0f;
+    float scrollUp = 0.0f;
+    double scrollAccumAcross = 0.0;
+    double scrollAccumUp = 0.0;
+    class QScrollBar* canvasScrollAcross = nullptr;
+    class QScrollBar* canvasScrollUp = nullptr;
+    // Each view angle's pivot, set where the middle button went down.
+    std::array<std::array<float, 2>, 4> viewAnglePivots{};
 
     // ---- MfcglViewOverlays.cpp ----
     // The view settings: overlays shown, labels apart.

@@ -9,6 +9,9 @@
 #include "output/compositor/FrameBufferObject.h"
 #include "document/undo/UndoEvent.h"
 #include "views/AxisLabelFont.h"
+#include "views/ports/CanvasFrame.h"
+
+#include <QScrollBar>
 
 CMfcglView::Data::Data(CMfcglView& view, CTimelineDoc* viewDocument) : owner(view), document(viewDocument)
 {
@@ -178,6 +181,20 @@ int32_t CMfcglView::GetTransportState() const
 void CMfcglView::SetCanvasFrame(orvia::views::ICanvasFrame* frame)
 {
     m_state->canvasFrame = frame;
+    if (!frame) {
+        // The bars come back to the view before the frame that laid them
+        // out deletes its widgets.
+        for (QScrollBar* bar : {m_state->canvasScrollAcross, m_state->canvasScrollUp}) {
+            if (bar) {
+                bar->hide();
+                bar->setParent(this);
+            }
+        }
+        return;
+    }
+    const std::array<QScrollBar*, 2> bars = CMfcglViewCommands::CanvasScrollBars(*this);
+    frame->PlaceCanvasScrollBars(bars[0], bars[1]);
+    CMfcglViewCommands::RefreshResetViewButton(*this);
 }
 
 orvia::views::ICanvasFrame* CMfcglView::GetCanvasFrame() const

@@ -19,7 +19,9 @@
 #include <QColor>
 #include <QImage>
 
+#include <QApplication>
 #include <QMdiSubWindow>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -81,9 +83,11 @@ TEST(CanvasOverlay, DrawListShapesAreOutlinedOverTheCanvasView)
     ::setenv("DISPLAY", ":offscreen", 1);
     COrviaApp app(commandLine.Count(), commandLine.Values());
     ASSERT_TRUE(app.InitInstance());
-    // The canvas frame at the size the reference pictures were drawn at.
+    // The canvas frame at the size the reference pictures were drawn at,
+    // and room for its canvas scroll bars.
+    const int scrollBar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (QMdiSubWindow* canvasFrame = app.GetMainWindow() ? app.GetMainWindow()->GetCanvasFrame() : nullptr)
-        canvasFrame->setGeometry(184, 104, 528, 389);
+        canvasFrame->setGeometry(184, 104, 528 + scrollBar, 389 + scrollBar);
     QCoreApplication::processEvents();
     ::unsetenv("DISPLAY");
     {

@@ -1418,4 +1418,21 @@ TEST(OrviaProgram, TelnetAndTheOnAirMessageAreServedDuringALongLoad)
     EXPECT_LE(loaded, StampOf(logs, messages.path() + "/00000001.orv")) << "the read sent during the load runs after it";
 }
 
+// Start-up reads every board's video-format record within its limits: board
+// 1's 1280 x 720 is restored to FB1.
+TEST(OrviaProgram, StartUpRestoresEachBoardsVideoFormatRecord)
+{
+    WriteSettings({}, "[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\Board Configs\\Board1]\r\n"
+                      "\"VIDEOREZ X\"=dword:00000500\r\n"
+                      "\"VIDEOREZ Y\"=dword:000002d0\r\n\r\n");
+    Child child = Start({"--headless"});
+    ASSERT_GT(child.pid, 0);
+    const std::string out = ReadUntil(child.out, kReady);
+    ASSERT_NE(out.find(kReady), std::string::npos) << out;
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+    EXPECT_NE(Logs().find("Restoring settings: Output for board #1 to (1280, 720)"), std::string::npos);
+}
+
 } // namespace

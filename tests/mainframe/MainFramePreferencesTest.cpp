@@ -4,6 +4,7 @@
 // frame as the message file's frame.
 
 #include "mainframe/MainFrameTestSupport.h"
+#include "mainframe/SmallContextCanvasView.h"
 
 #include "core/crash/CrashHandler.h"
 #include "mainframe/OutputControlDefaults.h"
@@ -29,31 +30,6 @@ namespace orvia::test {
 namespace {
 
 using MainFramePreferencesTest = MainFrameTest;
-
-// A canvas view whose render context holds at most 2048 x 2048.
-class SmallContextView : public ICanvasView
-{
-public:
-    bool IsLive() const override { return false; }
-    void SetLive(bool) override {}
-    void DrawNow() override {}
-    void ClearPendingText() override {}
-    bool StartPlay() override { return false; }
-    void TransferSceneToOutput() override {}
-    void SetCurrentFrame(int32_t) override {}
-    bool HasFocus() const override { return false; }
-    void TakeFocus() override {}
-    void ActivateFrame() override {}
-    bool IsFrameBufferPlaying() const override { return false; }
-    void PostStopCommand() override {}
-    void SendEscape() override {}
-    bool GetMaximumViewport(int32_t* width, int32_t* height) const override
-    {
-        *width = 2048;
-        *height = 2048;
-        return true;
-    }
-};
 
 // The diagnostics page changes the crash handler live; saving the
 // preferences keeps its switch and triggers for the next start.
@@ -102,7 +78,7 @@ TEST_F(MainFramePreferencesTest, SizesBelowOneAndBeyondTheContextAreRefused)
     EXPECT_EQ(frame->GetCanvasStandard().width, 720);
     EXPECT_EQ(frame->Preferences().ResolutionWidth(), 720);
 
-    SmallContextView view;
+    SmallContextCanvasView view(2048);
     ScopedService<ICanvasView> viewService(&view);
     store->SetDword(QStringLiteral("Preference"), QStringLiteral("VIDEORES CX"), 3840);
     store->SetDword(QStringLiteral("Preference"), QStringLiteral("VIDEORES CY"), 2160);

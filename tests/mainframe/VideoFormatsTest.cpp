@@ -8,6 +8,7 @@
 #include "gl/VideoStandards.h"
 #include "mainframe/BoardVideoFormat.h"
 #include "mainframe/MainFrame.h"
+#include "mainframe/SmallContextCanvasView.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/ports/OutputVideoFormats.h"
@@ -139,7 +140,8 @@ TEST_F(VideoFormatsTest, ARecordIsWrittenInTheCLocaleAndReadBack)
 // The canvas buffer and two outputs: the first output's record gives it
 // 1280 x 720 when the outputs' port asks for its format, and its import
 // settings; the second output, without a record, keeps its picture; a save
-// writes both boards' records.
+// writes both boards' records; a raster past the canvas context's largest
+// viewport keeps the default.
 TEST_F(VideoFormatsTest, TheMainFrameGivesEachBufferItsBoardsFormat)
 {
     static int argc = 1;
@@ -187,6 +189,21 @@ TEST_F(VideoFormatsTest, TheMainFrameGivesEachBufferItsBoardsFormat)
     frame.LoadVideoFormats(true, -1, nullptr);
     EXPECT_TRUE(Store().KeyExists(BoardRecordKey(2)));
     EXPECT_NE(Store().GetValue(BoardRecordKey(2), QStringLiteral("VIDEOREZ X")), std::nullopt);
+
+    // A raster past the canvas context's largest viewport keeps the
+    // default; one within it is taken.
+    SmallContextCanvasView canvas(1024);
+    ScopedService<ICanvasView> canvasService(&canvas);
+    Set("VIDEOREZ X", CRegistryStore::Value::FromDword(2000));
+    Set("VIDEOREZ Y", CRegistryStore::Value::FromDword(720));
+    formats.LoadVideoFormats(0, *manager);
+    first.GetCS(&shown);
+    EXPECT_NE(shown.width, 2000) << "2000 is past 1024";
+    EXPECT_EQ(shown.height, 720);
+    Set("VIDEOREZ X", CRegistryStore::Value::FromDword(1024));
+    formats.LoadVideoFormats(0, *manager);
+    first.GetCS(&shown);
+    EXPECT_EQ(shown.width, 1024);
     document.reset();
 }
 

@@ -3,7 +3,8 @@
 // four view angles, a split bar dragged with the mouse moves two of them,
 // Top from the menu goes back to one view; the Canvas Color button is
 // pressed while the background shows; the frames button changes its
-// picture; the 4:3 frame inside a 16:9 safe title.
+// picture; the 4:3 frame inside a 16:9 safe title; the canvas scroll bars
+// and Reset View on the canvas frame.
 
 #include "ui/MainFrameWnd.h"
 
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -204,6 +206,33 @@ TEST_F(CanvasViewModes, AnEightHundredPixelSafeTitleNarrowsAHundredASide)
     EXPECT_EQ(m_view->GetSafeTitle4x3(), frame) << "kept until emptied";
     m_view->ForgetSafeTitle4x3();
     EXPECT_EQ(m_view->GetSafeTitle4x3().width(), 300);
+}
+
+// The canvas frame shows the view's scroll bars: a click on the left arrow
+// scrolls one line (the thumb at -6) and offers Reset View, whose button
+// takes the view back and greys again.
+TEST_F(CanvasViewModes, TheFramesScrollBarScrollsALineAndResetViewTakesItBack)
+{
+    auto* across = m_window->findChild<QScrollBar*>(QStringLiteral("canvasScrollAcross"));
+    ASSERT_NE(across, nullptr);
+    EXPECT_TRUE(across->isVisible());
+    QAction* reset = Button(ID_RESET_VIEW);
+    ASSERT_NE(reset, nullptr);
+    m_window->OnIdleUpdate();
+    EXPECT_FALSE(reset->isEnabled()) << "a fresh view is at its reset";
+
+    const QPointF arrow(4, across->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, across->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(across, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, arrow, across->mapToGlobal(arrow), Qt::LeftButton, Qt::NoButton,
+                        {});
+    QApplication::sendEvent(across, &release);
+    EXPECT_EQ(across->value(), -6);
+    m_window->OnIdleUpdate();
+    ASSERT_TRUE(Press(ID_RESET_VIEW));
+    EXPECT_EQ(across->value(), 0);
+    m_window->OnIdleUpdate();
+    EXPECT_FALSE(reset->isEnabled());
 }
 
 } // namespace

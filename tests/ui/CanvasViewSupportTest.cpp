@@ -34,6 +34,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QStyle>
 #include <QToolBar>
 
 #include "support/CanvasCamera.h"
@@ -107,7 +108,8 @@ protected:
         m_view = view.release();
         // The frame owns the view from now on, as in the main window.
         m_frame = std::make_unique<CChildFrame>(m_view);
-        m_frame->resize(700, 460);
+        // The view 700 wide beside the frame's vertical canvas scroll bar.
+        m_frame->resize(700 + QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent), 460);
     }
     void TearDown() override
     {

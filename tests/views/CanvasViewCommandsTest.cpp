@@ -17,6 +17,8 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/egl/EglContext.h"
+#include "platform/messaging/Messaging.h"
+#include "platform/messaging/WindowMessages.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
@@ -32,12 +34,15 @@
 #include "text/window/Window2D.h"
 #include "views/CanvasBackgroundSettings.h"
 #include "views/CanvasOutputs.h"
+#include "views/ports/CanvasFrame.h"
 
 #include "support/AnsweringPresenter.h"
 #include "support/CanvasCamera.h"
 #include "support/WidgetApplication.h"
 
+#include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -72,6 +77,25 @@ public:
     bool PrimaryButtonDown() const override { return false; }
     bool ArrowKeyDown() const override { return false; }
     bool control = false;
+};
+
+// A frame around the view: it keeps the Reset View state it is told and
+// leaves the scroll bars where the view made them.
+class CommandsFrame : public views::ICanvasFrame
+{
+public:
+    void SetTransportState(int32_t) override {}
+    bool OnFrameCommand(uint32_t) override { return false; }
+    void SetResetViewEnabled(bool enabled) override { resetEnabled = enabled; }
+    void PlaceCanvasScrollBars(QScrollBar* across, QScrollBar* upDown) override { bars = {across, upDown}; }
+    bool LoadBarState() override
+    {
+        ++barStateLoads;
+        return true;
+    }
+    int barStateLoads = 0;
+    bool resetEnabled = true;
+    std::array<QScrollBar*, 2> bars{};
 };
 
 class CanvasViewCommands : public ::testing::Test
@@ -589,6 +613,103 @@ TEST_F(CanvasViewCommands, TheCanvasStandardIsBuiltInUntilTheBufferTakesItsOwn)
     ASSERT_TRUE(m_buffer->SetResolution(CS(800, 600, 1, 1, 0, 0, 29.97f)));
     EXPECT_FALSE(m_view->IsCanvasStandardBuiltIn());
     ASSERT_TRUE(m_buffer->SetResolution(own));
+}
+
+// The canvas scroll bars step the current view angle's pan: one line left
+// puts the thumb at -6, the steps stop at the limit, nothing moves while
+// the buffer plays; Reset View takes everything back and greys itself.
+TEST_F(CanvasViewCommands, TheScrollBarsStepThePanUpToTheLimitAndResetViewTakesItBack)
+{
+    CommandsFrame frame;
+    m_view->SetCanvasFrame(&frame);
+    ASSERT_NE(frame.bars[0], nullptr);
+    ASSERT_NE(frame.bars[1], nullptr);
+    QScrollBar& across = *frame.bars[0];
+    QScrollBar& upDown = *frame.bars[1];
+    EXPECT_FALSE(frame.resetEnabled) << "a fresh view is at its reset";
+    EXPECT_FALSE(Enabled(ID_RESET_VIEW));
+
+    const float panX = m_buffer->GetViewAngle(0).GetPan()[0];
+    across.triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(across.value(), -6);
+    EXPECT_FLOAT_EQ(m_buffer->GetViewAngle(0).GetPan()[0], panX + 0.5f);
+    EXPECT_TRUE(frame.resetEnabled);
+    EXPECT_TRUE(Enabled(ID_RESET_VIEW));
+    across.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(across.value(), 0);
+
+    struct Case
+    {
+        QScrollBar* bar;
+        QAbstractSlider::SliderAction action;
+        int steps;
+        int expected;
+    };
+    // 2.5 a page: 16 pages reach 40; further pages stop there.
+    const Case cases[] = {
+        {&across, QAbstractSlider::SliderPageStepSub, 20, -500},
+        {&across, QAbstractSlider::SliderPageStepAdd, 40, 500},
+        {&upDown, QAbstractSlider::SliderSingleStepSub, 1, -6},
+        {&upDown, QAbstractSlider::SliderSingleStepSub, 200, -500},
+        {&upDown, QAbstractSlider::SliderPageStepAdd, 1, -468},
+    };
+    for (const Case& row : cases) {
+        for (int step = 0; step < row.steps; ++step)
+            row.bar->triggerAction(row.action);
+        EXPECT_EQ(row.bar->value(), row.expected) << row.action << " x" << row.steps;
+    }
+
+    // The thumb dragged: the position follows it.
+    across.setSliderDown(true);
+    across.setSliderPosition(250);
+    across.setSliderDown(false);
+    EXPECT_EQ(across.value(), 250);
+
+    m_buffer->SetPlaying(true);
+    across.triggerAction(QAbstractSlider::SliderSingleStepSub);
+    m_buffer->SetPlaying(false);
+    EXPECT_EQ(across.value(), 250) << "a playing buffer keeps its view";
+
+    m_view->OnCommand(ID_RESET_VIEW);
+    EXPECT_EQ(across.value(), 0);
+    EXPECT_EQ(upDown.value(), 0);
+    EXPECT_EQ(m_buffer->GetViewAngle(0).GetPan(), (std::array<float, 2>{0.0f, 0.0f}));
+    EXPECT_EQ(m_view->GetSplitRatios(), (std::array<double, 2>{0.5, 0.5}));
+    EXPECT_FALSE(frame.resetEnabled);
+    EXPECT_FALSE(Enabled(ID_RESET_VIEW));
+    m_view->SetCanvasFrame(nullptr);
+}
+
+// A middle press in the multi view makes the view angle under it current.
+TEST_F(CanvasViewCommands, AMiddlePressMakesTheViewUnderItCurrent)
+{
+    m_view->OnCommand(ID_VIEW_MULTI);
+    ASSERT_TRUE(m_view->IsMultiView());
+    const QRect shown = m_view->GetCanvasRect();
+    // Three quarters across and down: the bottom right view (2).
+    const QPointF at(shown.left() + shown.width() * 3 / 4, shown.top() + shown.height() * 3 / 4);
+    QMouseEvent press(QEvent::MouseButtonPress, at, m_view->mapToGlobal(at), Qt::MiddleButton, Qt::MiddleButton, {});
+    QApplication::sendEvent(m_view.get(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, m_view->mapToGlobal(at), Qt::MiddleButton, Qt::NoButton, {});
+    QApplication::sendEvent(m_view.get(), &release);
+    EXPECT_EQ(m_buffer->GetCurrentViewAngle(), 2u);
+    m_view->OnCommand(ID_VIEW_FRONT);
+}
+
+// A profile's layout coming back with its words set gives the frame its
+// saved bars again; without them only the background settings are read.
+TEST_F(CanvasViewCommands, TheLayoutMessageWithItsWordsLoadsTheFramesBars)
+{
+    CommandsFrame frame;
+    m_view->SetCanvasFrame(&frame);
+    intptr_t answer = 0;
+    ASSERT_TRUE(SendMessage(m_view->GetMessageReceiver(), msg::UWM_LAYOUT_RESTORED, 0, 0, nullptr, 1000, &answer));
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(frame.barStateLoads, 0);
+    ASSERT_TRUE(SendMessage(m_view->GetMessageReceiver(), msg::UWM_LAYOUT_RESTORED, 1, 1, nullptr, 1000, &answer));
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(frame.barStateLoads, 1);
+    m_view->SetCanvasFrame(nullptr);
 }
 
 } // namespace

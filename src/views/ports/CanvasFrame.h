@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class QScrollBar;
+
 namespace orvia::views {
 
 class ICanvasFrame
@@ -21,6 +23,15 @@ public:
     // A command the view routes on to its frame after handling it; true
     // when the frame took it.
     virtual bool OnFrameCommand(uint32_t command) = 0;
+    // Reset View is offered (false: the view is in its reset state and the
+    // button shows greyed).
+    virtual void SetResetViewEnabled(bool enabled) = 0;
+    // The view's two canvas scroll bars: the frame lays them out along the
+    // view's bottom and right edges and shows them.
+    virtual void PlaceCanvasScrollBars(QScrollBar* across, QScrollBar* upDown) = 0;
+    // The bars' saved places (a damaged record is refused and leaves the
+    // bars as they are); true when taken.
+    virtual bool LoadBarState() = 0;
 };
 
 } // namespace orvia::views
