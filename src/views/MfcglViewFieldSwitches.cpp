@@ -19,6 +19,9 @@
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/window/Window2D.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/characters/CharacterSurfaces.h"
+#include "objects2d/DBLinkInfo.h"
 #include "views/ports/PropertyBar.h"
 
 namespace {
@@ -81,4 +84,83 @@ void CMfcglViewCommands::OnDisableInterfaceFields(CMfcglView& view)
     if (orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>())
         bars->ClearTemplateBarLinks(view, true);
     view.RecordCommand(orvia::cmd::ID_DISABLE_INTERFACE_FIELDS);
+}
+
+namespace {
+
+// The low byte of a data link's options word switches the link on.
+constexpr int32_t kDataLinkSwitchBits = 0xFF;
+
+// A primitive's own link record with its switch off; false when it keeps
+// no record or has it off already.
+bool SwitchOffPrimitiveDataLink(CPrimitive& primitive)
+{
+    ::DBLinkInfo record;
+    if (!primitive.GetDataLink(&record) || (record.nOption & kDataLinkSwitchBits) == 0)
+        return false;
+    record.nOption &= ~kDataLinkSwitchBits;
+    return primitive.SetDataLink(0, &record);
+}
+
+void SwitchOffWindowRegionDataLinks(CWindow2D& window)
+{
+    CMyElementOL& regions = window.LegacyWindow().DisplayData().ElementList();
+    for (int32_t region = 1; region < regions.GetNumberOfTextRegions(); ++region) {
+        if (CLegacyRowBased* rows = regions.GetTextRegionPtr(region))
+            rows->SetLinkWord(rows->LinkWord() & ~kDataLinkSwitchBits);
+    }
+}
+
+void SwitchOffCharacterLayerDataLinks(CCharacterPrimitive& character)
+{
+    for (int32_t surface = 0; surface < orvia::CharacterSurfaces::kSurfaceCount; ++surface) {
+        for (orvia::SurfaceLayer* layer = character.Surfaces().Surface(surface); layer; layer = layer->next.get())
+            layer->linkWords[orvia::SurfaceLayer::kLinkOptions] &= ~static_cast<uint32_t>(kDataLinkSwitchBits);
+    }
+}
+
+// The kind of primitive decides where it keeps its link: images, movies,
+// 3D templates and the rest keep their own record.
+void SwitchOffNodeDataLinks(CPrimitive& primitive)
+{
+    if (auto* window = dynamic_cast<CWindow2D*>(&primitive))
+        SwitchOffWindowRegionDataLinks(*window);
+    else if (auto* character = dynamic_cast<CCharacterPrimitive*>(&primitive))
+        SwitchOffCharacterLayerDataLinks(*character);
+    else
+        SwitchOffPrimitiveDataLink(primitive);
+}
+
+} // namespace
+
+// Unless a macro runs it, the operator confirms first. Every node of the
+// current scene loses its database links: a text window's regions from 1
+// on, the primitive's own link (images, movies, 3D templates, any other),
+// a character primitive's texture layers, and the links of the node's
+// animated attributes. The template bar's data-link options for the next
+// field go too. A macro being recorded gets the command.
+void CMfcglViewCommands::OnDisableDBLinkFields(CMfcglView& view)
+{
+    const orvia::IMacroEngine* macros = orvia::Service<orvia::IMacroEngine>();
+    if (!macros || !macros->IsMacroExecuting()) {
+        orvia::PromptRequest request;
+        request.text = QStringLiteral("Disable DBLink for this message?");
+        request.buttons = orvia::PromptButtons::YesNo;
+        request.icon = orvia::PromptIcon::Warning;
+        request.defaultAnswer = orvia::IDNO;
+        if (orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request) != orvia::IDYES)
+            return;
+    }
+    CSceneGraph* scene = view.GetCurrentScene();
+    if (!view.GetDocument() || !scene)
+        return;
+    for (CNode* node = scene->GetNextNodeInTransform(nullptr, nullptr); node;
+         node = scene->GetNextNodeInTransform(node, nullptr)) {
+        if (CPrimitive* primitive = node->GetPrimitive())
+            SwitchOffNodeDataLinks(*primitive);
+        node->ClearAttributeDataLinks();
+    }
+    if (orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>())
+        bars->ClearTemplateBarLinks(view, false);
+    view.RecordCommand(orvia::cmd::ID_DISABLE_DBLINK_FIELDS);
 }
