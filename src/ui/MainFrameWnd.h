@@ -738,6 +738,8 @@ private:
     void StoreHtmlUrls() const;
     // The update table's handlers (MainFrameWndUpdate.cpp).
     void UpdateClockTimer(orvia::cmd::CommandState& state) const;
+    void UpdatePlaylistCommands(orvia::cmd::CommandState& state) const;
+    void UpdateDocumentInfo(orvia::cmd::CommandState& state) const;
     void UpdateConfigureHardware(orvia::cmd::CommandState& state) const;
     void UpdateItvEventWindow(orvia::cmd::CommandState& state) const;
     void UpdateGlobalKeyframesState(orvia::cmd::CommandState& state) const;
