@@ -12,6 +12,8 @@
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/animation/KeyDBLink.h"
+#include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
@@ -119,6 +121,31 @@ void SwitchOffCharacterLayerDataLinks(CCharacterPrimitive& character)
     }
 }
 
+// Every key's database link of the node, over all its transformations,
+// switched off (the source and field stay).
+void SwitchOffKeyDataLinks(CNode& node)
+{
+    for (QString name; node.GetNextTransformation(name);) {
+        CTransformation* transformation = node.FindTransformation(name);
+        if (!transformation)
+            continue;
+        for (int32_t attributeId : transformation->GetTrackIds()) {
+            int32_t frame = transformation->GetFirstKeyFrame(attributeId);
+            while (frame >= 0) {
+                if (KeyDBLink* link = transformation->GetKeyDBLink(attributeId, frame, false))
+                    link->number2 &= ~kDataLinkSwitchBits;
+                int32_t next = transformation->GetNextKeyFrame(attributeId, frame);
+                // Both fields' keys of one frame: the next key is a later frame's.
+                if (next == frame)
+                    next = transformation->GetNextKeyFrame(attributeId, frame + 1);
+                if (next <= frame)
+                    break;
+                frame = next;
+            }
+        }
+    }
+}
+
 // The kind of primitive decides where it keeps its link: images, movies,
 // 3D templates and the rest keep their own record.
 void SwitchOffNodeDataLinks(CPrimitive& primitive)
@@ -158,7 +185,7 @@ void CMfcglViewCommands::OnDisableDBLinkFields(CMfcglView& view)
          node = scene->GetNextNodeInTransform(node, nullptr)) {
         if (CPrimitive* primitive = node->GetPrimitive())
             SwitchOffNodeDataLinks(*primitive);
-        node->ClearAttributeDataLinks();
+        SwitchOffKeyDataLinks(*node);
     }
     if (orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>())
         bars->ClearTemplateBarLinks(view, false);

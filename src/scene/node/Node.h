@@ -524,10 +524,6 @@ public:
     // is no number leaves the key alone). The number of keys updated, or -1
     // as soon as a query answers -1.
     int32_t UpdateKeyFrameDataLinks(const KeyLinkQuery& query);
-    // Every key's database link, over all transformations, switched off
-    // (the low byte of its options word; the source and field stay). The
-    // number of links visited.
-    int32_t ClearAttributeDataLinks();
     // The node follows another: it has auto-follow settings naming a reference.
     bool HasAutoFollow() const;
 

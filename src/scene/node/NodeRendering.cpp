@@ -382,27 +382,6 @@ int32_t CNode::CollectDBLinks(QStringList& names) const
     return count;
 }
 
-int32_t CNode::ClearAttributeDataLinks()
-{
-    constexpr int32_t kKeyLinkSwitchBits = 0xFF;
-    std::lock_guard<std::recursive_mutex> guard(m_transformations.GetLock());
-    int32_t visited = 0;
-    for (CTransformation* t : m_transformations.Objects()) {
-        if (!t) {
-            continue;
-        }
-        for (int32_t attributeId : t->GetTrackIds()) {
-            for (int32_t frame : KeyFramesOf(*t, attributeId)) {
-                if (KeyDBLink* link = t->GetKeyDBLink(attributeId, frame, false)) {
-                    link->number2 &= ~kKeyLinkSwitchBits;
-                    ++visited;
-                }
-            }
-        }
-    }
-    return visited;
-}
-
 int32_t CNode::UpdateKeyFrameDataLinks(const KeyLinkQuery& query)
 {
     std::lock_guard<std::recursive_mutex> guard(m_transformations.GetLock());
