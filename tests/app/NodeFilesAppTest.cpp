@@ -54,7 +54,7 @@ public:
 bool SceneHasNode(CSceneGraph& scene, const QString& name)
 {
     for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node)) {
-        if (node->GetName() == name)
+        if (node->GetNodeName() == name)
             return true;
     }
     return false;
@@ -68,10 +68,11 @@ void AnswerNodeDialog(std::function<bool(CNodeFileDialog&)> answer, QString* tit
         auto* dialog = dynamic_cast<CNodeFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr) << "the command opens the node file dialog";
         *title = dialog->windowTitle();
+        QDialog& box = *dialog;
         if (answer(*dialog))
-            dialog->accept();
+            box.accept();
         else
-            dialog->reject();
+            box.reject();
     });
 }
 

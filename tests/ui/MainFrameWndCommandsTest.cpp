@@ -306,7 +306,7 @@ class NoPlaylistWindows : public orvia::ui::IPlaylistWindows
 {
 public:
     std::vector<QMdiSubWindow*> PlaylistFrames() override { return {}; }
-    void ShowClockTime(const std::function<TimeCodeValue()>&) override {}
+    void ShowClockTime(const std::function<orvia::TimeCodeValue()>&) override {}
     bool RunningLine(QString*) override { return false; }
 };
 

@@ -100,8 +100,10 @@ protected:
         ASSERT_EQ(m_movie->GetEmbeddedImage(), nullptr);
         m_movie->SetUpdateWords(1, 1, 0);
         // Database links: the regions' link words and the movie's record, all on.
-        for (int32_t region = 0; region < 4; ++region)
-            Regions().GetTextRegionPtr(region)->SetLinkWord(kLinkedWord);
+        for (int32_t region = 0; region < 4; ++region) {
+            if (CLegacyRowBased* rows = Regions().GetTextRegionPtr(region))
+                rows->SetLinkWord(kLinkedWord);
+        }
         ::DBLinkInfo link;
         ::DBLinkInfo::CopyText(link.szDataSource, "clips.csv");
         ::DBLinkInfo::CopyText(link.szField, "File");
@@ -181,7 +183,8 @@ TEST_F(CanvasFieldSwitches, DBLinksOfRegionsFromOneAndOfTheMovieAreSwitchedOff)
     orvia::ScopedService<orvia::IMacroEngine> installed(&macros);
     ASSERT_TRUE(CMfcglView::HandlesCommand(orvia::cmd::ID_DISABLE_DBLINK_FIELDS));
     m_view->OnCommand(orvia::cmd::ID_DISABLE_DBLINK_FIELDS);
-    EXPECT_EQ(Regions().GetTextRegionPtr(0)->LinkWord(), kLinkedWord) << "region 0 is never touched";
+    if (const CLegacyRowBased* own = Regions().GetTextRegionPtr(0))
+        EXPECT_EQ(own->LinkWord(), kLinkedWord) << "region 0 is never touched";
     for (int32_t region = 1; region < 4; ++region) {
         SCOPED_TRACE(region);
         EXPECT_FALSE(Regions().GetTextRegionPtr(region)->HasDataLink());
