@@ -81,6 +81,7 @@ std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRow
         Map::Row(ID_IMPORT_FROM_CLIP_SERVER, Map::Run<&CMainFrameWnd::OnImportFromClipServer>),
         Map::Row(ID_EXPORT_TO_VARANOX, Map::Run<&CMainFrameWnd::OnExportToVaranox>),
         Map::Row(ID_EXPORT_TO_LEGACY_CG, Map::Run<&CMainFrameWnd::OnExportToVaranox>),
+        Map::Row(ID_IMPORT_LEGACY_MESSAGE, Map::Run<&CMainFrameWnd::OnImportFromVaranox>),
         Map::Row(ID_EXPORT_NODES, Map::Run<&CMainFrameWnd::OnExportNodes>),
         Map::Row(ID_IMPORT_NODES, Map::Run<&CMainFrameWnd::OnImportNodes>),
         Map::Row(ID_IMPORT_FROM_VARANOX, Map::Run<&CMainFrameWnd::OnImportFromVaranox>),

@@ -47,7 +47,7 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                {orvia::cmd::ID_IMPORT_FROM_STILL_STORE, "Import from &Still Store"},
                                                {orvia::cmd::ID_EXPORT_TO_STILL_STORE, "Export to S&till Store"},
                                                {orvia::cmd::ID_EXPORT_TO_LEGACY_CG, "Export &To Varanox!"},
-                                               {orvia::cmd::ID_IMPORT_FROM_VARANOX, "Import from &Varanox!"},
+                                               {orvia::cmd::ID_IMPORT_LEGACY_MESSAGE, "Import from &Varanox!"},
                                                {0, nullptr},
                                                {orvia::cmd::ID_EXPORT_NODES, "Export &Nodes..."},
                                                {orvia::cmd::ID_IMPORT_NODES, "Import N&odes..."},
