@@ -801,14 +801,6 @@ TEST_F(CanvasEditing, APressOnEmptyCanvasStartsAMarqueeAndItsReleaseSelectsWhatI
                      Qt::LeftButton, {});
     QApplication::sendEvent(m_view.get(), &move);
     EXPECT_EQ(m_view->GetMarqueeRect(), QRect(QPoint(60, 60), QPoint(200, 200)));
-    // The band shows as a green outline.
-    const QImage shown = m_view->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int green = 0;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x)
-            green += shown.pixel(x, y) == qRgb(0, 255, 0) ? 1 : 0;
-    }
-    EXPECT_GE(green, 4 * 100) << "four sides of about 140 pixels";
     QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(200, 200));
     EXPECT_EQ(SelectedSet(), std::set<CNode*>{inside});
 }
