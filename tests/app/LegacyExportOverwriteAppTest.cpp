@@ -80,7 +80,7 @@ TEST(OrviaAppLegacyExportOverwrite, DecliningTheOverwriteExportsThroughAPrivateT
         QTimer::singleShot(0, [&] {
             auto* dialog = dynamic_cast<ui::CRGBFTPSaveDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
-            dialog->TextMessageButton()->setChecked(true);
+            dialog->RgbMessageButton()->setChecked(true);
             dialog->LocalEnableBox()->setChecked(true);
             dialog->LocalFolderBox()->setCurrentText(QString::fromStdString(local.path()));
             dialog->FtpEnableBox()->setChecked(true);
@@ -102,7 +102,8 @@ TEST(OrviaAppLegacyExportOverwrite, DecliningTheOverwriteExportsThroughAPrivateT
         ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
         EXPECT_EQ(keptFile.readAll(), QByteArray("the message kept here")) << "No keeps the local file";
         QFile uploaded(QString::fromStdString(server.PathOf("msgs/.0042")));
-        ASSERT_TRUE(uploaded.open(QIODevice::ReadOnly)) << "the export reached the machine";
+        ASSERT_TRUE(uploaded.open(QIODevice::ReadOnly)) << "the export reached the machine; asked: "
+                                                        << answers->texts.join(QLatin1Char('|')).toStdString();
         EXPECT_GT(uploaded.size(), 0);
         EXPECT_NE(uploaded.readAll(), QByteArray("the message kept here"));
         EXPECT_EQ(PassingFiles(), before) << "the temporary file is gone after the upload";

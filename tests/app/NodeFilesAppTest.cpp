@@ -105,6 +105,8 @@ TEST(OrviaAppNodeFiles, ExportNodesThenImportThemIntoAnotherMessage)
         auto* node = new CNode(new C2DObjectPrimitive, scene, true);
         node->SetName(QStringLiteral("Station Logo"));
         ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+        // As an insert leaves it: on the timeline, which the export writes.
+        scene->AddTimelineNode(node);
 
         LineRecorder recorder;
         ScopedService<IMacroRecorder> recording(&recorder);
