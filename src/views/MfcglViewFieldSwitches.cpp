@@ -52,6 +52,20 @@ CPrimitive* FieldSwitchTarget(CPrimitive* primitive)
     return primitive;
 }
 
+// While a macro executes nothing asks; otherwise the operator's Yes.
+bool FieldSwitchConfirmed(const QString& question, orvia::PromptIcon icon)
+{
+    const orvia::IMacroEngine* macros = orvia::Service<orvia::IMacroEngine>();
+    if (macros && macros->IsMacroExecuting())
+        return true;
+    orvia::PromptRequest request;
+    request.text = question;
+    request.buttons = orvia::PromptButtons::YesNo;
+    request.icon = icon;
+    request.defaultAnswer = orvia::IDNO;
+    return orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request) == orvia::IDYES;
+}
+
 } // namespace
 
 // Unless a macro runs it, the operator confirms first. Every node of the
@@ -61,16 +75,8 @@ CPrimitive* FieldSwitchTarget(CPrimitive* primitive)
 // command.
 void CMfcglViewCommands::OnDisableInterfaceFields(CMfcglView& view)
 {
-    const orvia::IMacroEngine* macros = orvia::Service<orvia::IMacroEngine>();
-    if (!macros || !macros->IsMacroExecuting()) {
-        orvia::PromptRequest request;
-        request.text = QStringLiteral("Disable all Vexlan fields?");
-        request.buttons = orvia::PromptButtons::YesNo;
-        request.icon = orvia::PromptIcon::Question;
-        request.defaultAnswer = orvia::IDNO;
-        if (orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request) != orvia::IDYES)
-            return;
-    }
+    if (!FieldSwitchConfirmed(QStringLiteral("Disable all Vexlan fields?"), orvia::PromptIcon::Question))
+        return;
     CSceneGraph* scene = view.GetCurrentScene();
     if (!view.GetDocument() || !scene)
         return;
@@ -168,16 +174,8 @@ void SwitchOffNodeDataLinks(CPrimitive& primitive)
 // field go too. A macro being recorded gets the command.
 void CMfcglViewCommands::OnDisableDBLinkFields(CMfcglView& view)
 {
-    const orvia::IMacroEngine* macros = orvia::Service<orvia::IMacroEngine>();
-    if (!macros || !macros->IsMacroExecuting()) {
-        orvia::PromptRequest request;
-        request.text = QStringLiteral("Disable DBLink for this message?");
-        request.buttons = orvia::PromptButtons::YesNo;
-        request.icon = orvia::PromptIcon::Warning;
-        request.defaultAnswer = orvia::IDNO;
-        if (orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request) != orvia::IDYES)
-            return;
-    }
+    if (!FieldSwitchConfirmed(QStringLiteral("Disable DBLink for this message?"), orvia::PromptIcon::Warning))
+        return;
     CSceneGraph* scene = view.GetCurrentScene();
     if (!view.GetDocument() || !scene)
         return;
