@@ -42,15 +42,15 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                {orvia::cmd::ID_RECORD_MESSAGE, "&Record Message"},
                                                {orvia::cmd::ID_DOCUMENT_INFO, "Message Info..."},
                                                {0, nullptr},
+                                               {orvia::cmd::ID_EXPORT_NODES, "Export &Nodes..."},
+                                               {orvia::cmd::ID_IMPORT_NODES, "Import N&odes..."},
+                                               {0, nullptr},
                                                {orvia::cmd::ID_EXPORT_TO_CLIP_SERVER, "&Export to Clip Server"},
                                                {orvia::cmd::ID_IMPORT_FROM_CLIP_SERVER, "I&mport from Clip Server"},
                                                {orvia::cmd::ID_IMPORT_FROM_STILL_STORE, "Import from &Still Store"},
                                                {orvia::cmd::ID_EXPORT_TO_STILL_STORE, "Export to S&till Store"},
                                                {orvia::cmd::ID_EXPORT_TO_LEGACY_CG, "Export &To Varanox!"},
                                                {orvia::cmd::ID_IMPORT_LEGACY_MESSAGE, "Import from &Varanox!"},
-                                               {0, nullptr},
-                                               {orvia::cmd::ID_EXPORT_NODES, "Export &Nodes..."},
-                                               {orvia::cmd::ID_IMPORT_NODES, "Import N&odes..."},
                                                {0, nullptr},
                                                {orvia::cmd::ID_APP_EXIT, "E&xit"}});
     m_exit = m_file->actions().constLast();

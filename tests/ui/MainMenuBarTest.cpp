@@ -147,10 +147,9 @@ TEST_F(MainMenuBarOfTheWindow, TheFileMenuListsTheCanvasDocumentsRecentFilesAndO
     QMenu* file = m_menus->FileMenu();
     m_menus->UpdateMenu(file);
     EXPECT_EQ(Texts(file), (QStringList{"&New", "New &Canvas", "&Open...", "-", "&Save", "Save &As...", "&Record Message", "Message Info...",
-                                        "-", "&Export to Clip Server", "I&mport from Clip Server",
+                                        "-", "Export &Nodes...", "Import N&odes...", "-", "&Export to Clip Server", "I&mport from Clip Server",
                                         "Import from &Still Store", "Export to S&till Store", "Export &To Varanox!",
-                                        "Import from &Varanox!", "-", "Export &Nodes...", "Import N&odes...", "-",
-                                        "Recent File", "-", "E&xit"}))
+                                        "Import from &Varanox!", "-", "Recent File", "-", "E&xit"}))
         << "without a canvas document a greyed item stands in the list's place";
     EXPECT_FALSE(file->actions().at(19)->isEnabled());
 
@@ -160,10 +159,10 @@ TEST_F(MainMenuBarOfTheWindow, TheFileMenuListsTheCanvasDocumentsRecentFilesAndO
     m_document.RecentFiles().Add(folder + QStringLiteral("/00000002.orv"));
     m_menus->UpdateMenu(file);
     EXPECT_EQ(Texts(file), (QStringList{"&New", "New &Canvas", "&Open...", "-", "&Save", "Save &As...", "&Record Message", "Message Info...",
-                                        "-", "&Export to Clip Server", "I&mport from Clip Server",
+                                        "-", "Export &Nodes...", "Import N&odes...", "-", "&Export to Clip Server", "I&mport from Clip Server",
                                         "Import from &Still Store", "Export to S&till Store", "Export &To Varanox!",
-                                        "Import from &Varanox!", "-", "Export &Nodes...", "Import N&odes...", "-",
-                                        "&1 00000002.orv", "&2 00000001.orv", "-", "E&xit"}));
+                                        "Import from &Varanox!", "-", "&1 00000002.orv", "&2 00000001.orv", "-",
+                                        "E&xit"}));
     // The second file is the second recent-file command, which the
     // application opens by name.
     EXPECT_TRUE(m_menus->Choose(file, orvia::cmd::ID_FILE_MRU_FIRST + 1));
