@@ -982,6 +982,17 @@ public:
     // The "Save Animation" dialog's legacy RGBA kind: the still of the canvas
     // under `path`, named by the file's base name.
     bool ExportLegacyRgba(const QString& path) override;
+    // ---- node-object files (MainFrameExports.cpp) ----
+    // The canvas scene's nodes written to `path` as a node-object file (the
+    // version word 2, then the nodes), with every transformation when the
+    // "EXPORT ALL TRANSITIONS" preference is on. The file is written beside
+    // its destination and moved over it only once whole: a failed write
+    // leaves an older file as it was. False for an empty path, without a
+    // canvas scene, or when the file could not be written.
+    bool ExportNodesToFile(const QString& path);
+    // A node-object file's nodes merged into the canvas scene; false when
+    // the file is not a node-object file or could not be read.
+    bool ImportNodeObjects(const QString& path);
     // The safe-title area as "Save Animation"'s Clip to Safe Title reads it.
     std::optional<SafeTitleRect> GetSafeTitleRect() const override;
     // While set (the legacy exchange's batch export and fetch), its

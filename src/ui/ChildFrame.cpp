@@ -110,8 +110,9 @@ void CChildFrame::SetTransportState(int32_t state)
 
 bool CChildFrame::OnFrameCommand(uint32_t command)
 {
-    // The view's context menus open the properties window through the main window.
-    if (command == orvia::cmd::ID_WINDOW_PROPERTIES) {
+    // The view's context menus open the properties window and the clip
+    // control panel through the main window (the panel is the application's).
+    if (command == orvia::cmd::ID_WINDOW_PROPERTIES || command == orvia::cmd::ID_CLIP_CONTROL_PANEL) {
         auto* main = dynamic_cast<CMainFrameWnd*>(window());
         return main && main->OnCommand(command);
     }

@@ -260,6 +260,14 @@ public:
     // the canvas view (MainFrameWndClipServer.cpp).
     void OnClipServerInterface();
     void OnExportToClipServer();
+    // ID_EXPORT_NODES and ID_IMPORT_NODES (MainFrameWndExports.cpp): the
+    // node-object file dialogs in the messages folder; an export stores the
+    // dialog's "Export all Transitions" box in the preferences and writes
+    // the file through CMainFrame::ExportNodesToFile, an import merges the
+    // file's nodes into the canvas scene. Each records its macro line; a
+    // cancelled dialog records nothing.
+    void OnExportNodes();
+    void OnImportNodes();
     // "Export To Varanox!" and "Import from Varanox!" (MainFrameWndVaranox.cpp).
     void OnExportToVaranox();
     void OnImportFromVaranox();
@@ -732,6 +740,8 @@ private:
     void StoreHtmlUrls() const;
     // The update table's handlers (MainFrameWndUpdate.cpp).
     void UpdateClockTimer(orvia::cmd::CommandState& state) const;
+    void UpdatePlaylistCommands(orvia::cmd::CommandState& state) const;
+    void UpdateDocumentInfo(orvia::cmd::CommandState& state) const;
     void UpdateConfigureHardware(orvia::cmd::CommandState& state) const;
     void UpdateItvEventWindow(orvia::cmd::CommandState& state) const;
     void UpdateGlobalKeyframesState(orvia::cmd::CommandState& state) const;

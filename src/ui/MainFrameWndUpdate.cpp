@@ -17,6 +17,7 @@
 #include "ui/MainFrameIds.h"
 #include "ui/ToolBarImages.h"
 #include "ui/ports/HtmlBrowser.h"
+#include "ui/ports/PlaylistWindows.h"
 #include "ui/ports/ShotBoxDisplay.h"
 #include "core/preferences/Preferences.h"
 #include "platform/services/ServiceSlot.h"
@@ -135,6 +136,9 @@ std::span<const CMainFrameWnd::CommandMap::UpdateRow> CMainFrameWnd::UpdateRows(
         Map::Update(ID_TRANSITION_PICKER, Map::State<&CMainFrameWnd::UpdateTransitionDialogs>),
         Map::Update(ID_FALLBACK_TRANSITION, Map::State<&CMainFrameWnd::UpdateTransitionDialogs>),
         Map::Update(ID_MULTIFX_CONTROL, Map::State<&CMainFrameWnd::UpdateMultiFxControl>),
+        Map::Update(ID_WINDOW_PLAYLIST, Map::State<&CMainFrameWnd::UpdatePlaylistCommands>),
+        Map::Update(ID_NEW_PLAYLIST, Map::State<&CMainFrameWnd::UpdatePlaylistCommands>),
+        Map::Update(ID_DOCUMENT_INFO, Map::State<&CMainFrameWnd::UpdateDocumentInfo>),
     };
     return kRows;
 }
@@ -147,6 +151,18 @@ bool CMainFrameWnd::OnUpdateCommand(uint32_t command, orvia::cmd::CommandState& 
     // The handlers only read the window.
     row->update(const_cast<CMainFrameWnd&>(*this), command, state);
     return true;
+}
+
+// The playlist commands need the playlist documents.
+void CMainFrameWnd::UpdatePlaylistCommands(orvia::cmd::CommandState& state) const
+{
+    state.enabled = orvia::Service<orvia::ui::IPlaylistWindows>() != nullptr;
+}
+
+// "Message Info..." tells what there is, also without a canvas.
+void CMainFrameWnd::UpdateDocumentInfo(orvia::cmd::CommandState& state) const
+{
+    state.enabled = true;
 }
 
 // The clock and the timer go into a canvas a person edits.

@@ -42,15 +42,24 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                {orvia::cmd::ID_RECORD_MESSAGE, "&Record Message"},
                                                {orvia::cmd::ID_DOCUMENT_INFO, "Message Info..."},
                                                {0, nullptr},
+                                               {orvia::cmd::ID_EXPORT_NODES, "Export &Nodes..."},
+                                               {orvia::cmd::ID_IMPORT_NODES, "Import N&odes..."},
+                                               {0, nullptr},
                                                {orvia::cmd::ID_EXPORT_TO_CLIP_SERVER, "&Export to Clip Server"},
                                                {orvia::cmd::ID_IMPORT_FROM_CLIP_SERVER, "I&mport from Clip Server"},
                                                {orvia::cmd::ID_IMPORT_FROM_STILL_STORE, "Import from &Still Store"},
                                                {orvia::cmd::ID_EXPORT_TO_STILL_STORE, "Export to S&till Store"},
-                                               {orvia::cmd::ID_EXPORT_TO_VARANOX, "Export &To Varanox!"},
-                                               {orvia::cmd::ID_IMPORT_FROM_VARANOX, "Import from &Varanox!"},
+                                               {orvia::cmd::ID_EXPORT_TO_LEGACY_CG, "Export &To Varanox!"},
+                                               {orvia::cmd::ID_IMPORT_LEGACY_MESSAGE, "Import from &Varanox!"},
                                                {0, nullptr},
                                                {orvia::cmd::ID_APP_EXIT, "E&xit"}});
     m_exit = m_file->actions().constLast();
+    for (QAction* action : m_file->actions()) {
+        if (action->data().toUInt() == orvia::cmd::ID_EXPORT_NODES)
+            action->setStatusTip(QStringLiteral("Export Nodes for Import in another Message"));
+        else if (action->data().toUInt() == orvia::cmd::ID_IMPORT_NODES)
+            action->setStatusTip(QStringLiteral("Import Node Objects into scene"));
+    }
     m_edit = AddMenu(QStringLiteral("&Edit"), {{orvia::cmd::ID_EDIT_UNDO, "&Undo\tCtrl+Z"},
                                                {orvia::cmd::ID_EDIT_REDO, "&Redo\tCtrl+Y"},
                                                {orvia::cmd::ID_UNDO_LIST, "Undo &List..."},
@@ -63,6 +72,9 @@ CMainMenuBar::CMainMenuBar(Hooks hooks, QMdiArea* children, QWidget* parent)
                                                {orvia::cmd::ID_EDIT_PASTE_IN_PLACE, "Paste in Pl&ace"},
                                                {orvia::cmd::ID_EDIT_DELETE, "&Delete"},
                                                {orvia::cmd::ID_DELETE_OBJECTS, "Delete &Objects"},
+                                               {0, nullptr},
+                                               {orvia::cmd::ID_DISABLE_INTERFACE_FIELDS, "Disable VL Fields\tAlt+U"},
+                                               {orvia::cmd::ID_DISABLE_DBLINK_FIELDS, "Disable DBLink Fields"},
                                                {0, nullptr},
                                                {orvia::cmd::ID_GROUP, "&Group"},
                                                {orvia::cmd::ID_UNGROUP, "U&ngroup"},

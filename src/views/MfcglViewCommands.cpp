@@ -49,6 +49,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         // The message file.
         Map::Row(ID_DELETE_MESSAGE, &RunStatic<CMfcglView, &CMfcglViewCommands::OnDeleteMessage>),
         Map::Row(ID_DISABLE_INTERFACE_FIELDS, &RunStatic<CMfcglView, &CMfcglViewCommands::OnDisableInterfaceFields>),
+        Map::Row(ID_DISABLE_DBLINK_FIELDS, &RunStatic<CMfcglView, &CMfcglViewCommands::OnDisableDBLinkFields>),
         // The 3D template bar.
         Map::Row(ID_3D_TEMPLATE_PROPERTIES, &RunStatic<CMfcglView, &CMfcglViewCommands::OnToggle3DTemplateProperties>),
         // Inserts.

@@ -125,6 +125,8 @@ public:
     static void OnStartAllOutputs(CMfcglView& view);
     // "Disable VL Fields" (MfcglViewFieldSwitches.cpp).
     static void OnDisableInterfaceFields(CMfcglView& view);
+    // "Disable DBLink Fields" (MfcglViewFieldSwitches.cpp).
+    static void OnDisableDBLinkFields(CMfcglView& view);
     // "3D Template Properties": "SHOW 3DTEMPLATE DLG" turned over; off hides
     // the bar, on shows the selected node's template in it.
     static void OnToggle3DTemplateProperties(CMfcglView& view);

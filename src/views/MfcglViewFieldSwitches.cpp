@@ -12,6 +12,8 @@
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/animation/KeyDBLink.h"
+#include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
@@ -19,6 +21,9 @@
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/window/Window2D.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/characters/CharacterSurfaces.h"
+#include "objects2d/DBLinkInfo.h"
 #include "views/ports/PropertyBar.h"
 
 namespace {
@@ -47,6 +52,20 @@ CPrimitive* FieldSwitchTarget(CPrimitive* primitive)
     return primitive;
 }
 
+// While a macro executes nothing asks; otherwise the operator's Yes.
+bool FieldSwitchConfirmed(const QString& question, orvia::PromptIcon icon)
+{
+    const orvia::IMacroEngine* macros = orvia::Service<orvia::IMacroEngine>();
+    if (macros && macros->IsMacroExecuting())
+        return true;
+    orvia::PromptRequest request;
+    request.text = question;
+    request.buttons = orvia::PromptButtons::YesNo;
+    request.icon = icon;
+    request.defaultAnswer = orvia::IDNO;
+    return orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request) == orvia::IDYES;
+}
+
 } // namespace
 
 // Unless a macro runs it, the operator confirms first. Every node of the
@@ -56,16 +75,8 @@ CPrimitive* FieldSwitchTarget(CPrimitive* primitive)
 // command.
 void CMfcglViewCommands::OnDisableInterfaceFields(CMfcglView& view)
 {
-    const orvia::IMacroEngine* macros = orvia::Service<orvia::IMacroEngine>();
-    if (!macros || !macros->IsMacroExecuting()) {
-        orvia::PromptRequest request;
-        request.text = QStringLiteral("Disable all Vexlan fields?");
-        request.buttons = orvia::PromptButtons::YesNo;
-        request.icon = orvia::PromptIcon::Question;
-        request.defaultAnswer = orvia::IDNO;
-        if (orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request) != orvia::IDYES)
-            return;
-    }
+    if (!FieldSwitchConfirmed(QStringLiteral("Disable all Vexlan fields?"), orvia::PromptIcon::Question))
+        return;
     CSceneGraph* scene = view.GetCurrentScene();
     if (!view.GetDocument() || !scene)
         return;
@@ -81,4 +92,100 @@ void CMfcglViewCommands::OnDisableInterfaceFields(CMfcglView& view)
     if (orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>())
         bars->ClearTemplateBarLinks(view, true);
     view.RecordCommand(orvia::cmd::ID_DISABLE_INTERFACE_FIELDS);
+}
+
+namespace {
+
+// The low byte of a data link's options word switches the link on.
+constexpr int32_t kDataLinkSwitchBits = 0xFF;
+
+// A primitive's own link record with its switch off; false when it keeps
+// no record or has it off already.
+bool SwitchOffPrimitiveDataLink(CPrimitive& primitive)
+{
+    ::DBLinkInfo record;
+    if (!primitive.GetDataLink(&record) || (record.nOption & kDataLinkSwitchBits) == 0)
+        return false;
+    record.nOption &= ~kDataLinkSwitchBits;
+    return primitive.SetDataLink(0, &record);
+}
+
+void SwitchOffWindowRegionDataLinks(CWindow2D& window)
+{
+    CMyElementOL& regions = window.LegacyWindow().DisplayData().ElementList();
+    for (int32_t region = 1; region < regions.GetNumberOfTextRegions(); ++region) {
+        if (CLegacyRowBased* rows = regions.GetTextRegionPtr(region))
+            rows->SetLinkWord(rows->LinkWord() & ~kDataLinkSwitchBits);
+    }
+}
+
+void SwitchOffCharacterLayerDataLinks(CCharacterPrimitive& character)
+{
+    for (int32_t surface = 0; surface < orvia::CharacterSurfaces::kSurfaceCount; ++surface) {
+        for (orvia::SurfaceLayer* layer = character.Surfaces().Surface(surface); layer; layer = layer->next.get())
+            layer->linkWords[orvia::SurfaceLayer::kLinkOptions] &= ~static_cast<uint32_t>(kDataLinkSwitchBits);
+    }
+}
+
+// Every key's database link of the node, over all its transformations,
+// switched off (the source and field stay).
+void SwitchOffKeyDataLinks(CNode& node)
+{
+    for (QString name; node.GetNextTransformation(name);) {
+        CTransformation* transformation = node.FindTransformation(name);
+        if (!transformation)
+            continue;
+        for (int32_t attributeId : transformation->GetTrackIds()) {
+            int32_t frame = transformation->GetFirstKeyFrame(attributeId);
+            while (frame >= 0) {
+                if (KeyDBLink* link = transformation->GetKeyDBLink(attributeId, frame, false))
+                    link->number2 &= ~kDataLinkSwitchBits;
+                int32_t next = transformation->GetNextKeyFrame(attributeId, frame);
+                // Both fields' keys of one frame: the next key is a later frame's.
+                if (next == frame)
+                    next = transformation->GetNextKeyFrame(attributeId, frame + 1);
+                if (next <= frame)
+                    break;
+                frame = next;
+            }
+        }
+    }
+}
+
+// The kind of primitive decides where it keeps its link: images, movies,
+// 3D templates and the rest keep their own record.
+void SwitchOffNodeDataLinks(CPrimitive& primitive)
+{
+    if (auto* window = dynamic_cast<CWindow2D*>(&primitive))
+        SwitchOffWindowRegionDataLinks(*window);
+    else if (auto* character = dynamic_cast<CCharacterPrimitive*>(&primitive))
+        SwitchOffCharacterLayerDataLinks(*character);
+    else
+        SwitchOffPrimitiveDataLink(primitive);
+}
+
+} // namespace
+
+// Unless a macro runs it, the operator confirms first. Every node of the
+// current scene loses its database links: a text window's regions from 1
+// on, the primitive's own link (images, movies, 3D templates, any other),
+// a character primitive's texture layers, and the links of the node's
+// animated attributes. The template bar's data-link options for the next
+// field go too. A macro being recorded gets the command.
+void CMfcglViewCommands::OnDisableDBLinkFields(CMfcglView& view)
+{
+    if (!FieldSwitchConfirmed(QStringLiteral("Disable DBLink for this message?"), orvia::PromptIcon::Warning))
+        return;
+    CSceneGraph* scene = view.GetCurrentScene();
+    if (!view.GetDocument() || !scene)
+        return;
+    for (CNode* node = scene->GetNextNodeInTransform(nullptr, nullptr); node;
+         node = scene->GetNextNodeInTransform(node, nullptr)) {
+        if (CPrimitive* primitive = node->GetPrimitive())
+            SwitchOffNodeDataLinks(*primitive);
+        SwitchOffKeyDataLinks(*node);
+    }
+    if (orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>())
+        bars->ClearTemplateBarLinks(view, false);
+    view.RecordCommand(orvia::cmd::ID_DISABLE_DBLINK_FIELDS);
 }

@@ -37,7 +37,9 @@ constexpr int32_t kLastStartedOutput = 4;
 // own file) is deleted. With "CONFIRMONERASE" on, an existing file is
 // deleted only after the operator confirms; a file that cannot be
 // deleted is reported on the status line (and, with the confirmation on,
-// in a message box). A macro being recorded gets the command.
+// in a message box). Afterwards, also when the operator cancels, the next
+// keypad digit starts a new message number. A macro being recorded gets
+// the command.
 void CMfcglViewCommands::OnDeleteMessage(CMfcglView& view)
 {
     CTimelineDoc* document = view.GetDocument();
@@ -59,9 +61,13 @@ void CMfcglViewCommands::OnDeleteMessage(CMfcglView& view)
         request.buttons = orvia::PromptButtons::OKCancel;
         request.icon = orvia::PromptIcon::Question;
         request.defaultAnswer = orvia::IDCANCEL;
-        if (orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request) != orvia::IDOK)
+        if (orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request) != orvia::IDOK) {
+            document->SetNumberEntryRestart(true);
             return;
+        }
     }
+    // Whatever comes of the delete, the next keypad digit starts a new number.
+    document->SetNumberEntryRestart(true);
     QFile file(path);
     QString error;
     if (!info.exists())

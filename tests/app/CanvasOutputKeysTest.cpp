@@ -16,6 +16,7 @@
 #include "platform/prompt/PromptService.h"
 #include "scene/ports/PluginEvents.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/AnsweringPresenter.h"
 #include "support/LogCapture.h"
 #include "support/ProgramArguments.h"
 #include "support/TempDir.h"
@@ -32,6 +33,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -140,6 +143,21 @@ TEST(CanvasOutputKeys, KeypadSlashSendsTheMessageToAirAndAltF5DeletesItsFile)
     PressCanvasKey(*view, Qt::Key_F5, Qt::AltModifier);
     EXPECT_EQ(log.Count("StatusText", message.filename().string() + " Deleted"), 1u);
     EXPECT_EQ(log.Count("StatusText", message.filename().string() + " Cannot Delete"), 1u);
+
+    // With the question on, Cancel keeps the file, and the next keypad
+    // digit starts a new message number.
+    app.GetMainFrame()->Preferences().Set(orvia::PrefInt::ConfirmOnErase, 1);
+    std::ofstream(message, std::ios::binary) << "message";
+    app.GetTimelineDoc()->SetNumberEntryRestart(false);
+    auto answers = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDCANCEL);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(false);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetPresenter(answers);
+    PressCanvasKey(*view, Qt::Key_F5, Qt::AltModifier);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
+    ASSERT_EQ(answers->texts.size(), 1);
+    EXPECT_TRUE(answers->texts.front().startsWith(QStringLiteral("Delete Message?\n"))) << answers->texts.front().toStdString();
+    EXPECT_TRUE(std::filesystem::exists(message));
+    EXPECT_TRUE(app.GetTimelineDoc()->IsNumberEntryRestart());
 
     EXPECT_EQ(app.ExitInstance(), 0);
 }

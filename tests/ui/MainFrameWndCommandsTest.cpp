@@ -24,6 +24,7 @@
 #include "ui/OrviaStatusBar.h"
 #include "ui/PlaybackKeyFilter.h"
 #include "ui/ToolBarImages.h"
+#include "ui/ports/PlaylistWindows.h"
 #include "views/MfcglView.h"
 
 #include "support/WidgetApplication.h"
@@ -299,6 +300,30 @@ TEST_F(MainFrameFace, TheUndoListRunsThePickedStepsOnTheCanvasDocument)
     EXPECT_EQ(m_window->ShowUndoList(true), 0);
     EXPECT_EQ(document.GetUndoList().UndoableCount(), 2);
     view->DetachDocument();
+}
+
+class NoPlaylistWindows : public orvia::ui::IPlaylistWindows
+{
+public:
+    std::vector<QMdiSubWindow*> PlaylistFrames() override { return {}; }
+    void ShowClockTime(const std::function<orvia::TimeCodeValue()>&) override {}
+    bool RunningLine(QString*) override { return false; }
+};
+
+// The playlist commands need the playlist documents; "Message Info..." is
+// always there, also without a canvas.
+TEST_F(MainFrameFace, PlaylistCommandsFollowThePlaylistDocuments)
+{
+    EXPECT_TRUE(m_window->IsCommandEnabled(orvia::cmd::ID_DOCUMENT_INFO));
+    {
+        orvia::ScopedService<orvia::ui::IPlaylistWindows> none(nullptr);
+        EXPECT_FALSE(m_window->IsCommandEnabled(orvia::cmd::ID_NEW_PLAYLIST));
+        EXPECT_FALSE(m_window->IsCommandEnabled(orvia::cmd::ID_WINDOW_PLAYLIST));
+    }
+    NoPlaylistWindows playlists;
+    orvia::ScopedService<orvia::ui::IPlaylistWindows> installed(&playlists);
+    EXPECT_TRUE(m_window->IsCommandEnabled(orvia::cmd::ID_NEW_PLAYLIST));
+    EXPECT_TRUE(m_window->IsCommandEnabled(orvia::cmd::ID_WINDOW_PLAYLIST));
 }
 
 TEST_F(MainFrameFace, GlobalKeyframesFollowTheButtonAndTheCommand)

@@ -147,11 +147,11 @@ TEST_F(MainMenuBarOfTheWindow, TheFileMenuListsTheCanvasDocumentsRecentFilesAndO
     QMenu* file = m_menus->FileMenu();
     m_menus->UpdateMenu(file);
     EXPECT_EQ(Texts(file), (QStringList{"&New", "New &Canvas", "&Open...", "-", "&Save", "Save &As...", "&Record Message", "Message Info...",
-                                        "-", "&Export to Clip Server", "I&mport from Clip Server",
+                                        "-", "Export &Nodes...", "Import N&odes...", "-", "&Export to Clip Server", "I&mport from Clip Server",
                                         "Import from &Still Store", "Export to S&till Store", "Export &To Varanox!",
                                         "Import from &Varanox!", "-", "Recent File", "-", "E&xit"}))
         << "without a canvas document a greyed item stands in the list's place";
-    EXPECT_FALSE(file->actions().at(16)->isEnabled());
+    EXPECT_FALSE(file->actions().at(19)->isEnabled());
 
     OpenCanvas();
     const QString folder = QDir::currentPath();
@@ -159,7 +159,7 @@ TEST_F(MainMenuBarOfTheWindow, TheFileMenuListsTheCanvasDocumentsRecentFilesAndO
     m_document.RecentFiles().Add(folder + QStringLiteral("/00000002.orv"));
     m_menus->UpdateMenu(file);
     EXPECT_EQ(Texts(file), (QStringList{"&New", "New &Canvas", "&Open...", "-", "&Save", "Save &As...", "&Record Message", "Message Info...",
-                                        "-", "&Export to Clip Server", "I&mport from Clip Server",
+                                        "-", "Export &Nodes...", "Import N&odes...", "-", "&Export to Clip Server", "I&mport from Clip Server",
                                         "Import from &Still Store", "Export to S&till Store", "Export &To Varanox!",
                                         "Import from &Varanox!", "-", "&1 00000002.orv", "&2 00000001.orv", "-",
                                         "E&xit"}));
@@ -172,7 +172,7 @@ TEST_F(MainMenuBarOfTheWindow, TheFileMenuListsTheCanvasDocumentsRecentFilesAndO
     // A file that drops out of the list drops out of the menu.
     m_document.RecentFiles().Remove(0);
     m_menus->UpdateMenu(file);
-    EXPECT_EQ(Texts(file).mid(16, 2), (QStringList{"&1 00000001.orv", "-"}));
+    EXPECT_EQ(Texts(file).mid(19, 2), (QStringList{"&1 00000001.orv", "-"}));
     EXPECT_FALSE(m_menus->Choose(file, orvia::cmd::ID_FILE_MRU_FIRST + 1)) << "no second item now";
 }
 

@@ -1,8 +1,9 @@
-// "Disable VL Fields" on the canvas view: a text window's regions from 1
-// on lose their update switches while region 0 keeps them, a movie with
-// no picture embedded loses its own update words, and the
-// operator's No (or no answer) changes nothing; while a macro executes the
-// command does not ask.
+// "Disable VL Fields" and "Disable DBLink Fields" on the canvas view: a
+// text window's regions from 1 on lose their update switches (or their
+// data-link switch) while region 0 keeps them, a movie with no picture
+// embedded loses its own update words (or its data link, keeping its
+// source), and the operator's No (or no answer) changes nothing; while a
+// macro executes neither command asks.
 
 #include "../support/scene/SceneTestSupport.h"
 
@@ -11,6 +12,7 @@
 #include "document/ports/MacroEngine.h"
 #include "gl/DualGL.h"
 #include "media/movie/MoviePrimitive.h"
+#include "objects2d/DBLinkInfo.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/egl/EglContext.h"
@@ -97,7 +99,19 @@ protected:
         // No file opened: the movie has no picture embedded yet.
         ASSERT_EQ(m_movie->GetEmbeddedImage(), nullptr);
         m_movie->SetUpdateWords(1, 1, 0);
+        // Database links: the regions' link words and the movie's record, all on.
+        for (int32_t region = 0; region < 4; ++region) {
+            if (CLegacyRowBased* rows = Regions().GetTextRegionPtr(region))
+                rows->SetLinkWord(kLinkedWord);
+        }
+        ::DBLinkInfo link;
+        ::DBLinkInfo::CopyText(link.szDataSource, "clips.csv");
+        ::DBLinkInfo::CopyText(link.szField, "File");
+        link.nRecord = 2;
+        link.nOption = 1;
+        ASSERT_TRUE(m_movie->SetDataLink(0, &link));
     }
+    static constexpr int32_t kLinkedWord = 0x00020001; // on, two decimals
     void TearDown() override
     {
         orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(false);
@@ -152,6 +166,34 @@ TEST_F(CanvasFieldSwitches, WhileAMacroExecutesRegionsFromOneAndTheMovieAreCutLo
     }
     EXPECT_EQ(m_movie->GetRemoteUpdate(), 0) << "without an embedded picture, the movie's own";
     EXPECT_EQ(m_movie->GetExternalUpdate(), 0);
+}
+
+TEST_F(CanvasFieldSwitches, DBLinksStayOnNo)
+{
+    m_view->OnCommand(orvia::cmd::ID_DISABLE_DBLINK_FIELDS);
+    for (int32_t region = 1; region < 4; ++region)
+        EXPECT_TRUE(Regions().GetTextRegionPtr(region)->HasDataLink()) << region;
+    ::DBLinkInfo link;
+    EXPECT_TRUE(m_movie->GetDataLink(&link));
+}
+
+TEST_F(CanvasFieldSwitches, DBLinksOfRegionsFromOneAndOfTheMovieAreSwitchedOff)
+{
+    ExecutingMacros macros;
+    orvia::ScopedService<orvia::IMacroEngine> installed(&macros);
+    ASSERT_TRUE(CMfcglView::HandlesCommand(orvia::cmd::ID_DISABLE_DBLINK_FIELDS));
+    m_view->OnCommand(orvia::cmd::ID_DISABLE_DBLINK_FIELDS);
+    if (const CLegacyRowBased* own = Regions().GetTextRegionPtr(0))
+        EXPECT_EQ(own->LinkWord(), kLinkedWord) << "region 0 is never touched";
+    for (int32_t region = 1; region < 4; ++region) {
+        SCOPED_TRACE(region);
+        EXPECT_FALSE(Regions().GetTextRegionPtr(region)->HasDataLink());
+        EXPECT_EQ(Regions().GetTextRegionPtr(region)->LinkWord(), kLinkedWord & ~0xFF) << "the decimals stay";
+        EXPECT_TRUE(Regions().GetTextRegionPtr(region)->RemoteUpdate()) << "the update switches are another command's";
+    }
+    ::DBLinkInfo link;
+    EXPECT_FALSE(m_movie->GetDataLink(&link)) << "the movie's link is off";
+    EXPECT_EQ(m_movie->GetRemoteUpdate(), 1);
 }
 
 } // namespace

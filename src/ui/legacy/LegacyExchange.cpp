@@ -11,9 +11,12 @@
 #include "views/MfcglView.h"
 #include "views/legacy/VnxFontSet.h"
 #include "views/legacy/VnxMessageImport.h"
+#include "views/legacy/VnxSettings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -23,6 +26,15 @@ void ExchangeMessage(const QString& text)
 {
     orvia::PromptRequest request;
     request.text = text;
+    request.icon = orvia::PromptIcon::Warning;
+    orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
+}
+
+void ExchangeFailure(const QString& path)
+{
+    orvia::PromptRequest request;
+    request.text = QStringLiteral("Failure creating %1 as Export file").arg(path);
+    request.buttons = orvia::PromptButtons::OK;
     request.icon = orvia::PromptIcon::Warning;
     orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
@@ -49,16 +61,42 @@ namespace orvia::ui {
 
 bool CLegacyExchange::ExportToVaranox(QWidget* parent, CMfcglView* view)
 {
+    if (!view)
+        return false;
     CRGBFTPSaveDialog dialog(parent);
     dialog.SetCanvasView(view);
-    if (dialog.exec() != QDialog::Accepted || !dialog.ExportRequested())
+    if (dialog.exec() != QDialog::Accepted)
         return false;
-    return RunExport(dialog, view);
+    // Closed without Export: nothing to write.
+    if (!dialog.ExportRequested())
+        return true;
+    RunExport(dialog, view);
+    return true;
 }
 
 bool CLegacyExchange::RunExport(CRGBFTPSaveDialog& dialog, CMfcglView* view)
 {
-    const QString path = dialog.LocalPath();
+    bool localSave = dialog.LocalSaveEnabled();
+    QString path = dialog.LocalPath();
+    if (localSave && QFileInfo::exists(path) && !legacy::IgnoreVnxFontErrors()) {
+        orvia::PromptRequest request;
+        request.text = QStringLiteral("%1 exists, Overwrite ?").arg(path);
+        request.buttons = orvia::PromptButtons::YesNo;
+        request.icon = orvia::PromptIcon::Question;
+        localSave = orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request) == orvia::IDYES;
+    }
+    // Without local save the file only passes through a file of this user's
+    // own in the temporary folder (a unique name, mode 0600), removed when
+    // the export ends.
+    QTemporaryFile passing(QDir::tempPath() + QLatin1Char('/') + dialog.MessageNumber() + QStringLiteral(".XXXXXX"));
+    if (!localSave) {
+        if (!passing.open()) {
+            ExchangeFailure(passing.fileTemplate());
+            return false;
+        }
+        passing.close();
+        path = passing.fileName();
+    }
     bool written = false;
     if (dialog.TextMessage()) {
         QString title = dialog.Description();
@@ -66,19 +104,21 @@ bool CLegacyExchange::RunExport(CRGBFTPSaveDialog& dialog, CMfcglView* view)
     } else if (CMainFrame* frame = Service<CMainFrame>()) {
         written = frame->ExportRgbStill(path, dialog.Description());
     }
-    if (!written)
+    if (!written) {
+        ExchangeFailure(path);
         return false;
-    if (dialog.LocalSaveEnabled())
+    }
+    if (localSave)
         ExchangeStatus(QStringLiteral("Varanox! export to %1 succeeded\n").arg(path));
     bool sent = true;
     if (dialog.FtpEnabled()) {
+        const QString kept = dialog.LocalPath();
+        dialog.SetExportedPath(path);
         sent = dialog.SendMessageFile();
+        dialog.SetExportedPath(kept);
         if (sent)
             ExchangeStatus(QStringLiteral("FTP to %1 succeeded\n").arg(dialog.FtpFolder()));
     }
-    // Without local save the file only passed through the temporary folder.
-    if (!dialog.LocalSaveEnabled())
-        QFile::remove(path);
     return sent;
 }
 

@@ -109,6 +109,9 @@ public:
     bool LocalSaveEnabled() const { return m_localSave; }
     bool FtpEnabled() const { return m_ftpEnabled; }
     const QString& LocalPath() const { return m_localPath; }
+    // The file SendMessageFile uploads (the export's own file when it
+    // passed through the temporary folder).
+    void SetExportedPath(const QString& path) { m_localPath = path; }
     const QString& LocalFolder() const { return m_localFolder; }
     const QString& MessageNumber() const { return m_messageNumber; }
     const QString& Description() const { return m_description; }
