@@ -104,9 +104,19 @@ int CountCharacters(CWindow2D& window)
     return count;
 }
 
+// The export's temporary files go to a folder of this test's own: other
+// test programs running beside it use the system's temporary folder too.
+struct LegacyExchangeTemporaryFolder
+{
+    LegacyExchangeTemporaryFolder() { ::setenv("TMPDIR", folder.path().c_str(), 1); }
+    ~LegacyExchangeTemporaryFolder() { ::unsetenv("TMPDIR"); }
+    test::TempDir folder;
+};
+
 TEST(OrviaAppLegacyExchange, TheMenuUploadsTheCanvasAndReadVaranoxReadsItBack)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    const LegacyExchangeTemporaryFolder temporaryFolder;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
     orvia::test::ProgramArguments commandLine;

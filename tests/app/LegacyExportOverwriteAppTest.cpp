@@ -44,9 +44,19 @@ QStringList PassingFiles()
     return QDir(QDir::tempPath()).entryList({QStringLiteral("0042*")}, QDir::Files | QDir::Hidden);
 }
 
+// The export's temporary files go to a folder of this test's own: other
+// test programs running beside it use the system's temporary folder too.
+struct LegacyOverwriteTemporaryFolder
+{
+    LegacyOverwriteTemporaryFolder() { ::setenv("TMPDIR", folder.path().c_str(), 1); }
+    ~LegacyOverwriteTemporaryFolder() { ::unsetenv("TMPDIR"); }
+    test::TempDir folder;
+};
+
 TEST(OrviaAppLegacyExportOverwrite, DecliningTheOverwriteExportsThroughAPrivateTemporaryFile)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    const LegacyOverwriteTemporaryFolder temporaryFolder;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
     orvia::test::ProgramArguments commandLine;
