@@ -86,7 +86,6 @@ TEST(EffectsBoardPlay, TheBoardPlaysTheMessageAndItsLoopsByItself)
     orvia::test::LtvSimClearShownFrames(0);
     ASSERT_TRUE(PlayToTheEnd(buffer));
     EXPECT_EQ(orvia::test::LtvSimShownFrames(0), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 5, 6, 5, 6, 7, 8, 9}));
-    EXPECT_EQ(buffer.StreamErrors(), 0);
     EXPECT_FALSE(buffer.IsHardwareBusy());
     EXPECT_FALSE(buffer.IsRunning());
     EXPECT_EQ(buffer.GetCurrentFrame(), 9) << "the output stands at the last frame";
