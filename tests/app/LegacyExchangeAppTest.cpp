@@ -36,6 +36,7 @@
 
 #include "support/FtpTestServer.h"
 #include "support/LogCapture.h"
+#include "support/ScopedTemporaryFolder.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -104,19 +105,11 @@ int CountCharacters(CWindow2D& window)
     return count;
 }
 
-// The export's temporary files go to a folder of this test's own: other
-// test programs running beside it use the system's temporary folder too.
-struct LegacyExchangeTemporaryFolder
-{
-    LegacyExchangeTemporaryFolder() { ::setenv("TMPDIR", folder.path().c_str(), 1); }
-    ~LegacyExchangeTemporaryFolder() { ::unsetenv("TMPDIR"); }
-    test::TempDir folder;
-};
-
 TEST(OrviaAppLegacyExchange, TheMenuUploadsTheCanvasAndReadVaranoxReadsItBack)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    const LegacyExchangeTemporaryFolder temporaryFolder;
+    // The export's temporary files go to a folder of this test's own.
+    const test::ScopedTemporaryFolder temporaryFolder;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
     orvia::test::ProgramArguments commandLine;

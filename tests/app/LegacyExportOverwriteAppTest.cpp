@@ -14,6 +14,7 @@
 #include "support/FtpTestServer.h"
 #include "support/LogCapture.h"
 #include "support/ProgramArguments.h"
+#include "support/ScopedTemporaryFolder.h"
 #include "support/TempDir.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/legacy/RGBFTPSaveDialog.h"
@@ -44,19 +45,11 @@ QStringList PassingFiles()
     return QDir(QDir::tempPath()).entryList({QStringLiteral("0042*")}, QDir::Files | QDir::Hidden);
 }
 
-// The export's temporary files go to a folder of this test's own: other
-// test programs running beside it use the system's temporary folder too.
-struct LegacyOverwriteTemporaryFolder
-{
-    LegacyOverwriteTemporaryFolder() { ::setenv("TMPDIR", folder.path().c_str(), 1); }
-    ~LegacyOverwriteTemporaryFolder() { ::unsetenv("TMPDIR"); }
-    test::TempDir folder;
-};
-
 TEST(OrviaAppLegacyExportOverwrite, DecliningTheOverwriteExportsThroughAPrivateTemporaryFile)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    const LegacyOverwriteTemporaryFolder temporaryFolder;
+    // The export's temporary files go to a folder of this test's own.
+    const test::ScopedTemporaryFolder temporaryFolder;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("DISPLAY", ":offscreen", 1);
     orvia::test::ProgramArguments commandLine;
