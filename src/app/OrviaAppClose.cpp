@@ -4,6 +4,7 @@
 // and when the clients of a program the bus started have given back every
 // object.
 
+#include "document/ports/StyleEditor.h"
 #include "output/sdboard/ZarnLeBoardCtlr.h"
 #include "app/AutomationRootHost.h"
 #include "app/OrviaApp.h"
@@ -57,6 +58,7 @@ void COrviaApp::CloseCanvasDocument()
         m_automationHost->CanvasViewChanged(nullptr);
     InstallSurfacePage(nullptr);
     orvia::InstallService<CStyleDoc>(nullptr);
+    orvia::InstallService<orvia::IStyleEditor>(nullptr);
     delete m_propertiesFrame;
     m_propertiesFrame = nullptr;
     DestroyCanvasDocument();
@@ -68,6 +70,7 @@ void COrviaApp::DestroyCanvasDocument()
     // The properties window's pages hold the document: they go first.
     InstallSurfacePage(nullptr);
     orvia::InstallService<CStyleDoc>(nullptr);
+    orvia::InstallService<orvia::IStyleEditor>(nullptr);
     delete m_propertiesFrame;
     m_propertiesFrame = nullptr;
     // So does the timeline window.

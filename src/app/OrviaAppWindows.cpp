@@ -451,6 +451,9 @@ bool COrviaApp::CreatePropertiesWindow()
     // The style document the browser's "Save to database" and "Update" take.
     if (m_propertiesFrame)
         orvia::InstallService<CStyleDoc>(&frame->Document());
+    // The playout page, for a canvas document without a style view of its own.
+    if (m_propertiesFrame)
+        orvia::InstallService<orvia::IStyleEditor>(frame);
     return m_propertiesFrame != nullptr;
 }
 

@@ -17,12 +17,14 @@
 #include "ui/properties/PlayoutPropPg.h"
 #include "ui/properties/RenderPropPage.h"
 #include "ui/properties/SurfacePropPage.h"
+#include "ui/properties/TextEditPageHost.h"
 #include "ui/properties/XYZParamPage.h"
 
 #include "document/TimelineDoc.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/ClockTimerControl.h"
 #include "ui/ports/PluginPropertyPages.h"
+#include "ui/texttools/TextEditPropPage.h"
 
 #include <QVBoxLayout>
 
@@ -42,6 +44,8 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     layout->addWidget(m_sheet);
     m_fontStyle = new CFontStylePage();
     m_sheet->AddPage(m_fontStyle, QStringLiteral("2D Font"));
+    m_textEdit = new CTextEditPageHost(orvia::ui::CTextEditPropPage::GetActive());
+    m_sheet->AddPage(m_textEdit, QStringLiteral("Text Edit"));
     AddFontEffectsPage(document);
     m_bevel = new CBevelPropPage();
     m_sheet->AddPage(m_bevel, QStringLiteral("3D Font FX"));
@@ -129,8 +133,9 @@ QWidget* CPropertiesWindow::GetPage(int id) const
         return m_plugin ? m_plugin->GetPageWidget() : nullptr;
     case kMasksPageId:
         return m_masks;
+    case kTextEditPageId:
+        return m_textEdit;
     default:
-        // The text edit page takes its place here as it is built.
         return nullptr;
     }
 }

@@ -5,6 +5,7 @@
 // sheet's fixed tab order (a page not built yet adds no tab):
 //   "2D Font" (the font of the current text style: face, style, size,
 //     spacing, shear, rotation and filter),
+//   "Text Edit" (the program's text edit page: the 3D template under edit),
 //   "2D Font FX" (the font effects of the current text style: a copy of the
 //     document's current style, made the current style again by "&APPLY"),
 //   "3D Font FX" (the bevel of 3D text templates),
@@ -51,6 +52,7 @@ class CRenderPropPage;
 class CPlayoutPropPg;
 class CStylePropSheet;
 class CSurfacePropPage;
+class CTextEditPageHost;
 class CTimelineDoc;
 class CXYZParamPage;
 
@@ -100,6 +102,8 @@ public:
     CPlayoutPropPg* PlayoutPage() const { return m_playout; }
     CSurfacePropPage* SurfacePage() const { return m_surface; }
     CClockTimerDlg* ClockTimerPage() const { return m_clockTimer; }
+    // The "Text Edit" tab (it holds the program's text edit page).
+    CTextEditPageHost* TextEditPage() const { return m_textEdit; }
     // "3D Primitive"; null without the plug-in object pages.
     orvia::ui::IPluginPropertyPage* PluginPage() const { return m_plugin; }
 
@@ -127,4 +131,5 @@ private:
     CPlayoutPropPg* m_playout = nullptr; // the "Playout" page (built when the window is)
     CSurfacePropPage* m_surface = nullptr;
     CClockTimerDlg* m_clockTimer = nullptr; // the "Clock/Timer" page
+    CTextEditPageHost* m_textEdit = nullptr;
 };

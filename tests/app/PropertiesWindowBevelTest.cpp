@@ -1,7 +1,10 @@
 // The properties window through the program: two 3D templates with typed
 // characters, both selected in the timeline; the bevel page's type and
 // depth slider reach both templates as one undo step, and "Wireframe" on
-// "Rendering" reaches their characters.
+// "Rendering" reaches their characters. "Enable" gives both templates the
+// 3D edge and border effect and takes it away again; "<< Text" shows the
+// program's text edit page; play-out mode greys every page but the
+// playout page, which is the document's current style.
 
 #include "app/OrviaApp.h"
 #include "document/CanvasHints.h"
@@ -23,6 +26,13 @@
 #include "ui/properties/BevelPropPage.h"
 #include "ui/properties/RenderPropPage.h"
 #include "ui/properties/StyleView.h"
+#include "ui/properties/PlayoutPropPg.h"
+#include "ui/properties/TextEditPageHost.h"
+#include "ui/StylePropSheet.h"
+#include "ui/texttools/TextEditPropPage.h"
+#include "templates3d/edge/EdgeBorderTypes.h"
+#include <QCheckBox>
+#include <QPushButton>
 #include "views/MfcglView.h"
 
 #include <QAbstractButton>
@@ -116,10 +126,40 @@ TEST(PropertiesWindowBevel, BevelAndRenderingReachEveryTemplateSelectedInTheTime
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_TOGGLE_PLAYOUT_MODE));
     ASSERT_TRUE(properties->IsPlayoutMode());
+    CStylePropSheet* sheet = properties->Sheet();
+    EXPECT_EQ(sheet->currentWidget(), properties->Pages()->PlayoutPage());
+    EXPECT_FALSE(sheet->IsPageEnabled(bevel));
+    EXPECT_FALSE(sheet->IsPageEnabled(properties->Pages()->RenderPage()));
+    EXPECT_EQ(document->GetCurrentStyle(), properties->GetCurrentStyle());
+    EXPECT_NE(document->GetCurrentStyle(), nullptr);
     bevel->BevelDepthSlider()->setValue(20);
     EXPECT_DOUBLE_EQ(BevelTestDepth(*templates[0]), 1.0);
     ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_TOGGLE_PLAYOUT_MODE));
     EXPECT_FALSE(properties->IsPlayoutMode());
+    EXPECT_TRUE(sheet->IsPageEnabled(bevel));
+    EXPECT_TRUE(sheet->IsPageEnabled(properties->Pages()->RenderPage()));
+
+    // "Enable" on the bevel page: the edge and border effect on every 3D
+    // template of the timeline, then off again.
+    properties->ActivatePage(CPropertiesWindow::kBevelPageId);
+    bevel->EdgeEnableBox()->click();
+    EXPECT_TRUE(bevel->EdgeEnableBox()->isChecked());
+    for (C3DTemplate* target : templates)
+        EXPECT_NE(target->FindEffectByKind(orvia::edge::kEffectKind), nullptr);
+    EXPECT_EQ(document->GetLastChangeSource(), 8);
+    bevel->EdgeEnableBox()->click();
+    EXPECT_FALSE(bevel->EdgeEnableBox()->isChecked());
+    for (C3DTemplate* target : templates)
+        EXPECT_EQ(target->FindEffectByKind(orvia::edge::kEffectKind), nullptr);
+    // "<< Text" shows the program's text edit page; F6 goes back.
+    bevel->TextPageButton()->click();
+    CTextEditPageHost* textEdit = properties->Pages()->TextEditPage();
+    ASSERT_NE(textEdit, nullptr);
+    EXPECT_EQ(sheet->currentWidget(), textEdit);
+    EXPECT_EQ(textEdit->Page(), orvia::ui::CTextEditPropPage::GetActive());
+    EXPECT_NE(textEdit->Page(), nullptr);
+    properties->ToggleStylePages();
+    EXPECT_EQ(sheet->currentWidget(), bevel);
 
     properties->ActivatePage(CPropertiesWindow::kRenderPageId);
     properties->Pages()->RenderPage()->Button(CRenderPropPage::Setting::PolygonMode, 1)->click();

@@ -1,13 +1,14 @@
 // The file dialog with preview: a name typed without its extension, the
 // "Merge Layers" choice for layered pictures, the refused tall movie, the
 // kinds' controls, the folder it starts in, and the canvas import that
-// opens it.
+// opens it, and the turning preview of a 3D model.
 
 #include "ui/AssetFileChooser.h"
 #include "ui/MovieDialog.h"
 #include "ui/controls/FillButton.h"
 #include "ui/dialogs/FileDialogMemory.h"
 #include "ui/dialogs/MyFileDialog.h"
+#include "ui/dialogs/3DOpenGL.h"
 
 #include "core/preferences/Preferences.h"
 #include "platform/prompt/PromptCollector.h"
@@ -20,10 +21,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -359,6 +362,85 @@ TEST_F(FileDialogWithPreview, TheMovieDialogsBrowseButtonPicksAMovieInIt)
     EXPECT_EQ(width, 16) << "the movie was previewed";
     dialog.accept();
     EXPECT_EQ(QDir::cleanPath(dialog.GetValues().file), QDir::cleanPath(QString::fromStdString(movie)));
+}
+
+TEST_F(FileDialogWithPreview, AModelTurnsInThePreviewUnlessPlayoutRuns)
+{
+    const QString cube = QString::fromStdString(testDataDir() + "/app/UnitCube.obj");
+    ASSERT_TRUE(QFileInfo(cube).isFile());
+    CPreferences preferences;
+    ScopedService<CPreferences> preferencesService(&preferences);
+    ui::CAssetFileChooser chooser;
+    WhenTheDialogIsUp([&](CMyFileDialog& up) {
+        auto* preview = up.findChild<QCheckBox*>(QStringLiteral("previewCheck"));
+        ASSERT_NE(preview, nullptr);
+        preview->setChecked(true);
+        up.OnSelectionChanged(cube);
+        C3DOpenGL* turning = up.Preview3D();
+        ASSERT_NE(turning, nullptr);
+        EXPECT_TRUE(turning->HasModel());
+        EXPECT_EQ(turning->GetTriangleCount(), 12);
+        EXPECT_TRUE(turning->IsTurning());
+        const QImage first = turning->GetFrame();
+        ASSERT_FALSE(first.isNull()) << "drawn off-screen at once";
+        EXPECT_EQ(first.size(), QSize(C3DOpenGL::kSide, C3DOpenGL::kSide));
+        const int middle = C3DOpenGL::kSide / 2;
+        EXPECT_NE(first.pixel(middle, middle), first.pixel(1, 1)) << "the lit model stands out of the background";
+        turning->Turn();
+        EXPECT_FLOAT_EQ(turning->GetAngle(), C3DOpenGL::kTurnPerTick);
+        EXPECT_NE(turning->GetFrame(), first) << "a step further round";
+        preview->setChecked(false);
+        EXPECT_EQ(up.Preview3D(), nullptr) << "Preview off takes it away";
+        preview->setChecked(true);
+        EXPECT_NE(up.Preview3D(), nullptr);
+        TypeName(up, cube);
+        up.accept();
+        EXPECT_EQ(up.Preview3D(), nullptr) << "OK takes it away";
+    });
+    EXPECT_EQ(QDir::cleanPath(chooser.ChooseAssetFile(views::IAssetFileChooser::Kind::Object3D, nullptr)),
+              QDir::cleanPath(cube));
+
+    // A file that holds no model shows no picture and turns nothing; while
+    // playout runs there is no 3D preview at all.
+    TouchFile(m_dir.file("broken.obj"), QByteArray("not a model\n"));
+    CMyFileDialog dialog(true, QString(), QString(), 0, QString(), nullptr);
+    dialog.SetFileKind(CMyFileDialog::kKind3DObject, true);
+    ASSERT_TRUE(dialog.ShowPreview3D(File("broken.obj")));
+    EXPECT_FALSE(dialog.Preview3D()->HasModel());
+    EXPECT_FALSE(dialog.Preview3D()->IsTurning());
+    EXPECT_TRUE(dialog.Preview3D()->GetFrame().isNull());
+    CMyFileDialog playout(true, QString(), QString(), 0, QString(), nullptr);
+    playout.SetFileKind(CMyFileDialog::kKind3DObject, false);
+    EXPECT_FALSE(playout.ShowPreview3D(cube));
+    EXPECT_EQ(playout.Preview3D(), nullptr);
+}
+
+TEST_F(FileDialogWithPreview, TheBackgroundPlacementIsTheOneChosenLast)
+{
+    WritePicture(m_dir.file("back.png"), 8, 8);
+    const auto run = [&](bool clickCentre) {
+        CMyFileDialog dialog(true, QString(), QString(), 0, QString(), nullptr);
+        dialog.SetFileKind(CMyFileDialog::kKindGraphic, true);
+        dialog.SetBackgroundMode();
+        bool shownCentre = false;
+        WhenTheDialogIsUp([&](CMyFileDialog& up) {
+            auto* centre = up.findChild<QRadioButton*>(QStringLiteral("centre"));
+            auto* fit = up.findChild<QRadioButton*>(QStringLiteral("sizeToFit"));
+            ASSERT_NE(centre, nullptr);
+            ASSERT_NE(fit, nullptr);
+            shownCentre = centre->isChecked();
+            EXPECT_NE(fit->isChecked(), shownCentre);
+            (clickCentre ? centre : fit)->click();
+            TypeName(up, File("back.png"));
+            up.accept();
+        });
+        EXPECT_EQ(dialog.DoModal(), 1);
+        EXPECT_EQ(dialog.Centre(), clickCentre);
+        return shownCentre;
+    };
+    EXPECT_FALSE(run(true)) << "size to fit at first";
+    EXPECT_TRUE(run(false)) << "then the placement chosen last";
+    EXPECT_FALSE(run(false));
 }
 
 } // namespace

@@ -8,9 +8,8 @@
 // another frame buffer resets the play-out page's dynamic buttons and holds
 // the page's refresh while it makes that buffer current.
 //
-// Implemented by the style pages, which are not built yet.
-//
-// Implemented by: the style pages, not built yet
+// Implemented by: CPlayoutPageStyle (ui/properties), the properties view's
+// playout page
 
 #include <cstdint>
 

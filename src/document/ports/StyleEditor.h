@@ -3,10 +3,9 @@
 // IStyleEditor: the main frame's style editor, which the canvas document
 // asks for the current style when no attached style view gives one.
 //
-// A service; the style pages are not built yet, so the program installs
-// none and the document then has no current style.
+// A service, installed while the properties window exists.
 //
-// Implemented by: the style pages, not built yet
+// Implemented by: CStyleFrame (ui/properties), the properties window
 
 namespace orvia {
 

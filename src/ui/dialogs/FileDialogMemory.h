@@ -3,8 +3,10 @@
 // CFileDialogMemory: what the file dialog with preview remembers for the
 // life of the program (a service): the Preview check box's last state, the
 // folder the last picture came from, the list or detail view the operator
-// last used, and whether a file dialog is up now (the fill buttons and the
-// automation root open no second one while it is). User-interface thread.
+// last used, the background's image placement ("Center" or "Size to Fit",
+// the last chosen, size to fit at start) and whether a file dialog is up
+// now (the fill buttons and the automation root open no second one while
+// it is). User-interface thread.
 
 #include <QString>
 
@@ -20,6 +22,9 @@ public:
     // The file list shows details (else the plain list, at start).
     bool DetailView() const { return m_detailView; }
     void SetDetailView(bool on) { m_detailView = on; }
+    // The background placement: centred (else sized to fit).
+    bool PlacementCentre() const { return m_placementCentre; }
+    void SetPlacementCentre(bool centre) { m_placementCentre = centre; }
     bool IsDialogOpen() const { return m_dialogOpen; }
     void SetDialogOpen(bool open) { m_dialogOpen = open; }
 
@@ -28,6 +33,7 @@ private:
     QString m_lastPictureFolder;
     bool m_detailView = false;
     bool m_dialogOpen = false;
+    bool m_placementCentre = false;
 };
 
 } // namespace orvia::ui

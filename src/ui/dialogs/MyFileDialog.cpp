@@ -1,5 +1,7 @@
 #include "ui/dialogs/MyFileDialog.h"
 
+#include "ui/dialogs/3DOpenGL.h"
+
 #include "ui/controls/FillButton.h"
 #include "ui/dialogs/FileDialogMemory.h"
 
@@ -200,6 +202,7 @@ void CMyFileDialog::BuildSidePanel()
 {
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("previewPanel"));
+    m_sidePanel = panel;
     auto* column = new QVBoxLayout(panel);
     m_preview = new CFillButton;
     m_preview->setObjectName(QStringLiteral("previewPane"));
@@ -273,8 +276,10 @@ void CMyFileDialog::InitDialog()
     m_viewModeApplied = false;
     m_placement->setEnabled(m_backgroundMode);
     m_placement->setVisible(m_backgroundMode);
-    m_centre = false;
-    m_sizeToFit->setChecked(true);
+    // A background starts with the placement chosen last.
+    m_centre = m_backgroundMode && m_memory->PlacementCentre();
+    m_sizeToFit->setChecked(!m_centre);
+    m_centreButton->setChecked(m_centre);
     m_preview->setVisible(!m_is3D);
     if (!m_is3D) {
         m_preview->SetFillSource(CFillButton::kModeTexture);
@@ -473,7 +478,9 @@ void CMyFileDialog::OnSelectionChanged(const QString& path)
     if (!m_previewOn) {
         if (!m_is3D && m_kind != kKindOpen)
             ReadDimensions(selected, &m_width, &m_height, &m_depth);
-    } else if (!m_is3D) {
+    } else if (m_is3D) {
+        ShowPreview3D(selected);
+    } else {
         PreviewInPane(selected);
         depth = m_kind != kKindOpen;
     }
@@ -497,8 +504,38 @@ void CMyFileDialog::OnPreviewClicked(bool on)
         } else {
             m_preview->SetTexture(QString(), 0, false);
         }
+    } else if (on) {
+        ShowPreview3D(GetSelectedPath());
+    } else {
+        DestroyPreview3D();
     }
     m_memory->SetLastPreview(on);
+}
+
+bool CMyFileDialog::ShowPreview3D(const QString& path)
+{
+    DestroyPreview3D();
+    if (!m_allow3DPreview || !m_sidePanel)
+        return false;
+    m_previewCheck->setEnabled(false);
+    m_preview3D = new C3DOpenGL(path, m_sidePanel);
+    if (auto* column = qobject_cast<QVBoxLayout*>(m_sidePanel->layout()))
+        column->insertWidget(column->indexOf(m_preview), m_preview3D);
+    m_preview3D->show();
+    m_previewCheck->setEnabled(true);
+    return m_preview3D != nullptr;
+}
+
+void CMyFileDialog::DestroyPreview3D()
+{
+    delete m_preview3D;
+    m_preview3D = nullptr;
+}
+
+void CMyFileDialog::reject()
+{
+    DestroyPreview3D();
+    QFileDialog::reject();
 }
 
 void CMyFileDialog::accept()
@@ -529,6 +566,9 @@ void CMyFileDialog::accept()
     }
     m_memory->SetDetailView(viewMode() == QFileDialog::Detail);
     m_fullPath = info.absoluteFilePath();
+    if (m_backgroundMode)
+        m_memory->SetPlacementCentre(m_centre);
+    DestroyPreview3D();
     QDialog::accept();
 }
 

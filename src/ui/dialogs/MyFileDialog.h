@@ -7,6 +7,8 @@
 // for a background, the placement. It remembers the last picture folder and
 // the Preview state for the life of the program (CFileDialogMemory),
 // refuses movies taller than 65535 lines and stays above the other windows.
+// For 3D objects the preview is the chosen model turning (C3DOpenGL), unless
+// playout runs.
 // Callers construct it, call the setters, run DoModal and read the chosen
 // path and the result fields. User-interface thread only.
 
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 
+class C3DOpenGL;
 class CFillButton;
 class QCheckBox;
 class QGroupBox;
@@ -78,6 +81,11 @@ public:
     void OnSelectionChanged(const QString& path);
     void OnFolderChanged(const QString& folder);
     void OnPreviewClicked(bool on);
+    // The turning 3D preview of a model file in place of the preview pane
+    // (only while the 3D preview is allowed); whether one shows.
+    bool ShowPreview3D(const QString& path);
+    void DestroyPreview3D();
+    C3DOpenGL* Preview3D() const { return m_preview3D; }
 
     // One run over `parent` for a kind from the caller's current file, with
     // the caller's own filter and title when given (else the kind's); the
@@ -93,6 +101,7 @@ public:
 
     // The Open button: a refused movie says why and the dialog stays up.
     void accept() override;
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -136,6 +145,8 @@ private:
     QCheckBox* m_mergeCheck = nullptr;
     QCheckBox* m_stripsCheck = nullptr;
     QLabel* m_no3DLabel = nullptr;
+    C3DOpenGL* m_preview3D = nullptr; // a child of the side panel while shown
+    QWidget* m_sidePanel = nullptr;
     QLabel* m_widthLabel = nullptr;
     QLabel* m_heightLabel = nullptr;
     QLabel* m_depthLabel = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/effectdialogs/EdgeBorderDlg.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -106,6 +107,14 @@ void CBevelPropPage::Build()
     depthRow->addWidget(m_bevelDepthSlider);
     layout->addWidget(m_depthBox);
 
+    auto* edgeRow = new QHBoxLayout();
+    m_edgeEnable = new QCheckBox(QStringLiteral("Enable"), this);
+    edgeRow->addWidget(m_edgeEnable);
+    edgeRow->addStretch(1);
+    m_textPage = new QPushButton(QStringLiteral("<< Text"), this);
+    edgeRow->addWidget(m_textPage);
+    layout->addLayout(edgeRow);
+
     m_edgeEditor = new C3DEdgeBorderDlg(this);
     m_edgeEditor->setWindowFlags(Qt::Widget);
     layout->addWidget(m_edgeEditor);
@@ -170,6 +179,14 @@ void CBevelPropPage::Build()
         ShowValues();
         Change(orvia::ui::BevelChange::kBevelType);
     });
+    connect(m_edgeEnable, &QCheckBox::clicked, this, [this](bool on) {
+        if (m_onEdgeSwitch)
+            m_onEdgeSwitch(on);
+    });
+    connect(m_textPage, &QPushButton::clicked, this, [this] {
+        if (m_onTextPage)
+            m_onTextPage();
+    });
     connect(modeGroup, &QButtonGroup::idClicked, this, [this](int mode) {
         m_change.bevelMode = mode;
         Change(orvia::ui::BevelChange::kBevelMode);
@@ -202,6 +219,11 @@ void CBevelPropPage::ShowValues()
         m_modeButtons[static_cast<size_t>(mode)]->setChecked(mode == m_change.bevelMode);
     m_showing = false;
     ApplyEnableRules();
+}
+
+void CBevelPropPage::ShowEdgeEnabled(bool on)
+{
+    m_edgeEnable->setChecked(on);
 }
 
 // Mode and bevel depth mean something only with a bevel.

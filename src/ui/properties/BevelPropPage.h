@@ -11,6 +11,10 @@
 // Sliders run 0 to 40: the bevel depth is position × 0.025 (0 to 1), the
 // character depth position × 0.05 (0 to 2); smoothness runs 1 to 10.
 //
+// "Enable" switches the template's 3D edge and border effect on or off and
+// "<< Text" goes to the text edit page: both are the view's to carry out
+// (SetEdgeSwitchHandler, SetTextPageHandler).
+//
 // User-interface thread only.
 
 #include "ui/properties/PageReport.h"
@@ -19,9 +23,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class C3DEdgeBorderDlg;
 class QAbstractButton;
+class QCheckBox;
+class QPushButton;
 class QDoubleSpinBox;
 class QGroupBox;
 class QRadioButton;
@@ -44,6 +51,13 @@ public:
 
     const orvia::ui::BevelChange& Values() const { return m_change; }
 
+    // "Enable" shows whether the template has its edge and border effect
+    // (no handler runs).
+    void ShowEdgeEnabled(bool on);
+    // The operator's "Enable" (checked or not) and "<< Text".
+    void SetEdgeSwitchHandler(std::function<void(bool)> handler) { m_onEdgeSwitch = std::move(handler); }
+    void SetTextPageHandler(std::function<void()> handler) { m_onTextPage = std::move(handler); }
+
     // Controls (tests and the sheet's hosts).
     QSlider* BevelDepthSlider() const { return m_bevelDepthSlider; }
     QSlider* CharacterDepthSlider() const { return m_characterDepthSlider; }
@@ -55,6 +69,8 @@ public:
     QGroupBox* ModeBox() const { return m_modeBox; }
     QGroupBox* DepthBox() const { return m_depthBox; }
     C3DEdgeBorderDlg* EdgeEditor() const { return m_edgeEditor; }
+    QCheckBox* EdgeEnableBox() const { return m_edgeEnable; }
+    QPushButton* TextPageButton() const { return m_textPage; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -79,4 +95,8 @@ private:
     QDoubleSpinBox* m_bevelDepthSpin = nullptr;
     QSlider* m_bevelDepthSlider = nullptr;
     C3DEdgeBorderDlg* m_edgeEditor = nullptr;
+    QCheckBox* m_edgeEnable = nullptr;
+    QPushButton* m_textPage = nullptr;
+    std::function<void(bool)> m_onEdgeSwitch;
+    std::function<void()> m_onTextPage;
 };

@@ -21,6 +21,11 @@ CStyleFrame::~CStyleFrame()
     m_view = nullptr;
 }
 
+orvia::ICurrentStyle* CStyleFrame::GetCurrentStyle()
+{
+    return m_view ? m_view->GetCurrentStyle() : nullptr;
+}
+
 void CStyleFrame::closeEvent(QCloseEvent* event)
 {
     hide();

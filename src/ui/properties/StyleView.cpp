@@ -13,6 +13,9 @@
 #include "ui/properties/MasksPropPage.h"
 #include "ui/properties/RenderPropPage.h"
 #include "ui/properties/FontStylePage.h"
+#include "ui/properties/PlayoutPageStyle.h"
+#include "ui/properties/PlayoutPropPg.h"
+#include "ui/properties/TextEditPageHost.h"
 #include "ui/properties/StyleDoc.h"
 #include "ui/properties/SurfacePropPage.h"
 #include "ui/properties/XYZParamPage.h"
@@ -29,6 +32,7 @@
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/AutomationProxy.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -139,6 +143,10 @@ CStyleView::CStyleView(CStyleDoc& document, CTimelineDoc* canvas, QWidget* paren
         m_timeViewRegistered = true;
     }
     ConnectFontStylePage();
+    ConnectBevelPage();
+    InstallPageKeys();
+    if (CPlayoutPropPg* playout = m_pages->PlayoutPage())
+        m_currentStyle = std::make_unique<CPlayoutPageStyle>(*playout, canvas);
     m_document.SetView(this);
     m_document.SetCanvasDoc(canvas);
     UpdatePages(true, nullptr);
@@ -198,14 +206,6 @@ void CStyleView::SizeToActivePage()
     m_pages->setMinimumHeight(page->sizeHint().height() + tabHeight);
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
-}
-
-bool CStyleView::SetPlayoutMode(bool on)
-{
-    m_playoutMode = on;
-    if (!on)
-        UpdatePages(false, nullptr);
-    return true;
 }
 
 void CStyleView::wheelEvent(QWheelEvent* event)
@@ -307,6 +307,9 @@ void CStyleView::OnStyleHint(uint32_t argument)
         if (argument == reason)
             m_styleSyncReason = argument;
     }
+    CSceneGraph* scene = canvas->GetCurrentScene();
+    CNode* selected = scene ? canvas->GetSelectedNode(scene) : nullptr;
+    LoadStyleFromPrimitive(selected ? selected->GetPrimitive() : nullptr);
     m_styleSyncReason = 0;
 }
 
@@ -370,8 +373,15 @@ void CStyleView::UpdatePages(bool lightsFromSelection, CSceneGraph* scene)
         masks->OnDocumentUpdate();
     if (CAnimationDlg* animation = m_pages->AnimationPage())
         animation->SelectNode(scene);
-    // The bevel applies to 3D text templates only.
+    // The bevel applies to 3D text templates only; a text window has no
+    // text for the text edit page, a 3D template has.
     Sheet()->EnablePage(m_pages->BevelPage(), StyleViewIsTemplate(selectedPrimitive) && !m_playoutMode);
+    if (selectedPrimitive && !m_playoutMode) {
+        if (selectedPrimitive->GetRenderPassMask() == orvia::ptype::kMaskTextWindow)
+            Sheet()->EnablePage(m_pages->TextEditPage(), false);
+        else if (StyleViewIsTemplate(selectedPrimitive))
+            Sheet()->EnablePage(m_pages->TextEditPage(), true);
+    }
 }
 
 bool CStyleView::LoadSelection(CNode* selected, CSceneGraph&)
@@ -381,8 +391,12 @@ bool CStyleView::LoadSelection(CNode* selected, CSceneGraph&)
         return false;
     if (CEffectsPropPage* effects = m_pages->EffectsPage())
         effects->SetSelectedObject(primitive);
+    // One surface: its style is the primitive's; with more the bevel page
+    // is loaded first (and loads the style).
     if (primitive->GetSurfaceCount() > 1)
         LoadBevelPage(primitive);
+    else if (primitive->GetSurfaceCount() == 1)
+        LoadStyleFromPrimitive(primitive);
     // Outside the node's time its values are its first or last frame's.
     CAnimationState* state = selected->GetAnimationState(m_currentFrame, 0);
     const bool hadState = state != nullptr;
@@ -435,7 +449,7 @@ void CStyleView::LoadXYZPage(CPrimitive* primitive, CNode* node, CAnimationState
     // timeline controls' bit without being one.
     const int32_t category = primitive ? primitive->GetRenderPassMask() : 0;
     const bool editable = category != orvia::ptype::kMaskTimelineControl && category != orvia::ptype::kMaskClip;
-    Sheet()->EnablePage(page, editable);
+    Sheet()->EnablePage(page, editable && !m_playoutMode);
 }
 
 void CStyleView::LoadBevelPage(CPrimitive* primitive)
@@ -457,10 +471,12 @@ void CStyleView::LoadBevelPage(CPrimitive* primitive)
     auto* edge = StyleViewIsTemplate(primitive)
                      ? dynamic_cast<C3DEdgeBorder*>(primitive->FindEffectByKind(orvia::edge::kEffectKind))
                      : nullptr;
+    page->ShowEdgeEnabled(edge != nullptr);
     if (editor->GetEffect() != edge) {
         editor->SetEffect(edge);
         editor->Refresh();
     }
+    LoadStyleFromPrimitive(primitive);
 }
 
 void CStyleView::OnFrameChanged(bool noRefresh, int32_t frame)
@@ -474,8 +490,9 @@ void CStyleView::OnFrameChanged(bool noRefresh, int32_t frame)
 
 void CStyleView::OnPageNotify(QWidget* page, const orvia::ui::PageReport& report)
 {
-    // In playout mode only the playout page is heard (none is built yet);
-    // without a canvas document only the style pages are.
+    // In playout mode only the playout page is heard (its buttons act on
+    // the outputs themselves); without a canvas document only the style
+    // pages are.
     if (m_playoutMode || !CanvasDoc())
         return;
     if (page == m_pages->BevelPage()) {
@@ -587,7 +604,15 @@ bool CStyleView::CommitPendingUndo()
         return false;
     std::unique_ptr<CUndoList> list = std::move(m_pendingUndo);
     CTimelineDoc* canvas = CanvasDoc();
-    return canvas && canvas->RecordUndoEvent(std::move(list));
+    if (!canvas || !canvas->RecordUndoEvent(std::move(list)))
+        return false;
+    // The scene's automation proxy hears of the committed edit: the drag's
+    // key frames go to a macro being recorded, one line each.
+    if (CSceneGraph* scene = canvas->GetCurrentScene()) {
+        if (orvia::IAutomationProxy* kept = scene->GetKeptProxy())
+            kept->FlushKeyFrames();
+    }
+    return true;
 }
 
 void CStyleView::DropPendingUndo()

@@ -66,16 +66,20 @@ public:
     // Activates the page of an identifier when it is not the active one.
     void ActivatePage(int id);
     bool IsPageActive(int id) const;
-    // The text edit page takes the keyboard (none built: nothing).
-    void ActivateTextEditPage();
-    // Steps between the style pages (font style, effects style, text edit,
-    // bevel), as the text tools' key asks.
+    // The text edit page becomes the active page (the bevel page's
+    // "<< Text" sets its return flag, so that the next step goes back).
+    void ActivateTextEditPage(bool returnToBevel = false);
+    // Steps between the style pages (F6 in the window): the font style page
+    // goes to the effects style page, the bevel page to the text edit page,
+    // the text edit page back to the bevel page when it came from there.
     void ToggleStylePages();
     // Lays the view out for the active page and scrolls back to the top.
     void SizeToActivePage();
-    // The application's playout mode: the pages' tabs are greyed while it
-    // is on, and only the playout page's reports are heard. Without a
-    // playout page the tabs stay as they are.
+    // The application's playout mode: every page's tab but the playout and
+    // plug-in pages' is greyed while it is on (the playout page is shown
+    // unless an automation client is connected), and only the playout
+    // page's reports are heard; off, the tabs come back and the pages are
+    // refreshed. Without a playout page nothing changes.
     bool SetPlayoutMode(bool on);
     bool IsPlayoutMode() const { return m_playoutMode; }
 
@@ -121,6 +125,14 @@ public:
     // current style and the selected text takes the font (code 9, whole
     // font); the font bar shows it.
     void ApplyFontStyleToCanvas();
+    // The pages show a primitive's style: a 3D template's effects, a text
+    // window's font and effects become the style document's; then the
+    // pages are pushed (the canvas views hear a refresh). False when the
+    // primitive has no style of its own (the document keeps its style).
+    bool LoadStyleFromPrimitive(CPrimitive* primitive);
+    // The style document into the "2D Font" page, and a refresh to the
+    // canvas views.
+    void PushStyleToPages();
 
     // ---- the lights (StyleViewLights.cpp) ----
     // The light's kind, colour and switches into its slot's record on the
@@ -159,6 +171,12 @@ public:
     // node selected in the timeline (one undo step per drag).
     void OnSurfaceChange(int32_t surface, int32_t code);
 
+    // ---- the bevel page's switches (StyleViewBevel.cpp) ----
+    // "Enable": on, the selected 3D template gets its edge and border effect
+    // through the effects page; off, every 3D template of the scene's
+    // timeline loses it (not while the scene runs).
+    void OnBevelEdgeSwitch(bool on);
+
     // The bevel page shows the primitive's bevel.
     void LoadBevelPage(CPrimitive* primitive);
     // The XYZ page shows the node's values in `state` (null: only the
@@ -172,7 +190,8 @@ public:
     // ---- orvia::IStyleView ----
     void OnCanvasUpdate(orvia::IDocumentView* sender, uint32_t hint, void* object) override;
     void ReapplyOwnStyle() override;
-    orvia::ICurrentStyle* GetCurrentStyle() override { return nullptr; }
+    // The playout page, which shows the outputs' scenes (null without it).
+    orvia::ICurrentStyle* GetCurrentStyle() override;
 
     // ---- orvia::ITimeView ----
     void SetCurrentFrame(bool tracking, int32_t frame) override { OnFrameChanged(tracking, frame); }
@@ -187,6 +206,10 @@ protected:
 
 private:
     void OnStyleHint(uint32_t argument);
+    void ConnectBevelPage();
+    void InstallPageKeys();
+    // Whether to show the playout page when the playout mode comes on.
+    static bool HasAutomationClient();
     void EnableObjectPages(bool enable);
     // The selected node's page values; true when it has a state at the
     // current frame.
@@ -223,4 +246,5 @@ private:
     bool m_deferRefresh = false;
     bool m_refreshDeferred = false;
     bool (*m_buttonHeld)() = nullptr;
+    std::unique_ptr<orvia::ICurrentStyle> m_currentStyle;
 };

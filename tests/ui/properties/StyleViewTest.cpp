@@ -18,6 +18,18 @@
 #include "ui/properties/StyleFrame.h"
 #include "ui/properties/SurfacePropPage.h"
 #include "ui/properties/XYZParamPage.h"
+#include "ui/properties/PlayoutPropPg.h"
+#include "ui/properties/DynamicButtonArray.h"
+#include "ui/properties/TextEditPageHost.h"
+#include "ui/effectdialogs/EffectsStylePage.h"
+#include "ui/effectdialogs/EdgeBorderDlg.h"
+#include "ui/properties/FontStylePage.h"
+#include "document/CanvasHints.h"
+#include "document/ports/CurrentStyle.h"
+#include "templates3d/edge/EdgeBorder.h"
+#include "templates3d/edge/EdgeBorderTypes.h"
+#include <QCheckBox>
+#include <QPushButton>
 
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoHost.h"
@@ -134,7 +146,7 @@ TEST_F(StyleViewTest, PagesAnswerTheirIdentifiers)
         {7, static_cast<QWidget*>(pages->EffectsPage())}, {9, static_cast<QWidget*>(pages->RenderPage())},
         {5, static_cast<QWidget*>(pages->CameraPage())}, {8, static_cast<QWidget*>(pages->MessagePage())},
         {3, static_cast<QWidget*>(pages->SurfacePage())}, {0, nullptr}, {10, nullptr}, {11, nullptr},
-        {12, nullptr}, {13, static_cast<QWidget*>(pages->MasksPage())}, {14, nullptr},
+        {12, pages->TextEditPage()}, {13, static_cast<QWidget*>(pages->MasksPage())}, {14, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -315,6 +327,141 @@ TEST_F(StyleViewTest, TheFrameHidesOnClose)
     EXPECT_FALSE(frame->close());
     EXPECT_TRUE(frame->isHidden());
     delete frame;
+}
+
+TEST_F(StyleViewTest, PlayoutModeGreysEveryPageButThePlayoutPage)
+{
+    Select(first);
+    CStylePropSheet* sheet = view->Sheet();
+    CPropertiesWindow* pages = view->Pages();
+    ASSERT_NE(pages->PlayoutPage(), nullptr);
+    EXPECT_TRUE(view->SetPlayoutMode(true));
+    EXPECT_EQ(sheet->currentWidget(), pages->PlayoutPage()) << "no automation client: the playout page shows";
+    for (int index = 0; index < sheet->count(); ++index) {
+        SCOPED_TRACE(sheet->tabText(index).toStdString());
+        EXPECT_EQ(sheet->isTabEnabled(index) && sheet->IsPageEnabled(sheet->widget(index)),
+                  sheet->widget(index) == pages->PlayoutPage());
+    }
+    // A refresh while in playout mode greys nothing back in.
+    view->UpdatePages(false, nullptr);
+    EXPECT_FALSE(sheet->IsPageEnabled(Bevel()));
+    EXPECT_FALSE(sheet->IsPageEnabled(pages->XYZPage()));
+    EXPECT_TRUE(view->SetPlayoutMode(false));
+    EXPECT_TRUE(sheet->IsPageEnabled(pages->LightsPage()));
+    EXPECT_TRUE(sheet->IsPageEnabled(Bevel())) << "the selected template's pages come back";
+    Select(window);
+    EXPECT_FALSE(sheet->IsPageEnabled(Bevel())) << "and follow the selection again";
+}
+
+TEST_F(StyleViewTest, ATextWindowGreysTheTextEditTabAndATemplateRestoresIt)
+{
+    CStylePropSheet* sheet = view->Sheet();
+    CTextEditPageHost* textEdit = view->Pages()->TextEditPage();
+    ASSERT_NE(textEdit, nullptr);
+    EXPECT_EQ(sheet->indexOf(textEdit), 1) << "after the font style page";
+    Select(window);
+    EXPECT_FALSE(sheet->IsPageEnabled(textEdit));
+    EXPECT_FALSE(sheet->IsPageEnabled(Bevel()));
+    Select(first);
+    EXPECT_TRUE(sheet->IsPageEnabled(textEdit));
+    EXPECT_TRUE(sheet->IsPageEnabled(Bevel()));
+}
+
+TEST_F(StyleViewTest, TheStylePagesKeyStepsBetweenTheStylePages)
+{
+    Select(first);
+    CStylePropSheet* sheet = view->Sheet();
+    CPropertiesWindow* pages = view->Pages();
+    CTextEditPageHost* textEdit = pages->TextEditPage();
+    ASSERT_TRUE(sheet->SetActivePage(pages->FontStylePage()));
+    view->ToggleStylePages();
+    EXPECT_EQ(sheet->currentWidget(), pages->FontEffectsPage()) << "font style to effects style";
+    view->ToggleStylePages();
+    EXPECT_EQ(sheet->currentWidget(), pages->FontEffectsPage()) << "another page stays";
+    view->ActivatePage(CPropertiesWindow::kBevelPageId);
+    view->ToggleStylePages();
+    EXPECT_EQ(sheet->currentWidget(), textEdit) << "bevel to text edit";
+    view->ToggleStylePages();
+    EXPECT_EQ(sheet->currentWidget(), textEdit) << "no return flag: stays";
+    view->ActivatePage(CPropertiesWindow::kBevelPageId);
+    Bevel()->TextPageButton()->click();
+    EXPECT_EQ(sheet->currentWidget(), textEdit) << "\"<< Text\"";
+    EXPECT_TRUE(textEdit->GetReturnFlag());
+    view->ToggleStylePages();
+    EXPECT_EQ(sheet->currentWidget(), Bevel()) << "back to the bevel page";
+    EXPECT_FALSE(textEdit->GetReturnFlag());
+}
+
+TEST_F(StyleViewTest, UncheckingEnableRemovesTheEdgeEffectUnlessTheSceneRuns)
+{
+    for (CNode* node : {first, second})
+        node->GetPrimitive()->AddEffect(std::make_unique<C3DEdgeBorder>(node->GetPrimitive()));
+    Select(first);
+    QCheckBox* enable = Bevel()->EdgeEnableBox();
+    EXPECT_TRUE(enable->isChecked()) << "the template has its edge effect";
+    EXPECT_NE(Bevel()->EdgeEditor()->GetEffect(), nullptr);
+
+    scene.SetPlayStateWord(scene.GetPlayStateWord() | 0x4u);
+    ASSERT_TRUE(scene.IsRunning());
+    enable->click();
+    EXPECT_EQ(Bevel()->EdgeEditor()->GetEffect(), nullptr) << "the editor lets go";
+    for (CNode* node : {first, second})
+        EXPECT_NE(node->GetPrimitive()->FindEffectByKind(orvia::edge::kEffectKind), nullptr) << "on air: kept";
+    scene.SetPlayStateWord(scene.GetPlayStateWord() & ~0x4u);
+
+    enable->setChecked(true);
+    enable->click();
+    for (CNode* node : {first, second})
+        EXPECT_EQ(node->GetPrimitive()->FindEffectByKind(orvia::edge::kEffectKind), nullptr);
+    EXPECT_FALSE(enable->isChecked());
+    EXPECT_EQ(canvas->GetLastChangeSource(), 8);
+}
+
+TEST_F(StyleViewTest, ThePlayoutPageIsTheCurrentStyle)
+{
+    orvia::ICurrentStyle* style = view->GetCurrentStyle();
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(canvas->GetCurrentStyle(), style) << "the document asks its style view";
+    // A post for a scene gone before it is delivered is passed over.
+    {
+        CSceneGraph gone{false};
+        style->PostToWindow(orvia::hint::kSceneContinued, gone, 1);
+    }
+    QCoreApplication::processEvents();
+    style->PostToWindow(orvia::hint::kSceneContinued, scene, 0);
+    QCoreApplication::processEvents();
+    // The buttons are built again only once the refresh is back on.
+    CDynamicButtonArray& group = view->Pages()->PlayoutPage()->SceneGroup(0);
+    const size_t buttons = group.Buttons().size();
+    style->ResetDynamicButtons();
+    style->SetRefresh(false);
+    QCoreApplication::processEvents();
+    style->SetRefresh(true);
+    EXPECT_EQ(group.Buttons().size(), buttons);
+}
+
+TEST_F(StyleViewTest, TransparencyOnATextWindowsFirstSurfaceIsItsKeyAndItsValue)
+{
+    auto* text = new orvia::test::TestPrimitive(orvia::ptype::TextWindow);
+    text->SetMask(orvia::ptype::kMaskTextWindow);
+    auto* node = new CNode(text, &scene, true);
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    ASSERT_TRUE(node->SetEndFrame(100, false, false));
+    node->FindTransformation(QStringLiteral("Default"))->Resize(100.0f, false, true);
+    canvas->SelectNode(node, true, false, false, &scene);
+    scene.ClearTimelineNodes();
+    ASSERT_TRUE(scene.AddTimelineNode(node));
+    view->UpdatePages(false, nullptr);
+    CSurfacePropPage* page = view->Pages()->SurfacePage();
+    ASSERT_FALSE(page->Records().empty());
+    page->Records()[0].diffuseTransparency = 30.0;
+    view->OnSurfaceChange(0, 5);
+    double key = -1.0;
+    ASSERT_TRUE(node->GetKey(orvia::attr::Transparency, 0, &key, nullptr, nullptr));
+    EXPECT_DOUBLE_EQ(key, 70.0) << "attribute 16 is 100 minus the value";
+    double value = -1.0;
+    text->GetSurfaceDouble(5, 0, 0, &value);
+    EXPECT_DOUBLE_EQ(value, 70.0) << "and so is double 5";
 }
 
 } // namespace
