@@ -566,8 +566,6 @@ void CMyFileDialog::accept()
     }
     m_memory->SetDetailView(viewMode() == QFileDialog::Detail);
     m_fullPath = info.absoluteFilePath();
-    if (m_backgroundMode)
-        m_memory->SetPlacementCentre(m_centre);
     DestroyPreview3D();
     QDialog::accept();
 }
@@ -607,6 +605,9 @@ int CMyFileDialog::DoModal()
             continue;
         if (m_kind == kKindGraphic)
             m_memory->SetLastPictureFolder(QFileInfo(m_fullPath).absolutePath());
+        // The next background starts with this placement.
+        if (m_backgroundMode)
+            m_memory->SetPlacementCentre(m_centre);
         result = orvia::IDOK;
         break;
     }
