@@ -127,11 +127,11 @@ public:
     void ApplyFontStyleToCanvas();
     // The pages show a primitive's style: a 3D template's effects, a text
     // window's font and effects become the style document's; then the
-    // pages are pushed (the canvas views hear a refresh). False when the
-    // primitive has no style of its own (the document keeps its style).
+    // pages are pushed. False when the primitive has no style of its own
+    // (the document keeps its style).
     bool LoadStyleFromPrimitive(CPrimitive* primitive);
-    // The style document into the "2D Font" page, and a refresh to the
-    // canvas views.
+    // The style document into the "2D Font" page (the canvas is not
+    // changed by it, so its views hear nothing).
     void PushStyleToPages();
 
     // ---- the lights (StyleViewLights.cpp) ----

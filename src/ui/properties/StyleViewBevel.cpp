@@ -10,7 +10,7 @@
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
-#include "document/ports/DocumentView.h"
+#include "objects2d/BorrowedViewContext.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -24,29 +24,6 @@ namespace {
 // the attribute code of the notice the views hear after it.
 constexpr int32_t kStyleViewEdgeSwitchSource = 8;
 constexpr uint32_t kStyleViewEdgeSwitchAttribute = 25;
-
-// Makes the canvas view's render context current while effects are freed,
-// when none is.
-class StyleViewCanvasContext
-{
-public:
-    explicit StyleViewCanvasContext(CTimelineDoc& document) : m_view(document.GetMfcglView())
-    {
-        if (m_view && !m_view->IsContextCurrent())
-            m_madeCurrent = m_view->MakeContextCurrent();
-    }
-    ~StyleViewCanvasContext()
-    {
-        if (m_madeCurrent)
-            m_view->ReleaseContext();
-    }
-    StyleViewCanvasContext(const StyleViewCanvasContext&) = delete;
-    StyleViewCanvasContext& operator=(const StyleViewCanvasContext&) = delete;
-
-private:
-    orvia::IDocumentView* m_view;
-    bool m_madeCurrent = false;
-};
 
 int32_t StyleViewEdgeEffectPosition(const CPrimitive& primitive)
 {
@@ -88,7 +65,8 @@ void CStyleView::OnBevelEdgeSwitch(bool on)
         editor->Refresh();
         // A running scene keeps its effects: they are drawn on air.
         if (!scene->IsRunning()) {
-            StyleViewCanvasContext context(*canvas);
+            // Effects free their GL objects in the canvas view's context.
+            orvia::BorrowedViewContext context(scene);
             for (CNode* timeline = scene->GetNextTimelineNode(nullptr); timeline;
                  timeline = scene->GetNextTimelineNode(timeline)) {
                 CPrimitive* primitive = timeline->GetPrimitive();

@@ -69,6 +69,4 @@ void CStyleView::PushStyleToPages()
         page->Refresh(true);
     }
     m_styleSyncPending = false;
-    if (CTimelineDoc* canvas = CanvasDoc())
-        canvas->UpdateAllViews(nullptr, orvia::hint::kRefresh, nullptr);
 }

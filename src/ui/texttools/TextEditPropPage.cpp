@@ -9,6 +9,8 @@
 #include "ui/texttools/PelmarInitRichEdit.h"
 #include "ui/texttools/WideRichEdit.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTextCursor>
@@ -45,9 +47,13 @@ CTextEditPropPage* CTextEditPropPage::GetActive()
 
 void CTextEditPropPage::ResetPendingInput()
 {
-    // Qt hands the field whole characters: only an open composition is pending.
-    if (m_field)
-        m_field->setFocus(Qt::OtherFocusReason);
+    // Qt hands the field whole characters: only an open composition is
+    // pending, and only while the field holds the keyboard. It is dropped
+    // there; the keyboard stays where it is (the page shows in the
+    // properties window, and a selection on the canvas or the timeline must
+    // not move the focus into it).
+    if (m_field && m_field->hasFocus())
+        QGuiApplication::inputMethod()->reset();
 }
 
 void CTextEditPropPage::DetachView(const CMfcglView& view)
