@@ -721,6 +721,10 @@ private:
     // took the command.
     bool OfferTimelineCommand(uint32_t command);
     bool TimelineCommandState(uint32_t command, bool& enabled) const;
+    // The same for the properties window's Cut, Copy and Paste
+    // (MainFrameWndPropertySheet.cpp).
+    bool OfferPropertySheetCommand(uint32_t command);
+    bool PropertySheetCommandState(uint32_t command, bool& enabled) const;
     // The font bar, made by its subsystem (ui/ports/FontBar.h); false when
     // it is installed and cannot make the bar.
     bool CreateFontBar();

@@ -102,7 +102,7 @@ bool CMainFrameWnd::OnCommand(uint32_t command)
     // Close saves the window layouts first, then goes on to the document.
     if (command == orvia::cmd::ID_FILE_CLOSE)
         SaveWindowLayouts();
-    if (OfferTimelineCommand(command))
+    if (OfferTimelineCommand(command) || OfferPropertySheetCommand(command))
         return true;
     // File Save saves the playlist whose window is active.
     if (command == orvia::cmd::ID_FILE_SAVE) {

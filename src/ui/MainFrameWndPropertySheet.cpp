@@ -87,3 +87,19 @@ void CMainFrameWnd::ApplyPlayoutModeToPropertySheet()
     if (auto* view = dynamic_cast<CStyleView*>(m_propertySheetFrame->widget()))
         view->SetPlayoutMode(m_playoutMode);
 }
+
+// While the properties window is the active child, Cut, Copy and Paste are
+// its own (the font effects' layer clipboard).
+bool CMainFrameWnd::OfferPropertySheetCommand(uint32_t command)
+{
+    QMdiSubWindow* active = m_mdiClient ? m_mdiClient->activeSubWindow() : nullptr;
+    auto* view = active && active == m_propertySheetFrame ? dynamic_cast<CStyleView*>(active->widget()) : nullptr;
+    return view && view->OnEditCommand(command);
+}
+
+bool CMainFrameWnd::PropertySheetCommandState(uint32_t command, bool& enabled) const
+{
+    QMdiSubWindow* active = m_mdiClient ? m_mdiClient->activeSubWindow() : nullptr;
+    auto* view = active && active == m_propertySheetFrame ? dynamic_cast<CStyleView*>(active->widget()) : nullptr;
+    return view && view->EditCommandState(command, enabled);
+}

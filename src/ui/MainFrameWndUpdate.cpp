@@ -276,6 +276,8 @@ bool CMainFrameWnd::IsCommandEnabled(uint32_t command) const
 {
     if (bool timelineEnabled = false; TimelineCommandState(command, timelineEnabled))
         return timelineEnabled;
+    if (bool sheetEnabled = false; PropertySheetCommandState(command, sheetEnabled))
+        return sheetEnabled;
     // The window's own update table first.
     if (orvia::cmd::CommandState state; OnUpdateCommand(command, state))
         return state.enabled;

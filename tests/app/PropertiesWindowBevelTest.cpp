@@ -4,7 +4,8 @@
 // "Rendering" reaches their characters. "Enable" gives both templates the
 // 3D edge and border effect and takes it away again; "<< Text" shows the
 // program's text edit page; play-out mode greys every page but the
-// playout page, which is the document's current style.
+// playout page, which is the document's current style; Copy in the main
+// window is the window's own while it is the active child.
 
 #include "app/OrviaApp.h"
 #include "document/CanvasHints.h"
@@ -38,6 +39,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSlider>
 
@@ -160,6 +162,15 @@ TEST(PropertiesWindowBevel, BevelAndRenderingReachEveryTemplateSelectedInTheTime
     EXPECT_NE(textEdit->Page(), nullptr);
     properties->ToggleStylePages();
     EXPECT_EQ(sheet->currentWidget(), bevel);
+
+    // While the window is the active child, the main window's Copy is the
+    // font effects page's (nothing to copy on its face line).
+    frame->mdiArea()->setActiveSubWindow(frame);
+    ASSERT_EQ(frame->mdiArea()->activeSubWindow(), frame);
+    bool copyable = true;
+    ASSERT_TRUE(properties->EditCommandState(orvia::cmd::ID_EDIT_COPY, copyable));
+    EXPECT_EQ(window->IsCommandEnabled(orvia::cmd::ID_EDIT_COPY), copyable);
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_EDIT_COPY));
 
     properties->ActivatePage(CPropertiesWindow::kRenderPageId);
     properties->Pages()->RenderPage()->Button(CRenderPropPage::Setting::PolygonMode, 1)->click();

@@ -83,6 +83,14 @@ public:
     bool SetPlayoutMode(bool on);
     bool IsPlayoutMode() const { return m_playoutMode; }
 
+    // ---- the edit commands ----
+    // Cut, Copy and Paste (the main window's, while the window is the
+    // active child) go to the "2D Font FX" page's layer clipboard; false for
+    // another command. The state: cut and copy with a layer to copy, paste
+    // with copied settings, all off without the page.
+    bool OnEditCommand(uint32_t command);
+    bool EditCommandState(uint32_t command, bool& enabled) const;
+
     // ---- the refresh protocol ----
     // A canvas notification: the low 16 bits are the code, the high 16 an
     // argument; `object` a node or scene as the code says.

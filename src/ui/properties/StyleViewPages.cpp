@@ -1,5 +1,6 @@
 // The properties view's page steps: the text edit page, the style pages'
-// key, the playout mode's greying, and the playout page as the current style.
+// key, the playout mode's greying, the playout page as the current style, and
+// the edit commands of the window.
 
 #include "ui/properties/StyleView.h"
 
@@ -14,8 +15,10 @@
 #include "ui/properties/PlayoutPropPg.h"
 #include "ui/properties/TextEditPageHost.h"
 
+#include "document/commands/CommandIds.h"
 #include "platform/services/ServiceSlot.h"
 
+#include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
@@ -94,4 +97,35 @@ bool CStyleView::SetPlayoutMode(bool on)
 orvia::ICurrentStyle* CStyleView::GetCurrentStyle()
 {
     return m_currentStyle.get();
+}
+
+bool CStyleView::OnEditCommand(uint32_t command)
+{
+    bool enabled = false;
+    if (!EditCommandState(command, enabled))
+        return false;
+    CEffectsStylePage* page = m_pages->FontEffectsPage();
+    if (!page || !enabled)
+        return true;
+    if (command == orvia::cmd::ID_EDIT_CUT)
+        page->CutButton()->click();
+    else if (command == orvia::cmd::ID_EDIT_COPY)
+        page->CopyButton()->click();
+    else
+        page->PasteButton()->click();
+    return true;
+}
+
+bool CStyleView::EditCommandState(uint32_t command, bool& enabled) const
+{
+    if (command != orvia::cmd::ID_EDIT_CUT && command != orvia::cmd::ID_EDIT_COPY &&
+        command != orvia::cmd::ID_EDIT_PASTE)
+        return false;
+    const CEffectsStylePage* page = m_pages->FontEffectsPage();
+    const QPushButton* button = !page ? nullptr
+                                : command == orvia::cmd::ID_EDIT_CUT  ? page->CutButton()
+                                : command == orvia::cmd::ID_EDIT_COPY ? page->CopyButton()
+                                                                      : page->PasteButton();
+    enabled = button && button->isEnabled();
+    return true;
 }

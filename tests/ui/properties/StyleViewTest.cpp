@@ -25,6 +25,7 @@
 #include "ui/effectdialogs/EdgeBorderDlg.h"
 #include "ui/properties/FontStylePage.h"
 #include "document/CanvasHints.h"
+#include "document/commands/CommandIds.h"
 #include "document/ports/CurrentStyle.h"
 #include "templates3d/edge/EdgeBorder.h"
 #include "templates3d/edge/EdgeBorderTypes.h"
@@ -47,6 +48,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QScrollBar>
@@ -462,6 +464,31 @@ TEST_F(StyleViewTest, TransparencyOnATextWindowsFirstSurfaceIsItsKeyAndItsValue)
     double value = -1.0;
     text->GetSurfaceDouble(5, 0, 0, &value);
     EXPECT_DOUBLE_EQ(value, 70.0) << "and so is double 5";
+}
+
+TEST_F(StyleViewTest, CutCopyAndPasteGoToTheFontEffectsLayers)
+{
+    CEffectsStylePage* page = view->Pages()->FontEffectsPage();
+    ASSERT_NE(page, nullptr);
+    bool enabled = true;
+    EXPECT_FALSE(view->EditCommandState(orvia::cmd::ID_EDIT_DELETE, enabled)) << "not the window's";
+    EXPECT_FALSE(view->OnEditCommand(orvia::cmd::ID_EDIT_DELETE));
+    // An edge to copy (the face line has none).
+    page->ComponentList()->setCurrentRow(0);
+    page->AddButton()->click();
+    page->ComponentList()->setCurrentRow(page->ComponentList()->count() - 1);
+    ASSERT_TRUE(view->EditCommandState(orvia::cmd::ID_EDIT_COPY, enabled));
+    EXPECT_TRUE(enabled);
+    ASSERT_TRUE(view->EditCommandState(orvia::cmd::ID_EDIT_PASTE, enabled));
+    const bool pasteBefore = enabled;
+    EXPECT_EQ(pasteBefore, page->PasteButton()->isEnabled());
+    EXPECT_TRUE(view->OnEditCommand(orvia::cmd::ID_EDIT_COPY));
+    ASSERT_TRUE(view->EditCommandState(orvia::cmd::ID_EDIT_PASTE, enabled));
+    EXPECT_TRUE(enabled) << "copied settings can be pasted";
+    page->ComponentList()->setCurrentRow(0);
+    ASSERT_TRUE(view->EditCommandState(orvia::cmd::ID_EDIT_CUT, enabled));
+    EXPECT_FALSE(enabled) << "the face is not cut";
+    EXPECT_TRUE(view->OnEditCommand(orvia::cmd::ID_EDIT_CUT)) << "taken, though it does nothing";
 }
 
 } // namespace
