@@ -42,12 +42,9 @@ void CStyleView::ActivateTextEditPage(bool returnToBevel)
     CTextEditPageHost* page = m_pages->TextEditPage();
     if (!page)
         return;
-    verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
-    if (Sheet()->SetActivePage(page)) {
+    ActivatePage(CPropertiesWindow::kTextEditPageId);
+    if (IsPageActive(CPropertiesWindow::kTextEditPageId))
         page->SetReturnFlag(returnToBevel);
-        SizeToActivePage();
-    }
 }
 
 void CStyleView::ToggleStylePages()
