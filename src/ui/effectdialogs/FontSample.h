@@ -6,7 +6,9 @@
 // (FontSamplePlan), each through the glyph style of the effect record as the
 // text windows draw their characters (face fill, softness, stretch and the
 // edges in use, with their colours, ramps and textures), and an underline
-// under both when the font is underlined. Two short red marks show the
+// under both when the font is underlined. On another keyboard layout the
+// letters are those its keys of "A" and "a" type; a Chinese, Japanese or
+// Korean input with a font of that script draws two of its characters. Two short red marks show the
 // baseline and the height of a 50-pixel capital at the sample's scale.
 //
 // A face that is not installed is drawn with the substitute and marked with a
@@ -33,6 +35,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace orvia::engine2d {
 class TextMeasurer;
@@ -76,6 +79,13 @@ public:
     bool FontNotFound() const { return m_notFound; }
     // The picture of a bitmap font's letter A (null without a bitmap font).
     const QImage& BitmapFontImage() const { return m_bitmapImage; }
+    // The two letters of the last sample. "A" and "a", or what the keys of
+    // "A" and "a" on the US layout type on the operator's layout (the main
+    // frame's); in double-byte mode (a Chinese, Japanese or Korean input
+    // with a face whose name starts with "@" or a lead byte) two characters
+    // of that script.
+    std::pair<char32_t, char32_t> Letters() const { return m_letters; }
+    bool DoubleByteMode() const { return m_doubleByte; }
 
     QSize sizeHint() const override;
 
@@ -91,6 +101,8 @@ private:
     EFFPAR ReadableTextures(const EFFPAR& effects);
     void ReportMissingTexture(const std::string& name);
     QSize Area() const;
+    // The sample's mode and letters for the current input.
+    void ChooseLetters();
 
     LOGFONTA m_font;
     EFFPAR m_effects;
@@ -99,6 +111,8 @@ private:
     QPoint m_pictureOrigin;
     bool m_notFound = false;
     bool m_legacy = false;
+    bool m_doubleByte = false;
+    std::pair<char32_t, char32_t> m_letters{U'A', U'a'};
     QString m_bitmapName;
     QImage m_bitmapImage;
     // The texture names last checked, the face's first, then each edge's.

@@ -48,7 +48,7 @@ int32_t FontSamplePlan::EdgeTotal(const EFFPAR& effects, bool* drawable)
 }
 
 FontSamplePlan FontSamplePlan::Make(const LOGFONTA& font, const EFFPAR& effects, int32_t areaHeight,
-                                    const Metrics& atH)
+                                    const Metrics& atH, bool doubleByte)
 {
     FontSamplePlan plan;
     plan.effects = effects;
@@ -68,8 +68,9 @@ FontSamplePlan FontSamplePlan::Make(const LOGFONTA& font, const EFFPAR& effects,
             plan.effects.edgeBlur[i] = SamplePlanScaled(effects.edgeBlur[i], factor);
         }
     }
-    if (areaHeight > 0 && areaHeight < plan.h) {
-        plan.height = areaHeight;
+    const int32_t room = doubleByte ? 2 * plan.h : plan.h;
+    if (areaHeight > 0 && areaHeight < room) {
+        plan.height = doubleByte ? areaHeight / 2 : areaHeight;
         plan.fitted = true;
         plan.ratio = cell > 0.0 ? plan.height / cell : 0.0;
     }

@@ -53,7 +53,11 @@ struct FontSamplePlan
     static int32_t HeightOf(const LOGFONTA& font);
     // The plan for `font` in an area `areaHeight` pixels high; `atH` the
     // font's metrics at HeightOf.
-    static FontSamplePlan Make(const LOGFONTA& font, const EFFPAR& effects, int32_t areaHeight, const Metrics& atH);
+    // In double-byte mode (the letters of a Chinese, Japanese or Korean
+    // font) the font is fitted to half the area when the area is lower than
+    // 2h.
+    static FontSamplePlan Make(const LOGFONTA& font, const EFFPAR& effects, int32_t areaHeight, const Metrics& atH,
+                               bool doubleByte = false);
 
     // The edges' reach and whether the sample can draw them.
     static int32_t EdgeTotal(const EFFPAR& effects, bool* drawable);

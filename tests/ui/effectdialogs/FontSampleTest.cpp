@@ -8,10 +8,13 @@
 #include "ui/effectdialogs/FontSample.h"
 #include "ui/effectdialogs/FontSamplePlan.h"
 
+#include "mainframe/MainFrame.h"
+#include "platform/services/ServiceSlot.h"
 #include "support/WidgetApplication.h"
 #include "text/engine2d/DefaultTextStyle.h"
 #include "text/engine2d/LegacyMachineFont.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
+#include "text/richtext/KeyboardLayout.h"
 
 #include <QMainWindow>
 #include <QStatusBar>
@@ -104,6 +107,29 @@ TEST(FontSamplePlan, HeightsFitAndEdgesInProportion)
     EXPECT_EQ(underlined.baseline, 45) << "an underline lifts the baseline by 15";
 }
 
+TEST(FontSamplePlan, ADoubleByteSampleFitsTwoHeightsIntoTheArea)
+{
+    const FontSamplePlan::Metrics metrics{0, 0};
+    const struct
+    {
+        const char* name;
+        int32_t area;
+        bool doubleByte;
+        int32_t drawn;
+        bool fitted;
+    } cases[] = {
+        {"room for one height", 60, false, 40, false},
+        {"double-byte: less than two heights, half the area", 60, true, 30, true},
+        {"double-byte: two heights fit", 100, true, 40, false},
+    };
+    for (const auto& c : cases) {
+        const FontSamplePlan plan =
+            FontSamplePlan::Make(SampleTestFont("DejaVu Sans", -40), EFFPAR(), c.area, metrics, c.doubleByte);
+        EXPECT_EQ(plan.height, c.drawn) << c.name;
+        EXPECT_EQ(plan.fitted, c.fitted) << c.name;
+    }
+}
+
 TEST(FontSamplePlan, EdgeReachAndKindsItCannotDraw)
 {
     bool drawable = false;
@@ -159,6 +185,35 @@ TEST_F(FontSampleControl, DrawsTheLettersFittedToTheControl)
 
     m_sample->SetFontSample(SampleTestFont("DejaVu Sans", -30), SampleTestEdge(4, 3));
     EXPECT_TRUE(m_sample->Picture().isNull()) << "an edge kind the sample cannot draw leaves it empty";
+}
+
+// The letters follow the operator's input: the keys of "A" and "a" on the
+// main frame's layout; a Korean input with a double-byte face draws two
+// Korean characters, fitted to half the control.
+TEST_F(FontSampleControl, TheLettersAreThoseTheInputTypes)
+{
+    m_sample->SetFontSample(SampleTestFont("DejaVu Sans", -30), EFFPAR());
+    EXPECT_EQ(m_sample->Letters(), (std::pair<char32_t, char32_t>{U'A', U'a'})) << "no main frame: the Latin letters";
+
+    auto frame = std::make_unique<orvia::CMainFrame>();
+    orvia::ScopedService<orvia::CMainFrame> frameService(frame.get());
+    frame->SetActiveKeyboardLayout(QStringLiteral("fr"));
+    m_sample->SetFontSample(SampleTestFont("DejaVu Sans", -30), EFFPAR());
+    EXPECT_EQ(m_sample->Letters(), (std::pair<char32_t, char32_t>{U'Q', U'q'})) << "the French keys of A and a";
+    EXPECT_FALSE(m_sample->Picture().isNull());
+    frame->SetActiveKeyboardLayout(QStringLiteral("us"));
+    m_sample->SetFontSample(SampleTestFont("DejaVu Sans", -30), EFFPAR());
+    EXPECT_EQ(m_sample->Letters(), (std::pair<char32_t, char32_t>{U'A', U'a'}));
+
+    constexpr uint32_t kKorean = 0x04120412;
+    const uint32_t before = orvia::SwitchKeyboardLayout(kKorean, false);
+    m_sample->SetFontSample(SampleTestFont("@DejaVu Sans", -40), EFFPAR());
+    EXPECT_TRUE(m_sample->DoubleByteMode());
+    EXPECT_EQ(m_sample->Letters(), (std::pair<char32_t, char32_t>{U'\uD55C', U'\uAE00'}));
+    EXPECT_EQ(m_sample->Plan().height, 30) << "fitted to half the control";
+    m_sample->SetFontSample(SampleTestFont("DejaVu Sans", -40), EFFPAR());
+    EXPECT_FALSE(m_sample->DoubleByteMode()) << "a face of another script";
+    orvia::SwitchKeyboardLayout(before, false);
 }
 
 TEST_F(FontSampleControl, AFaceThatIsNotInstalledIsMarked)
