@@ -191,6 +191,15 @@ void CFontSample::SetLegacyFlag(bool on)
     update();
 }
 
+void CFontSample::SetThumbnail(bool on)
+{
+    if (m_thumbnail == on)
+        return;
+    m_thumbnail = on;
+    Rebuild();
+    update();
+}
+
 void CFontSample::Rebuild()
 {
     m_picture = QImage();
@@ -221,7 +230,8 @@ void CFontSample::Rebuild()
     const double emAtH = atH.emPixels;
     const int32_t internalLeading = std::max(0, static_cast<int32_t>(std::lround(atH.ascent + atH.descent - emAtH)));
     ChooseLetters();
-    m_plan = FontSamplePlan::Make(m_font, m_effects, area.height(), {internalLeading, atH.descent}, m_doubleByte);
+    m_plan = FontSamplePlan::Make(m_font, m_effects, area.height(), {internalLeading, atH.descent}, m_doubleByte,
+                                  m_thumbnail);
     if (!m_plan.drawable)
         return;
     if (!faceName.isEmpty()) {

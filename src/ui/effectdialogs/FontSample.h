@@ -67,6 +67,9 @@ public:
     // (the tool tip names it); the browser's thumbnails set it.
     void SetLegacyFlag(bool on);
     bool LegacyFlag() const { return m_legacy; }
+    // A thumbnail draws every font at 70 pixels (fitted to a lower control),
+    // whatever its height; the browser's thumbnails are drawn so.
+    void SetThumbnail(bool on);
 
     // The sample as last made: straight-alpha glyph layers over nothing
     // (transparent where no layer covers), as far as they reach inside the
@@ -112,6 +115,7 @@ private:
     bool m_notFound = false;
     bool m_legacy = false;
     bool m_doubleByte = false;
+    bool m_thumbnail = false;
     std::pair<char32_t, char32_t> m_letters{U'A', U'a'};
     QString m_bitmapName;
     QImage m_bitmapImage;
