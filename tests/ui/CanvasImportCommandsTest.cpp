@@ -20,6 +20,9 @@
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "mainframe/MainFrame.h"
+#include "models3d/cameras_lights/CameraPrimitive.h"
+#include "output/ViewAngle.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/data/DataObjectPrimitive.h"
 #include "objects2d/data/DataSourceConfig.h"
@@ -454,6 +457,42 @@ TEST_F(CanvasImportCommands, ALayeredFileComesInAsOneNodePerLayerWhereTheLayersL
     // Fully opaque layers are not made transparent.
     EXPECT_EQ(ImportedValue(*title, orvia::attr::Transparency), 0.0);
     EXPECT_EQ(ImportedValue(*strap, orvia::attr::Transparency), 0.0);
+}
+
+// The first layer is placed through the scene's camera: the view angle in
+// use takes the camera's eye offset and projection.
+TEST_F(CanvasImportCommands, TheFirstLayerIsPlacedAsTheScenesCameraSeesIt)
+{
+    const QString psd = WriteImportLayers(m_dir, "Crest.psd",
+                                          {{10, 10, 5, 3, "red", "Shield"}, {8, 6, 20, 10, "blue", "Motto"}});
+    ASSERT_FALSE(psd.isEmpty()) << "ImageMagick's convert makes the layered file";
+    if (!m_scene->GetCamera()) {
+        ASSERT_NE(m_scene->CreateDefaultCamera(1), nullptr);
+    }
+    auto* camera = dynamic_cast<CCameraPrimitive*>(m_scene->GetCamera());
+    ASSERT_NE(camera, nullptr);
+    camera->SetEyeOffset(true);
+    orvia::CFrameBuffer* buffer = m_view->GetFrameBuffer();
+    ASSERT_NE(buffer, nullptr);
+    orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
+    double identity[16] = {};
+    for (int i = 0; i < 16; i += 5)
+        identity[i] = 1.0;
+    angle.SetModelView(identity);
+    m_files.file = psd;
+    m_view->DrawNow();
+    ASSERT_TRUE(PressTool(ID_IMPORT_GRAPHIC));
+    ASSERT_NE(Named(QStringLiteral("Crest - shield")), nullptr);
+    double eyeOffset[16];
+    camera->GetEyeOffsetMatrix(eyeOffset);
+    EXPECT_DOUBLE_EQ(eyeOffset[14], -1.2);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_DOUBLE_EQ(angle.GetModelView()[static_cast<size_t>(i)], eyeOffset[i]) << i;
+    double projection[16];
+    if (camera->GetProjectionMatrix(projection)) {
+        for (int i = 0; i < 16; ++i)
+            EXPECT_DOUBLE_EQ(angle.GetProjection()[static_cast<size_t>(i)], projection[i]) << i;
+    }
 }
 
 TEST_F(CanvasImportCommands, AFileOfOneLayerComesInAsOneImage)
