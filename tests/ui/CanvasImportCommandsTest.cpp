@@ -62,6 +62,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QToolBar>
 
@@ -457,6 +458,46 @@ TEST_F(CanvasImportCommands, ALayeredFileComesInAsOneNodePerLayerWhereTheLayersL
     // Fully opaque layers are not made transparent.
     EXPECT_EQ(ImportedValue(*title, orvia::attr::Transparency), 0.0);
     EXPECT_EQ(ImportedValue(*strap, orvia::attr::Transparency), 0.0);
+}
+
+// The opacity byte of each layer record of a Photoshop file ImageMagick
+// wrote (after the record's "8BIM" and blend key), in layer order.
+std::vector<qsizetype> ImportLayerOpacityBytes(const QByteArray& file)
+{
+    std::vector<qsizetype> at;
+    for (qsizetype from = file.indexOf("8BIM"); from >= 0; from = file.indexOf("8BIM", from + 4)) {
+        const QByteArray key = file.mid(from + 4, 4);
+        if (key == "norm" || key == "mron")
+            at.push_back(from + 8);
+    }
+    return at;
+}
+
+// A layer of transparency 51 (opacity 204) keys Transparency 20 on its
+// node; an opaque layer keys none.
+TEST_F(CanvasImportCommands, ALayersTransparencyIsKeyedOnItsNode)
+{
+    QString psd = WriteImportLayers(m_dir, "Veil.psd",
+                                    {{10, 10, 5, 3, "red", "Solid"}, {8, 6, 20, 10, "blue", "Sheer"}});
+    ASSERT_FALSE(psd.isEmpty()) << "ImageMagick's convert makes the layered file";
+    QFile file(psd);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const std::vector<qsizetype> opacity = ImportLayerOpacityBytes(bytes);
+    ASSERT_EQ(opacity.size(), 2u) << "one record a layer";
+    bytes[opacity[1]] = static_cast<char>(204);
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    m_files.file = psd;
+    m_view->DrawNow();
+    ASSERT_TRUE(PressTool(ID_IMPORT_GRAPHIC));
+    CNode* solid = Named(QStringLiteral("Veil - solid"));
+    CNode* sheer = Named(QStringLiteral("Veil - sheer"));
+    ASSERT_NE(solid, nullptr);
+    ASSERT_NE(sheer, nullptr);
+    EXPECT_DOUBLE_EQ(ImportedValue(*sheer, orvia::attr::Transparency), 20.0);
+    EXPECT_EQ(ImportedValue(*solid, orvia::attr::Transparency), 0.0);
 }
 
 // The first layer is placed through the scene's camera: the view angle in
