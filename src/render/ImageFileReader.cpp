@@ -161,9 +161,14 @@ std::string ProfileText(Magick::Image& image, const char* name)
 // none. ImageMagick reports it on its own quantum scale (0 to QuantumRange).
 int32_t LayerOpacity(Magick::Image& image)
 {
-    const std::string text = image.attribute("psd:layer.opacity");
+    // ImageMagick 6 keeps it among the image's artifacts, later ones among
+    // its properties.
+    std::string text = image.attribute("psd:layer.opacity");
+    if (text.empty())
+        text = image.artifact("psd:layer.opacity");
     if (text.empty())
         return 255;
+    using MagickCore::Quantum;
     const double value = std::strtod(text.c_str(), nullptr) * 255.0 / static_cast<double>(QuantumRange);
     return static_cast<int32_t>(std::clamp(std::lround(value), 0L, 255L));
 }

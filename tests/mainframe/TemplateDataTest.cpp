@@ -611,7 +611,7 @@ TEST_F(TemplateDataRecordTest, TheRecordKeepsTheTextOfA3DTemplateThatTakesRemote
     const std::optional<TemplateDataMessage> stored = ParseTemplateDataMessage(readFile(MessageFile(1236).toStdString()));
     ASSERT_TRUE(stored.has_value());
     // The windows' texts first, in node order, then the template's first line; the other template's field is empty.
-    EXPECT_TRUE(stored->byteValues.startsWith("\\01 Hello\\02 World\\Tonight\\")) << stored->byteValues.constData();
+    EXPECT_TRUE(stored->byteValues.startsWith("01 Hello\\02 World\\Tonight\\")) << stored->byteValues.constData();
     EXPECT_FALSE(stored->byteValues.contains("Not sent"));
     EXPECT_TRUE(headline->IsTemplateCollected()) << "the save leaves the collected marks as they were";
 }

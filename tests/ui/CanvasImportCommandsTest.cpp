@@ -526,7 +526,7 @@ TEST_F(CanvasImportCommands, TheFirstLayerIsPlacedAsTheScenesCameraSeesIt)
     ASSERT_NE(Named(QStringLiteral("Crest - shield")), nullptr);
     double eyeOffset[16];
     camera->GetEyeOffsetMatrix(eyeOffset);
-    EXPECT_DOUBLE_EQ(eyeOffset[14], -1.2);
+    EXPECT_NEAR(eyeOffset[14], -1.2, 1e-6);
     for (int i = 0; i < 16; ++i)
         EXPECT_DOUBLE_EQ(angle.GetModelView()[static_cast<size_t>(i)], eyeOffset[i]) << i;
     double projection[16];

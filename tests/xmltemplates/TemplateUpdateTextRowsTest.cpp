@@ -102,6 +102,7 @@ TEST_F(TemplateUpdateTextRows, AnEditedRowPagedAwayAndBackShowsItsPendingParagra
     TextRowsPage page(m_nodes);
     page.CreatePage(&host);
     page.setGeometry(0, 0, 400, 600);
+    page.show();
     host.resize(420, 640);
     host.show();
     page.CollectEntries();

@@ -13,10 +13,12 @@
 #include "text/fonts/GlyphBitmap.h"
 #include "text/fonts/GlyphFontCache.h"
 #include "text/richtext/KeyboardLayout.h"
+#include "ui/ports/BitmapFontViewer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStatusBar>
 
@@ -189,6 +191,19 @@ void CFontSample::SetLegacyFlag(bool on)
     m_legacy = on;
     Rebuild();
     update();
+}
+
+void CFontSample::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    orvia::ui::IBitmapFontViewer* viewer = orvia::Service<orvia::ui::IBitmapFontViewer>();
+    if (!m_effects.BitmapFont() || !viewer) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    // The viewer works on copies: a font set meanwhile does not change it.
+    const LOGFONTA font = m_font;
+    const EFFPAR effects = m_effects;
+    viewer->ShowBitmapFont(font, effects, this);
 }
 
 void CFontSample::SetThumbnail(bool on)

@@ -14,7 +14,8 @@
 // A face that is not installed is drawn with the substitute and marked with a
 // red slash and the tool tip "Font Not Found!"; an installed one shows "%s %d"
 // (face name, height). A font with a bitmap font shows that font's picture of
-// the letter A (the program's "rgba.bmp" when it cannot be read). A record
+// the letter A (the program's "rgba.bmp" when it cannot be read); a
+// double-click on it opens the bitmap-font viewer (ui::IBitmapFontViewer). A record
 // with an edge kind the sample cannot draw leaves the sample empty. A texture
 // that cannot be read is reported once per name on the main window's status
 // bar ("Cannot find texture %.50s"); movie textures (.mov, .avi) are never
@@ -95,6 +96,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A bitmap font's sample opens the bitmap-font viewer on the font.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void Rebuild();

@@ -64,7 +64,8 @@ FontSamplePlan FontSamplePlan::Make(const LOGFONTA& font, const EFFPAR& effects,
         plan.height = plan.h;
     }
     const double cell = plan.h + atH.internalLeading + atH.descent;
-    plan.ratio = cell > 0.0 ? plan.height / (plan.height + atH.internalLeading + atH.descent) : 0.0;
+    const double drawnCell = static_cast<double>(plan.height) + atH.internalLeading + atH.descent;
+    plan.ratio = cell > 0.0 && drawnCell > 0.0 ? plan.height / drawnCell : 0.0;
     if (plan.ratio != 0.0 && reference < 1.0) {
         const double factor = reference * plan.ratio;
         const int32_t count = std::clamp(effects.edgeCount, 0, kEdgeSlots);

@@ -15,8 +15,11 @@
 #include "text/engine2d/LegacyMachineFont.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
 #include "text/richtext/KeyboardLayout.h"
+#include "ui/ports/BitmapFontViewer.h"
 
+#include <QApplication>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -24,6 +27,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -239,6 +244,39 @@ TEST_F(FontSampleControl, ABitmapFontShowsItsLetterA)
     EXPECT_EQ(m_sample->BitmapFontImage().size(), QSize(24, 32));
     EXPECT_TRUE(m_sample->Picture().isNull()) << "no letters are drawn";
     EXPECT_EQ(m_sample->toolTip(), QStringLiteral("Score"));
+}
+
+// A double-click on a bitmap font's sample opens the bitmap-font viewer on
+// the font; on any other font it opens nothing.
+TEST_F(FontSampleControl, ADoubleClickOnABitmapFontOpensItsViewer)
+{
+    struct Viewer : orvia::ui::IBitmapFontViewer
+    {
+        void ShowBitmapFont(const orvia::LogFontA& font, const EFFPAR& effects, QWidget*) override
+        {
+            faces.emplace_back(font.lfFaceName);
+            shown = effects.BitmapFont();
+        }
+        std::vector<std::string> faces;
+        std::shared_ptr<BitmapFontRecord> shown;
+    } viewer;
+    orvia::ScopedService<orvia::ui::IBitmapFontViewer> installed(&viewer);
+    const auto doubleClick = [this] {
+        QMouseEvent press(QEvent::MouseButtonDblClick, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_sample, &press);
+    };
+    m_sample->SetFontSample(SampleTestFont("DejaVu Sans", -30), EFFPAR());
+    doubleClick();
+    EXPECT_TRUE(viewer.faces.empty()) << "not a bitmap font";
+    auto font = std::make_shared<BitmapFontRecord>();
+    ASSERT_TRUE(font->SetPathAndFile('A', "/nowhere/A.png"));
+    EFFPAR effects;
+    effects.SetBitmapFontPointer(font);
+    m_sample->SetFontSample(SampleTestFont("Score", -30), effects);
+    doubleClick();
+    ASSERT_EQ(viewer.faces, (std::vector<std::string>{"Score"}));
+    EXPECT_EQ(viewer.shown, font);
 }
 
 TEST_F(FontSampleControl, MissingTexturesAreReportedOnceAndMoviesNeverRead)
