@@ -5,7 +5,7 @@
 #include "app/OrviaApp.h"
 
 #include "assetbrowser/AssetBrowserDatabase.h"
-#include "assetbrowser/fonts/BitmapFontViewer.h"
+#include "assetbrowser/fonts/RgbFontViewerRunner.h"
 #include "assetbrowser/frame/BrowserFrameWnd.h"
 #include "assetbrowser/frame/BrowserWindowList.h"
 #include "platform/log/Logger.h"
@@ -17,7 +17,7 @@
 void COrviaApp::StartBrowserWindows()
 {
     // A bitmap font's sample opens the font's viewer on a double-click.
-    static orvia::assetbrowser::CBitmapFontViewer bitmapFontViewer;
+    static orvia::assetbrowser::CRgbFontViewerRunner bitmapFontViewer;
     orvia::InstallService<orvia::ui::IBitmapFontViewer>(&bitmapFontViewer);
     if (!m_browserDatabase)
         return;

@@ -4,7 +4,7 @@
 // on a double-click: a modal window titled "Bitmap Font" that lists the
 // font's characters with their pictures, on a copy of the font.
 //
-// Implemented by: the asset browser's font viewer (CBitmapFontViewer),
+// Implemented by: the asset browser's font viewer (CRgbFontViewerRunner),
 // installed at start-up. Without it a double-click opens nothing.
 
 #include "core/types/FontRecords.h"

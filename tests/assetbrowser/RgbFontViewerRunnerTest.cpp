@@ -2,7 +2,7 @@
 // their pictures in a modal window titled "Bitmap Font", its fields read
 // only, on a copy of the font; a record without a bitmap font opens nothing.
 
-#include "assetbrowser/fonts/BitmapFontViewer.h"
+#include "assetbrowser/fonts/RgbFontViewerRunner.h"
 #include "assetbrowser/fonts/DisplayRgbFontDialog.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
@@ -22,9 +22,9 @@
 
 namespace {
 
-using orvia::assetbrowser::CBitmapFontViewer;
+using orvia::assetbrowser::CRgbFontViewerRunner;
 
-TEST(BitmapFontViewer, ListsTheFontsCharactersInAWindowOfItsOwn)
+TEST(RgbFontViewerRunner, ListsTheFontsCharactersInAWindowOfItsOwn)
 {
     orvia::test::WidgetApplication();
     QTemporaryDir folder;
@@ -41,7 +41,7 @@ TEST(BitmapFontViewer, ListsTheFontsCharactersInAWindowOfItsOwn)
     orvia::LogFontA face;
     std::strncpy(face.lfFaceName, "Score", sizeof face.lfFaceName - 1);
 
-    CBitmapFontViewer viewer;
+    CRgbFontViewerRunner viewer;
     QString title;
     int rows = -1;
     QString name;

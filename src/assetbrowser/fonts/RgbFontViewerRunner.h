@@ -1,6 +1,6 @@
 #pragma once
 
-// CBitmapFontViewer: the font sample's viewer of an RGB bitmap font: the
+// CRgbFontViewerRunner: the font sample's viewer of an RGB bitmap font: the
 // "Font Browser" of the font (CDisplayRGBFont) without a browser document,
 // titled "Bitmap Font", showing the characters of a copy of the font.
 
@@ -10,7 +10,7 @@ namespace orvia::assetbrowser {
 
 class CDisplayRGBFont;
 
-class CBitmapFontViewer : public ui::IBitmapFontViewer
+class CRgbFontViewerRunner : public ui::IBitmapFontViewer
 {
 public:
     static constexpr const char* kTitle = "Bitmap Font";

@@ -1,4 +1,4 @@
-#include "assetbrowser/fonts/BitmapFontViewer.h"
+#include "assetbrowser/fonts/RgbFontViewerRunner.h"
 
 #include "assetbrowser/fonts/DisplayRgbFontDialog.h"
 #include "assetdb/BrowserRecords.h"
@@ -12,7 +12,7 @@
 
 namespace orvia::assetbrowser {
 
-void CBitmapFontViewer::ShowBitmapFont(const LogFontA& font, const EFFPAR& effects, QWidget* parent)
+void CRgbFontViewerRunner::ShowBitmapFont(const LogFontA& font, const EFFPAR& effects, QWidget* parent)
 {
     const std::shared_ptr<BitmapFontRecord>& bitmapFont = effects.BitmapFont();
     if (!bitmapFont)
