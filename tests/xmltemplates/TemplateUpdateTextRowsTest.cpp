@@ -3,7 +3,8 @@
 // there is kept in the template as its pending row paragraph, which the row
 // shows again when it is paged back to, while the template keeps its own
 // text until Apply; a new collection shows the template's own text again;
-// a row of any other entry shows plain text.
+// a row of any other entry shows plain text; a row takes its template's
+// input language.
 
 #include "objects2d/data/UpdateEntry.h"
 #include "scene/graph/SceneGraph.h"
@@ -11,12 +12,14 @@
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/Template3D.h"
 #include "text/richtext/CharFormat.h"
+#include "text/richtext/KeyboardLayout.h"
 #include "text/richtext/RichTextPara.h"
 #include "ui/texttools/WideRichEdit.h"
 #include "xmltemplates/update/TemplateUpdateDiag.h"
 
 #include "support/WidgetApplication.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -140,6 +143,28 @@ TEST_F(TemplateUpdateTextRows, AnEditedRowPagedAwayAndBackShowsItsPendingParagra
     page.CollectEntries();
     EXPECT_EQ(headline.GetPendingPara(), nullptr);
     EXPECT_EQ(first->GetWindowTextW(), QStringLiteral("Headline\x04second line"));
+}
+
+// A row of a template typed in another language switches the input to it
+// when the row takes the focus.
+TEST_F(TemplateUpdateTextRows, ARowTakesTheInputLanguageOfItsTemplate)
+{
+    constexpr uint32_t kGerman = 0x04070407;
+    constexpr uint32_t kEnglish = 0x04090409;
+    m_templates[1]->SetDefaultKeyboardLayout(kGerman);
+    QWidget host;
+    TextRowsPage page(m_nodes);
+    page.CreatePage(&host);
+    page.setGeometry(0, 0, 400, 600);
+    page.show();
+    host.resize(420, 640);
+    host.show();
+    page.CollectEntries();
+    const uint32_t before = orvia::SwitchKeyboardLayout(kEnglish, false);
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(page.ValueBox(1), &focus);
+    EXPECT_EQ(orvia::CurrentKeyboardLayout(), kGerman);
+    orvia::SwitchKeyboardLayout(before, false);
 }
 
 } // namespace
