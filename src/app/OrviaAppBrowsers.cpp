@@ -5,6 +5,7 @@
 #include "app/OrviaApp.h"
 
 #include "assetbrowser/AssetBrowserDatabase.h"
+#include "assetbrowser/fonts/RgbFontViewerRunner.h"
 #include "assetbrowser/frame/BrowserFrameWnd.h"
 #include "assetbrowser/frame/BrowserWindowList.h"
 #include "platform/log/Logger.h"
@@ -15,6 +16,9 @@
 
 void COrviaApp::StartBrowserWindows()
 {
+    // A bitmap font's sample opens the font's viewer on a double-click.
+    static orvia::assetbrowser::CRgbFontViewerRunner bitmapFontViewer;
+    orvia::InstallService<orvia::ui::IBitmapFontViewer>(&bitmapFontViewer);
     if (!m_browserDatabase)
         return;
     orvia::assetbrowser::CBrowserWindowList::Host host;
@@ -48,6 +52,7 @@ void COrviaApp::StopBrowserWindows()
     orvia::InstallService<orvia::automation::IBrowserWindow>(nullptr);
     orvia::InstallService<orvia::text::IFontCatalogue>(nullptr);
     orvia::InstallService<orvia::ui::IDroppedFontStyles>(nullptr);
+    orvia::InstallService<orvia::ui::IBitmapFontViewer>(nullptr);
     if (!m_browserWindows)
         return;
     // The frames (and their documents' connections) go while the browser

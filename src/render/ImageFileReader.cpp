@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -155,15 +157,20 @@ std::string ProfileText(Magick::Image& image, const char* name)
     return std::string(static_cast<const char*>(blob.data()), blob.length());
 }
 
-// The opacity ImageMagick reports for a Photoshop layer (0 to 255), 255 when
-// it reports none.
+// The opacity of a Photoshop layer (0 to 255), 255 when ImageMagick reports
+// none. ImageMagick reports it on its own quantum scale (0 to QuantumRange).
 int32_t LayerOpacity(Magick::Image& image)
 {
-    const std::string text = image.attribute("psd:layer.opacity");
+    // ImageMagick 6 keeps it among the image's artifacts, later ones among
+    // its properties.
+    std::string text = image.attribute("psd:layer.opacity");
+    if (text.empty())
+        text = image.artifact("psd:layer.opacity");
     if (text.empty())
         return 255;
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    return static_cast<int32_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+    using MagickCore::Quantum;
+    const double value = std::strtod(text.c_str(), nullptr) * 255.0 / static_cast<double>(QuantumRange);
+    return static_cast<int32_t>(std::clamp(std::lround(value), 0L, 255L));
 }
 
 // The pixels and facts of one decoded picture; null when it is too large or

@@ -1,7 +1,8 @@
 // The canvas view's import of a layered picture (a Photoshop document): each
 // layer becomes an image node of its own, named after the file and the
 // layer, placed where the layer lies in the document (relative to the first
-// layer placed, y growing upwards) and keyed with the layer's transparency.
+// layer placed, y growing upwards) and keyed with the layer's transparency;
+// the first layer is placed through the scene's camera.
 // The texture pool reads the layers; each is the pool's "<file>[<index>]".
 
 #include "views/MfcglView.h"
@@ -11,6 +12,8 @@
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "output/ViewAngle.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/log/Logger.h"
 #include "platform/timer/PrecisionTimer.h"
 #include "render/Dib.h"
@@ -18,7 +21,9 @@
 #include "render/TextureManager.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/ports/CameraRole.h"
 #include "scene/ports/MacroRecording.h"
 
 #include <array>
@@ -55,6 +60,24 @@ private:
     CPrecisionTimer m_timer;
     CPrecisionTimer* m_previous;
 };
+
+// The first layer is placed as the scene's camera sees it: the view angle
+// in use takes the camera's eye offset as its model-view matrix and the
+// camera's projection.
+void LayersViewFromCamera(CMfcglView& view, const CSceneGraph& scene)
+{
+    auto* camera = dynamic_cast<orvia::ICameraRole*>(scene.GetCamera());
+    orvia::CFrameBuffer* buffer = view.GetFrameBuffer();
+    if (!camera || !buffer)
+        return;
+    orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
+    double eyeOffset[16];
+    camera->GetEyeOffsetMatrix(eyeOffset);
+    angle.SetModelView(eyeOffset);
+    double projection[16];
+    if (camera->GetProjectionMatrix(projection))
+        angle.SetProjection(projection);
+}
 
 } // namespace
 
@@ -120,6 +143,8 @@ int32_t CMfcglViewCommands::ImportPhotoshopLayers(CMfcglView& view, const QStrin
         // Embedded into a text window: it stays where the text puts it.
         if (!node || node != view.m_state->document->GetSelectedNode(scene))
             continue;
+        if (index == 0)
+            LayersViewFromCamera(view, *scene);
         if (referenceWidth == 0) {
             image->UpdateGeometry();
             double width = 0.0;

@@ -22,6 +22,7 @@
 #include "scene/node/Node.h"
 #include "support/ProgramArguments.h"
 #include "templates3d/template/Template3D.h"
+#include "text/richtext/RichTextPara.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MainMenuBar.h"
 #include "ui/WindowLayout.h"
@@ -194,10 +195,16 @@ TEST(TemplateUpdateWindow, RetypesTheTemplatesOfTheMessageOnTheCanvas)
     EXPECT_EQ(text->NameLabel(0)->text(), QStringLiteral("Headline"));
     EXPECT_EQ(text->NameLabel(1)->text(), QStringLiteral("Strap"));
     EXPECT_EQ(text->ValueBox(0)->GetWindowTextW(), QStringLiteral("Old news"));
+    // Apply without edits writes the collected texts as they were.
+    view->ApplyButton()->click();
+    EXPECT_EQ(headline->GetUntrimmedText(), QStringLiteral("Old news"));
+    EXPECT_EQ(strap->GetUntrimmedText(), QStringLiteral("Tonight"));
 
     // Row 1 typed, Apply: the first template shows it, the second is unchanged.
     text->FocusRow(0);
     TemplateUpdateType(text->ValueBox(0), QStringLiteral("Breaking"));
+    ASSERT_NE(headline->GetPendingPara(), nullptr) << "the typed row is kept with the template";
+    EXPECT_EQ(headline->GetPendingPara()->GetText(), QStringLiteral("Breaking"));
     view->ApplyButton()->click();
     EXPECT_EQ(headline->GetUntrimmedText(), QStringLiteral("Breaking"));
     EXPECT_EQ(strap->GetUntrimmedText(), QStringLiteral("Tonight"));

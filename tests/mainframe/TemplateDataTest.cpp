@@ -30,6 +30,7 @@
 #include "support/TempDir.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "templates3d/template/Template3D.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
 
@@ -583,6 +584,36 @@ TEST_F(TemplateDataRecordTest, TheAlternateRecordWritesTheTemplateDataMessageWit
     EXPECT_EQ(document->GetDisplayName(), MessageFile(500)) << "Save goes to the message read";
     Read(1234);
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"01 Hello again", "02 World"}));
+}
+
+TEST_F(TemplateDataRecordTest, TheRecordKeepsTheTextOfA3DTemplateThatTakesRemoteUpdatesBesideTheTextWindows)
+{
+    WriteTemplateData(1236, "\\01 Hello\\02 World\\\\");
+    Read(1236);
+    CPlayItem* item = Fb(1).GetCanvasSceneManager()->GetCurrentItem();
+    CSceneGraph* scene = item ? item->GetScene() : nullptr;
+    ASSERT_NE(scene, nullptr);
+    // A 3D template the remote interface fills, and one it does not.
+    const auto addTemplate = [scene](const char* name, const char* text, int32_t remote) {
+        auto* textTemplate = new C3DTemplate;
+        auto* node = new CNode(textTemplate, scene, true);
+        node->SetName(QString::fromLatin1(name));
+        EXPECT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+        textTemplate->ReplaceText(QString::fromLatin1(text));
+        textTemplate->SetUpdateWords(remote, 0, 0);
+        return textTemplate;
+    };
+    C3DTemplate* headline = addTemplate("Headline", "Tonight\rat ten", 1);
+    addTemplate("Sting", "Not sent", 0);
+    headline->SetTemplateCollected(true);
+
+    ASSERT_TRUE(document->Record(CTimelineDoc::kRecordAlternate));
+    const std::optional<TemplateDataMessage> stored = ParseTemplateDataMessage(readFile(MessageFile(1236).toStdString()));
+    ASSERT_TRUE(stored.has_value());
+    // The windows' texts first, in node order, then the template's first line; the other template's field is empty.
+    EXPECT_TRUE(stored->byteValues.startsWith("01 Hello\\02 World\\Tonight\\")) << stored->byteValues.constData();
+    EXPECT_FALSE(stored->byteValues.contains("Not sent"));
+    EXPECT_TRUE(headline->IsTemplateCollected()) << "the save leaves the collected marks as they were";
 }
 
 TEST_F(TemplateDataRecordTest, AFieldThatWouldForgeFieldsIsRefusedAndTheOperatorTold)

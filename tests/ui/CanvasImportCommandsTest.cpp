@@ -20,6 +20,9 @@
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "mainframe/MainFrame.h"
+#include "models3d/cameras_lights/CameraPrimitive.h"
+#include "output/ViewAngle.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/data/DataObjectPrimitive.h"
 #include "objects2d/data/DataSourceConfig.h"
@@ -59,6 +62,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QToolBar>
 
@@ -454,6 +458,82 @@ TEST_F(CanvasImportCommands, ALayeredFileComesInAsOneNodePerLayerWhereTheLayersL
     // Fully opaque layers are not made transparent.
     EXPECT_EQ(ImportedValue(*title, orvia::attr::Transparency), 0.0);
     EXPECT_EQ(ImportedValue(*strap, orvia::attr::Transparency), 0.0);
+}
+
+// The opacity byte of each layer record of a Photoshop file ImageMagick
+// wrote (after the record's "8BIM" and blend key), in layer order.
+std::vector<qsizetype> ImportLayerOpacityBytes(const QByteArray& file)
+{
+    std::vector<qsizetype> at;
+    for (qsizetype from = file.indexOf("8BIM"); from >= 0; from = file.indexOf("8BIM", from + 4)) {
+        const QByteArray key = file.mid(from + 4, 4);
+        if (key == "norm" || key == "mron")
+            at.push_back(from + 8);
+    }
+    return at;
+}
+
+// A layer of transparency 51 (opacity 204) keys Transparency 20 on its
+// node; an opaque layer keys none.
+TEST_F(CanvasImportCommands, ALayersTransparencyIsKeyedOnItsNode)
+{
+    QString psd = WriteImportLayers(m_dir, "Veil.psd",
+                                    {{10, 10, 5, 3, "red", "Solid"}, {8, 6, 20, 10, "blue", "Sheer"}});
+    ASSERT_FALSE(psd.isEmpty()) << "ImageMagick's convert makes the layered file";
+    QFile file(psd);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const std::vector<qsizetype> opacity = ImportLayerOpacityBytes(bytes);
+    ASSERT_EQ(opacity.size(), 2u) << "one record a layer";
+    bytes[opacity[1]] = static_cast<char>(204);
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    m_files.file = psd;
+    m_view->DrawNow();
+    ASSERT_TRUE(PressTool(ID_IMPORT_GRAPHIC));
+    CNode* solid = Named(QStringLiteral("Veil - solid"));
+    CNode* sheer = Named(QStringLiteral("Veil - sheer"));
+    ASSERT_NE(solid, nullptr);
+    ASSERT_NE(sheer, nullptr);
+    EXPECT_DOUBLE_EQ(ImportedValue(*sheer, orvia::attr::Transparency), 20.0);
+    EXPECT_EQ(ImportedValue(*solid, orvia::attr::Transparency), 0.0);
+}
+
+// The first layer is placed through the scene's camera: the view angle in
+// use takes the camera's eye offset and projection.
+TEST_F(CanvasImportCommands, TheFirstLayerIsPlacedAsTheScenesCameraSeesIt)
+{
+    const QString psd = WriteImportLayers(m_dir, "Crest.psd",
+                                          {{10, 10, 5, 3, "red", "Shield"}, {8, 6, 20, 10, "blue", "Motto"}});
+    ASSERT_FALSE(psd.isEmpty()) << "ImageMagick's convert makes the layered file";
+    if (!m_scene->GetCamera()) {
+        ASSERT_NE(m_scene->CreateDefaultCamera(1), nullptr);
+    }
+    auto* camera = dynamic_cast<CCameraPrimitive*>(m_scene->GetCamera());
+    ASSERT_NE(camera, nullptr);
+    camera->SetEyeOffset(true);
+    orvia::CFrameBuffer* buffer = m_view->GetFrameBuffer();
+    ASSERT_NE(buffer, nullptr);
+    orvia::CViewAngle& angle = buffer->GetViewAngle(static_cast<int32_t>(buffer->GetCurrentViewAngle()));
+    double identity[16] = {};
+    for (int i = 0; i < 16; i += 5)
+        identity[i] = 1.0;
+    angle.SetModelView(identity);
+    m_files.file = psd;
+    m_view->DrawNow();
+    ASSERT_TRUE(PressTool(ID_IMPORT_GRAPHIC));
+    ASSERT_NE(Named(QStringLiteral("Crest - shield")), nullptr);
+    double eyeOffset[16];
+    camera->GetEyeOffsetMatrix(eyeOffset);
+    EXPECT_NEAR(eyeOffset[14], -1.2, 1e-6);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_DOUBLE_EQ(angle.GetModelView()[static_cast<size_t>(i)], eyeOffset[i]) << i;
+    double projection[16];
+    if (camera->GetProjectionMatrix(projection)) {
+        for (int i = 0; i < 16; ++i)
+            EXPECT_DOUBLE_EQ(angle.GetProjection()[static_cast<size_t>(i)], projection[i]) << i;
+    }
 }
 
 TEST_F(CanvasImportCommands, AFileOfOneLayerComesInAsOneImage)

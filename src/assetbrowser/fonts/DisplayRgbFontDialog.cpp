@@ -148,9 +148,11 @@ void CDisplayRGBFont::SetFontStyle(const assetdb::FontStyleRecord& style)
 void CDisplayRGBFont::LoadCharacters()
 {
     m_list->clear();
-    if (!m_document)
+    // The database's font, or without a document the style's own.
+    const std::shared_ptr<BitmapFontRecord> font =
+        m_document ? m_document->Fonts().LoadBitmapFont(m_fontId) : m_style.effects.BitmapFont();
+    if (!font)
         return;
-    const std::shared_ptr<BitmapFontRecord> font = m_document->Fonts().LoadBitmapFont(m_fontId);
     for (int code = 0; code < BitmapFontRecord::kCharCount; ++code) {
         const char* path = font->PathAndFile(code);
         if (!path)

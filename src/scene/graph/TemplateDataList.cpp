@@ -402,7 +402,7 @@ bool CTemplateDataList::SortByFollowTarget()
 // Template data message values
 
 bool CTemplateDataList::CollectUpdateValues(CSceneGraph& scene, QStringList& values, QStringList& names,
-                                            QStringList& kinds, int32_t mode)
+                                            QStringList& kinds, int32_t mode, std::vector<CPrimitive*>* sources)
 {
     m_skipCollected = false;
     Build(scene, 2, mode);
@@ -432,6 +432,9 @@ bool CTemplateDataList::CollectUpdateValues(CSceneGraph& scene, QStringList& val
         values.append(value.isFileName ? TemplateListFileValue(value.value) : value.value);
         names.append(value.name);
         kinds.prepend(QStringLiteral("0"));
+        if (sources) {
+            sources->push_back(primitive);
+        }
     }
     return true;
 }

@@ -90,8 +90,10 @@ public:
     // template data message: from the tail of a tree or flat build to its
     // head, a value and a name each, and one "0" at the head of `kinds` per
     // value. A file that is missing gives " ". False when nothing was found.
+    // With `sources`, the object each value is of (a movie's value is of the
+    // movie) goes there, one per value.
     bool CollectUpdateValues(CSceneGraph& scene, QStringList& values, QStringList& names, QStringList& kinds,
-                             int32_t mode);
+                             int32_t mode, std::vector<CPrimitive*>* sources = nullptr);
     // A 2D field that follows others was added.
     bool HasAutoFollowFields() const { return m_autoFollow; }
 

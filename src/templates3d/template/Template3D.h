@@ -213,6 +213,14 @@ public:
     // The plain text as stored, blanks at its ends kept.
     QString GetUntrimmedText() const;
     QString GetPreviousText() const;
+    // The row paragraph the template update window keeps for the template
+    // while its row is edited: what the row shows when paged back to. The
+    // template owns it; setting one deletes the previous one (null: none).
+    void SetPendingPara(std::unique_ptr<CRichTextPara> para);
+    CRichTextPara* GetPendingPara() const { return m_pPendingPara.get(); }
+    // The default character format of the template's text (the format's
+    // default without a paragraph).
+    orvia::CharFormat2A GetTextCharFormat() const;
     // The text as laid out: with word wrap each soft break as a line break
     // (13); empty when another template asks.
     void GetTemplateText(QString* text, const C3DTemplate* asking) const;
@@ -1477,6 +1485,7 @@ private:
     int32_t m_lastDrawnField = 0;
     bool m_bDontUseTemplateRect = false;
     std::unique_ptr<CRichTextPara> m_pPara;
+    std::unique_ptr<CRichTextPara> m_pPendingPara; // the update window's edited row
     C3DTemplateEditor m_editor;
     int32_t m_nJustification = kDefaultJustification;
     bool m_bAnimateElements = true;

@@ -1,5 +1,7 @@
 #include "ui/effectdialogs/FontSample.h"
 
+#include "mainframe/MainFrame.h"
+#include "platform/services/ServiceSlot.h"
 #include "text/engine2d/DefaultTextStyle.h"
 #include "text/engine2d/LegacyMachineFont.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
@@ -10,14 +12,20 @@
 #include "text/fonts/FontRequest.h"
 #include "text/fonts/GlyphBitmap.h"
 #include "text/fonts/GlyphFontCache.h"
+#include "text/richtext/KeyboardLayout.h"
+#include "ui/ports/BitmapFontViewer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStatusBar>
 
+#include <iconv.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -27,6 +35,55 @@ namespace {
 constexpr int kSampleFixedPoint = 64; // 26.6 pixel sizes
 constexpr int kSampleWidth = 160;
 constexpr int kSampleHeight = 48;
+// Double-byte mode: the input's primary language, the code page of its
+// double-byte fonts and the two characters drawn (double-byte codes).
+struct SampleScript
+{
+    uint16_t language;
+    const char* codePage;
+    std::array<uint16_t, 2> letters;
+};
+constexpr uint16_t kSampleLanguageMask = 0x3FF;
+constexpr std::array<SampleScript, 3> kSampleScripts = {{
+    {0x04, "GBK", {0xA672, 0xC5E9}},       // Chinese
+    {0x11, "SHIFT_JIS", {0x8E9A, 0x91CC}}, // Japanese
+    {0x12, "CP949", {0xC7D1, 0xB1DB}},     // Korean
+}};
+// A face name of a double-byte font begins with "@" (its vertical form) or
+// with a lead byte.
+constexpr unsigned char kSampleVerticalFaceMark = '@';
+constexpr unsigned char kSampleFirstLeadByte = 0x81;
+
+const SampleScript* SampleScriptOf(uint32_t layout)
+{
+    const uint16_t language = static_cast<uint16_t>(layout & kSampleLanguageMask);
+    for (const SampleScript& script : kSampleScripts)
+        if (script.language == language)
+            return &script;
+    return nullptr;
+}
+
+// The character a double-byte code stands for in the code page; 0 when it
+// stands for none.
+char32_t SampleDoubleByteLetter(const char* codePage, uint16_t code)
+{
+    iconv_t convert = iconv_open("UTF-32LE", codePage);
+    if (convert == reinterpret_cast<iconv_t>(-1))
+        return 0;
+    char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    unsigned char wide[4] = {};
+    char* in = bytes;
+    size_t inLeft = sizeof bytes;
+    char* out = reinterpret_cast<char*>(wide);
+    size_t outLeft = sizeof wide;
+    const size_t done = iconv(convert, &in, &inLeft, &out, &outLeft);
+    iconv_close(convert);
+    if (done == static_cast<size_t>(-1) || inLeft != 0 || outLeft != 0)
+        return 0;
+    return static_cast<char32_t>(wide[0]) | static_cast<char32_t>(wide[1]) << 8 |
+           static_cast<char32_t>(wide[2]) << 16 | static_cast<char32_t>(wide[3]) << 24;
+}
+
 // The sample's letters: a capital and a small one.
 constexpr char32_t kSampleCapital = U'A';
 constexpr char32_t kSampleSmall = U'a';
@@ -136,6 +193,28 @@ void CFontSample::SetLegacyFlag(bool on)
     update();
 }
 
+void CFontSample::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    orvia::ui::IBitmapFontViewer* viewer = orvia::Service<orvia::ui::IBitmapFontViewer>();
+    if (!m_effects.BitmapFont() || !viewer) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    // The viewer works on copies: a font set meanwhile does not change it.
+    const LOGFONTA font = m_font;
+    const EFFPAR effects = m_effects;
+    viewer->ShowBitmapFont(font, effects, this);
+}
+
+void CFontSample::SetThumbnail(bool on)
+{
+    if (m_thumbnail == on)
+        return;
+    m_thumbnail = on;
+    Rebuild();
+    update();
+}
+
 void CFontSample::Rebuild()
 {
     m_picture = QImage();
@@ -165,7 +244,9 @@ void CFontSample::Rebuild()
     const orvia::engine2d::TextMeasurer::FontMetrics& atH = m_measurer->Metrics(asked, m_effects);
     const double emAtH = atH.emPixels;
     const int32_t internalLeading = std::max(0, static_cast<int32_t>(std::lround(atH.ascent + atH.descent - emAtH)));
-    m_plan = FontSamplePlan::Make(m_font, m_effects, area.height(), {internalLeading, atH.descent});
+    ChooseLetters();
+    m_plan = FontSamplePlan::Make(m_font, m_effects, area.height(), {internalLeading, atH.descent}, m_doubleByte,
+                                  m_thumbnail);
     if (!m_plan.drawable)
         return;
     if (!faceName.isEmpty()) {
@@ -181,8 +262,8 @@ void CFontSample::Rebuild()
     if (!metrics.face)
         return;
     const CGlyphStyle style = CGlyphStyle::From(effects, metrics.xScale);
-    const SampleLetter capital = DrawSampleLetter(*metrics.face, metrics.emPixels, style, kSampleCapital);
-    const SampleLetter small = DrawSampleLetter(*metrics.face, metrics.emPixels, style, kSampleSmall);
+    const SampleLetter capital = DrawSampleLetter(*metrics.face, metrics.emPixels, style, m_letters.first);
+    const SampleLetter small = DrawSampleLetter(*metrics.face, metrics.emPixels, style, m_letters.second);
     if (capital.IsEmpty() || small.IsEmpty())
         return;
 
@@ -223,6 +304,28 @@ void CFontSample::Rebuild()
         return;
     m_picture = whole.copy(inked);
     m_pictureOrigin = inked.topLeft();
+}
+
+void CFontSample::ChooseLetters()
+{
+    m_letters = {kSampleCapital, kSampleSmall};
+    const SampleScript* script = SampleScriptOf(orvia::CurrentKeyboardLayout());
+    const auto first = static_cast<unsigned char>(m_font.lfFaceName[0]);
+    m_doubleByte = script && (first == kSampleVerticalFaceMark || first >= kSampleFirstLeadByte);
+    if (m_doubleByte) {
+        const char32_t capital = SampleDoubleByteLetter(script->codePage, script->letters[0]);
+        const char32_t small = SampleDoubleByteLetter(script->codePage, script->letters[1]);
+        if (capital != 0 && small != 0)
+            m_letters = {capital, small};
+        return;
+    }
+    // The keys of "A" and "a" on the layout the operator types with.
+    orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
+    QString capital;
+    QString small;
+    if (frame && frame->CharToVirtualKey(kSampleCapital, &capital) && frame->CharToVirtualKey(kSampleSmall, &small) &&
+        !capital.isEmpty() && !small.isEmpty())
+        m_letters = {capital.toUcs4().value(0), small.toUcs4().value(0)};
 }
 
 EFFPAR CFontSample::ReadableTextures(const EFFPAR& effects)

@@ -6,13 +6,16 @@
 // (FontSamplePlan), each through the glyph style of the effect record as the
 // text windows draw their characters (face fill, softness, stretch and the
 // edges in use, with their colours, ramps and textures), and an underline
-// under both when the font is underlined. Two short red marks show the
+// under both when the font is underlined. On another keyboard layout the
+// letters are those its keys of "A" and "a" type; a Chinese, Japanese or
+// Korean input with a font of that script draws two of its characters. Two short red marks show the
 // baseline and the height of a 50-pixel capital at the sample's scale.
 //
 // A face that is not installed is drawn with the substitute and marked with a
 // red slash and the tool tip "Font Not Found!"; an installed one shows "%s %d"
 // (face name, height). A font with a bitmap font shows that font's picture of
-// the letter A (the program's "rgba.bmp" when it cannot be read). A record
+// the letter A (the program's "rgba.bmp" when it cannot be read); a
+// double-click on it opens the bitmap-font viewer (ui::IBitmapFontViewer). A record
 // with an edge kind the sample cannot draw leaves the sample empty. A texture
 // that cannot be read is reported once per name on the main window's status
 // bar ("Cannot find texture %.50s"); movie textures (.mov, .avi) are never
@@ -33,6 +36,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace orvia::engine2d {
 class TextMeasurer;
@@ -64,6 +68,9 @@ public:
     // (the tool tip names it); the browser's thumbnails set it.
     void SetLegacyFlag(bool on);
     bool LegacyFlag() const { return m_legacy; }
+    // A thumbnail draws every font at 70 pixels (fitted to a lower control),
+    // whatever its height; the browser's thumbnails are drawn so.
+    void SetThumbnail(bool on);
 
     // The sample as last made: straight-alpha glyph layers over nothing
     // (transparent where no layer covers), as far as they reach inside the
@@ -76,12 +83,21 @@ public:
     bool FontNotFound() const { return m_notFound; }
     // The picture of a bitmap font's letter A (null without a bitmap font).
     const QImage& BitmapFontImage() const { return m_bitmapImage; }
+    // The two letters of the last sample. "A" and "a", or what the keys of
+    // "A" and "a" on the US layout type on the operator's layout (the main
+    // frame's); in double-byte mode (a Chinese, Japanese or Korean input
+    // with a face whose name starts with "@" or a lead byte) two characters
+    // of that script.
+    std::pair<char32_t, char32_t> Letters() const { return m_letters; }
+    bool DoubleByteMode() const { return m_doubleByte; }
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A bitmap font's sample opens the bitmap-font viewer on the font.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void Rebuild();
@@ -91,6 +107,8 @@ private:
     EFFPAR ReadableTextures(const EFFPAR& effects);
     void ReportMissingTexture(const std::string& name);
     QSize Area() const;
+    // The sample's mode and letters for the current input.
+    void ChooseLetters();
 
     LOGFONTA m_font;
     EFFPAR m_effects;
@@ -99,6 +117,9 @@ private:
     QPoint m_pictureOrigin;
     bool m_notFound = false;
     bool m_legacy = false;
+    bool m_doubleByte = false;
+    bool m_thumbnail = false;
+    std::pair<char32_t, char32_t> m_letters{U'A', U'a'};
     QString m_bitmapName;
     QImage m_bitmapImage;
     // The texture names last checked, the face's first, then each edge's.

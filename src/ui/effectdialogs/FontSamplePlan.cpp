@@ -48,7 +48,7 @@ int32_t FontSamplePlan::EdgeTotal(const EFFPAR& effects, bool* drawable)
 }
 
 FontSamplePlan FontSamplePlan::Make(const LOGFONTA& font, const EFFPAR& effects, int32_t areaHeight,
-                                    const Metrics& atH)
+                                    const Metrics& atH, bool doubleByte, bool thumbnail)
 {
     FontSamplePlan plan;
     plan.effects = effects;
@@ -56,10 +56,16 @@ FontSamplePlan FontSamplePlan::Make(const LOGFONTA& font, const EFFPAR& effects,
     if (!plan.drawable)
         return plan;
     plan.h = HeightOf(font);
-    plan.height = plan.h;
-    const double cell = plan.h + atH.internalLeading + atH.descent;
-    plan.ratio = cell > 0.0 ? plan.height / cell : 0.0;
     const double reference = static_cast<double>(kReferenceHeight) / plan.h;
+    if (thumbnail) {
+        plan.height = kReferenceHeight;
+        plan.scale = reference;
+    } else {
+        plan.height = plan.h;
+    }
+    const double cell = plan.h + atH.internalLeading + atH.descent;
+    const double drawnCell = static_cast<double>(plan.height) + atH.internalLeading + atH.descent;
+    plan.ratio = cell > 0.0 && drawnCell > 0.0 ? plan.height / drawnCell : 0.0;
     if (plan.ratio != 0.0 && reference < 1.0) {
         const double factor = reference * plan.ratio;
         const int32_t count = std::clamp(effects.edgeCount, 0, kEdgeSlots);
@@ -68,15 +74,16 @@ FontSamplePlan FontSamplePlan::Make(const LOGFONTA& font, const EFFPAR& effects,
             plan.effects.edgeBlur[i] = SamplePlanScaled(effects.edgeBlur[i], factor);
         }
     }
-    if (areaHeight > 0 && areaHeight < plan.h) {
-        plan.height = areaHeight;
+    const int32_t room = doubleByte ? 2 * plan.height : plan.height;
+    if (areaHeight > 0 && areaHeight < room) {
+        plan.height = doubleByte ? areaHeight / 2 : areaHeight;
         plan.fitted = true;
         plan.ratio = cell > 0.0 ? plan.height / cell : 0.0;
     }
     plan.baseline = areaHeight - (font.lfUnderline ? kUnderlineLift : 0);
     const bool unmeasured = plan.ratio == 0.0 && !plan.fitted;
     plan.upperMarker = plan.baseline -
-        (unmeasured ? kMarkerHeight : static_cast<int32_t>(kMarkerHeight * plan.ratio));
+        (unmeasured ? kMarkerHeight : static_cast<int32_t>(kMarkerHeight * plan.ratio * plan.scale));
     return plan;
 }
 

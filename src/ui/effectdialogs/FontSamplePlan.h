@@ -42,6 +42,7 @@ struct FontSamplePlan
     int32_t h = kZeroHeight;       // the font's height
     int32_t height = kZeroHeight;  // the height drawn at
     double ratio = 0.0;
+    double scale = 1.0;            // a thumbnail's 70 / h
     bool fitted = false;
     bool drawable = true;          // false: an edge kind the sample cannot draw
     int32_t edgeTotal = 0;
@@ -53,7 +54,13 @@ struct FontSamplePlan
     static int32_t HeightOf(const LOGFONTA& font);
     // The plan for `font` in an area `areaHeight` pixels high; `atH` the
     // font's metrics at HeightOf.
-    static FontSamplePlan Make(const LOGFONTA& font, const EFFPAR& effects, int32_t areaHeight, const Metrics& atH);
+    // In double-byte mode (the letters of a Chinese, Japanese or Korean
+    // font) the font is fitted to half the area when the area is lower than
+    // 2h.
+    // A thumbnail (the browser's) draws every font at 70 pixels, fitted to
+    // a lower area, its marker at the font's scale (70 / h).
+    static FontSamplePlan Make(const LOGFONTA& font, const EFFPAR& effects, int32_t areaHeight, const Metrics& atH,
+                               bool doubleByte = false, bool thumbnail = false);
 
     // The edges' reach and whether the sample can draw them.
     static int32_t EdgeTotal(const EFFPAR& effects, bool* drawable);

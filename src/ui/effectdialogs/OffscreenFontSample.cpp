@@ -16,6 +16,8 @@ QImage COffscreenFontSample::DrawFontSample(const orvia::LogFontA& font, const E
     sample.resize(size);
     // A thumbnail of a legacy machine font stays empty.
     sample.SetLegacyFlag(true);
+    // Every font's thumbnail at the same height.
+    sample.SetThumbnail(true);
     sample.SetFontSample(font, effects);
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);

@@ -12,7 +12,9 @@
 #include <QPainter>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -26,15 +28,21 @@ QColor BackgroundSampleColour(uint32_t colour)
                   static_cast<int>(colour >> 16 & 0xFFu));
 }
 
-// A cell's colour: the mean of its corners.
-QColor BackgroundSampleCellColour(const orvia::ui::RampCell& cell)
+// The colour at (u, v) of a cell (u across from its left edge, v down from
+// its top, each 0..1), mixed from its four corners.
+QColor BackgroundSampleShade(const orvia::ui::RampCell& cell, double u, double v)
 {
-    std::array<int32_t, 4> sum{};
-    for (const orvia::ui::RampVertex& corner : cell)
-        for (size_t i = 0; i < sum.size(); ++i)
-            sum[i] += corner.rgba[i];
-    const auto mean = [&sum](size_t i) { return static_cast<int>(sum[i] / static_cast<int32_t>(std::tuple_size_v<orvia::ui::RampCell>)); };
-    return QColor(mean(0), mean(1), mean(2));
+    const orvia::ui::RampVertex& topLeft = cell[0];
+    const orvia::ui::RampVertex& bottomLeft = cell[1];
+    const orvia::ui::RampVertex& bottomRight = cell[2];
+    const orvia::ui::RampVertex& topRight = cell[3];
+    std::array<int, 3> rgb{};
+    for (size_t i = 0; i < rgb.size(); ++i) {
+        const double top = topLeft.rgba[i] + (topRight.rgba[i] - topLeft.rgba[i]) * u;
+        const double bottom = bottomLeft.rgba[i] + (bottomRight.rgba[i] - bottomLeft.rgba[i]) * u;
+        rgb[i] = std::clamp(static_cast<int>(std::lround(top + (bottom - top) * v)), 0, 255);
+    }
+    return QColor(rgb[0], rgb[1], rgb[2]);
 }
 
 } // namespace
@@ -61,12 +69,7 @@ void CTemplateBackgroundSample::SetBackground(const CPrimitive* background)
     if (const auto* solid = dynamic_cast<const CBackground*>(background)) {
         if (solid->GetBackgroundKind() == CBackground::kKindRamp) {
             m_kind = Kind::kRamp;
-            for (const RampCell& cell : RampPreviewCells(solid->GetAnchors())) {
-                QPolygonF polygon;
-                for (const RampVertex& corner : cell)
-                    polygon << QPointF(corner.x, corner.y);
-                m_cells.emplace_back(polygon, BackgroundSampleCellColour(cell));
-            }
+            m_cells = RampPreviewCells(solid->GetAnchors());
         } else {
             m_kind = Kind::kSolid;
             m_colour = BackgroundSampleColour(solid->GetColour());
@@ -85,24 +88,17 @@ void CTemplateBackgroundSample::Draw()
     const QSize area = testAttribute(Qt::WA_Resized) ? size() : sizeHint();
     m_picture = QImage(area.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     m_picture.fill(QColor::fromRgba(kNoBackground));
+    if (m_kind == Kind::kRamp) {
+        DrawRamp(area);
+        return;
+    }
     QPainter painter(&m_picture);
     switch (m_kind) {
     case Kind::kSolid:
         painter.fillRect(m_picture.rect(), m_colour);
         break;
-    case Kind::kRamp: {
-        // The cells span -1..1 with y upwards.
-        QTransform toSample;
-        toSample.translate(area.width() / 2.0, area.height() / 2.0);
-        toSample.scale(area.width() / 2.0, -area.height() / 2.0);
-        painter.setTransform(toSample);
-        painter.setPen(Qt::NoPen);
-        for (const auto& [polygon, colour] : m_cells) {
-            painter.setBrush(colour);
-            painter.drawPolygon(polygon);
-        }
+    case Kind::kRamp:
         break;
-    }
     case Kind::kPicture: {
         QImageReader reader(m_pictureFile);
         const QImage picture = reader.read();
@@ -112,6 +108,33 @@ void CTemplateBackgroundSample::Draw()
     }
     case Kind::kNone:
         break;
+    }
+}
+
+// The cells span -1..1 with y upwards; each pixel of a cell mixes its
+// corners' colours by where it lies.
+void CTemplateBackgroundSample::DrawRamp(const QSize& area)
+{
+    const auto column = [&area](double x) { return (x + 1.0) * area.width() / 2.0; };
+    const auto row = [&area](double y) { return (1.0 - y) * area.height() / 2.0; };
+    for (const RampCell& cell : m_cells) {
+        const double left = column(cell[0].x);
+        const double right = column(cell[3].x);
+        const double top = row(cell[0].y);
+        const double bottom = row(cell[1].y);
+        if (right <= left || bottom <= top)
+            continue;
+        const int firstRow = std::max(0, static_cast<int>(std::floor(top)));
+        const int endRow = std::min(area.height(), static_cast<int>(std::ceil(bottom)));
+        const int firstColumn = std::max(0, static_cast<int>(std::floor(left)));
+        const int endColumn = std::min(area.width(), static_cast<int>(std::ceil(right)));
+        for (int y = firstRow; y < endRow; ++y) {
+            const double v = std::clamp((y + 0.5 - top) / (bottom - top), 0.0, 1.0);
+            for (int x = firstColumn; x < endColumn; ++x) {
+                const double u = std::clamp((x + 0.5 - left) / (right - left), 0.0, 1.0);
+                m_picture.setPixelColor(x, y, BackgroundSampleShade(cell, u, v));
+            }
+        }
     }
 }
 

@@ -1,17 +1,18 @@
 #pragma once
 
 // CTemplateBackgroundSample: the "2D Text Template" bar's sample of the
-// field's background: a solid background in its colour, a ramp in its
-// cells' colours, a picture scaled into the sample, or light grey when the
-// field has none. A picture file dropped on it (a local file) is handed to
+// field's background: a solid background in its colour, a ramp with each
+// of its cells shaded from the colours of its four corners, a picture
+// scaled into the sample, or light grey when the field has none. A picture file dropped on it (a local file) is handed to
 // the bar, which asks how it becomes the field's background.
 //
 // The sample is drawn when the background is set and kept until the next;
 // it holds no pointer to the background. User-interface thread only.
 
+#include "ui/colour/RampCells.h"
+
 #include <QColor>
 #include <QImage>
-#include <QPolygonF>
 #include <QString>
 #include <QWidget>
 
@@ -50,6 +51,7 @@ protected:
 
 private:
     void Draw();
+    void DrawRamp(const QSize& area);
     // The local file a drag carries, empty when it carries none.
     static QString DroppedFile(const QMimeData* data);
 
@@ -58,7 +60,7 @@ private:
     enum class Kind { kNone, kSolid, kRamp, kPicture };
     Kind m_kind = Kind::kNone;
     QColor m_colour;
-    std::vector<std::pair<QPolygonF, QColor>> m_cells;   // -1..1, y up
+    std::vector<RampCell> m_cells;   // -1..1, y up
     QString m_pictureFile;
     QImage m_picture;
 };

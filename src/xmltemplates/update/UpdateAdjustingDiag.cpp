@@ -6,6 +6,8 @@
 #include "platform/prompt/PromptService.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "templates3d/template/Template3D.h"
+#include "text/richtext/RichTextPara.h"
 #include "ui/texttools/WideRichEdit.h"
 #include "views/MfcglView.h"
 #include "xmltemplates/update/UpdateAdjustingDiagPrivate.h"
@@ -18,6 +20,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <exception>
@@ -160,6 +163,11 @@ void CUpdateAdjustingDiag::ShowEntries()
     const bool countChanged = m_nShownCount != m_nCollected;
     m_nShownCount = m_nCollected;
     m_paging->Reset(m_nCollected);
+    // Rows edited before this collection show their templates' own text again.
+    for (const UpdateEntry* entry : m_entries) {
+        if (C3DTemplate* textTemplate = TemplateOfEntry(entry))
+            textTemplate->SetPendingPara(nullptr);
+    }
     if (CMfcglView* view = CanvasView())
         m_nTranslateMode = view->GetTranslateMode();
     ShowRows(false);
@@ -217,6 +225,43 @@ void CUpdateAdjustingDiag::SetBoxText(int row, const QString& text)
     box->SetWindowTextW(text);
     box->document()->setModified(false);
     m_filling = filling;
+}
+
+void CUpdateAdjustingDiag::FillBox(int row, const std::function<void(orvia::ui::CWideRichEdit&)>& fill)
+{
+    orvia::ui::CWideRichEdit* box = ValueBox(row);
+    if (!box)
+        return;
+    const bool filling = m_filling;
+    m_filling = true;
+    fill(*box);
+    box->document()->setModified(false);
+    m_filling = filling;
+}
+
+void CUpdateAdjustingDiag::ApplyRowFontToBox(int row)
+{
+    const Controls& c = *m_controls;
+    FillBox(row, [&c](orvia::ui::CWideRichEdit& box) {
+        QTextCharFormat rowFace;
+        rowFace.setFontFamilies({c.rowFont.family()});
+        rowFace.setProperty(QTextFormat::FontPixelSize, c.rowFont.pixelSize());
+        QTextCursor whole(box.document());
+        whole.select(QTextCursor::Document);
+        whole.mergeCharFormat(rowFace);
+        box.document()->setDefaultFont(c.rowFont);
+        if (c.editHeight > 0)
+            box.setFixedHeight(c.editHeight);
+    });
+}
+
+C3DTemplate* CUpdateAdjustingDiag::TemplateOfEntry(const UpdateEntry* entry)
+{
+    CNode* node = entry ? entry->GetNode() : nullptr;
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    if (!primitive || primitive->GetTypeId() != orvia::ptype::Template3D)
+        return nullptr;
+    return dynamic_cast<C3DTemplate*>(primitive);
 }
 
 void CUpdateAdjustingDiag::ShowValue(int row, int index, const QString& value, bool edited)

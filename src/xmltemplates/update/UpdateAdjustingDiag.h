@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+class C3DTemplate;
 class CSceneGraph;
 class CTimelineDoc;
 class CMfcglView;
@@ -134,6 +135,15 @@ protected:
     void OnEditChange(int row);
     // The box's text set without counting as an edit.
     void SetBoxText(int row, const QString& text);
+    // Runs `fill` on the row's box without counting what it writes as an
+    // edit (the box's change notice is ignored meanwhile).
+    void FillBox(int row, const std::function<void(orvia::ui::CWideRichEdit&)>& fill);
+    // The row font at the spin's height on the whole text of the row's box
+    // (its face and height; bold, colours and the rest stay the text's),
+    // the box sized to its line height.
+    void ApplyRowFontToBox(int row);
+    // The 3D text template of an entry, or null.
+    static C3DTemplate* TemplateOfEntry(const UpdateEntry* entry);
 
     // Runs `step` with the page busy; false when it threw (what it threw
     // is logged on "Main").

@@ -8,12 +8,18 @@
 #include "ui/effectdialogs/FontSample.h"
 #include "ui/effectdialogs/FontSamplePlan.h"
 
+#include "mainframe/MainFrame.h"
+#include "platform/services/ServiceSlot.h"
 #include "support/WidgetApplication.h"
 #include "text/engine2d/DefaultTextStyle.h"
 #include "text/engine2d/LegacyMachineFont.h"
 #include "text/engine2d/glyphs/BitmapFontRecord.h"
+#include "text/richtext/KeyboardLayout.h"
+#include "ui/ports/BitmapFontViewer.h"
 
+#include <QApplication>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -21,6 +27,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -104,6 +112,29 @@ TEST(FontSamplePlan, HeightsFitAndEdgesInProportion)
     EXPECT_EQ(underlined.baseline, 45) << "an underline lifts the baseline by 15";
 }
 
+TEST(FontSamplePlan, ADoubleByteSampleFitsTwoHeightsIntoTheArea)
+{
+    const FontSamplePlan::Metrics metrics{0, 0};
+    const struct
+    {
+        const char* name;
+        int32_t area;
+        bool doubleByte;
+        int32_t drawn;
+        bool fitted;
+    } cases[] = {
+        {"room for one height", 60, false, 40, false},
+        {"double-byte: less than two heights, half the area", 60, true, 30, true},
+        {"double-byte: two heights fit", 100, true, 40, false},
+    };
+    for (const auto& c : cases) {
+        const FontSamplePlan plan =
+            FontSamplePlan::Make(SampleTestFont("DejaVu Sans", -40), EFFPAR(), c.area, metrics, c.doubleByte);
+        EXPECT_EQ(plan.height, c.drawn) << c.name;
+        EXPECT_EQ(plan.fitted, c.fitted) << c.name;
+    }
+}
+
 TEST(FontSamplePlan, EdgeReachAndKindsItCannotDraw)
 {
     bool drawable = false;
@@ -161,6 +192,35 @@ TEST_F(FontSampleControl, DrawsTheLettersFittedToTheControl)
     EXPECT_TRUE(m_sample->Picture().isNull()) << "an edge kind the sample cannot draw leaves it empty";
 }
 
+// The letters follow the operator's input: the keys of "A" and "a" on the
+// main frame's layout; a Korean input with a double-byte face draws two
+// Korean characters, fitted to half the control.
+TEST_F(FontSampleControl, TheLettersAreThoseTheInputTypes)
+{
+    m_sample->SetFontSample(SampleTestFont("DejaVu Sans", -30), EFFPAR());
+    EXPECT_EQ(m_sample->Letters(), (std::pair<char32_t, char32_t>{U'A', U'a'})) << "no main frame: the Latin letters";
+
+    auto frame = std::make_unique<orvia::CMainFrame>();
+    orvia::ScopedService<orvia::CMainFrame> frameService(frame.get());
+    frame->SetActiveKeyboardLayout(QStringLiteral("fr"));
+    m_sample->SetFontSample(SampleTestFont("DejaVu Sans", -30), EFFPAR());
+    EXPECT_EQ(m_sample->Letters(), (std::pair<char32_t, char32_t>{U'Q', U'q'})) << "the French keys of A and a";
+    EXPECT_FALSE(m_sample->Picture().isNull());
+    frame->SetActiveKeyboardLayout(QStringLiteral("us"));
+    m_sample->SetFontSample(SampleTestFont("DejaVu Sans", -30), EFFPAR());
+    EXPECT_EQ(m_sample->Letters(), (std::pair<char32_t, char32_t>{U'A', U'a'}));
+
+    constexpr uint32_t kKorean = 0x04120412;
+    const uint32_t before = orvia::SwitchKeyboardLayout(kKorean, false);
+    m_sample->SetFontSample(SampleTestFont("@DejaVu Sans", -40), EFFPAR());
+    EXPECT_TRUE(m_sample->DoubleByteMode());
+    EXPECT_EQ(m_sample->Letters(), (std::pair<char32_t, char32_t>{U'\uD55C', U'\uAE00'}));
+    EXPECT_EQ(m_sample->Plan().height, 30) << "fitted to half the control";
+    m_sample->SetFontSample(SampleTestFont("DejaVu Sans", -40), EFFPAR());
+    EXPECT_FALSE(m_sample->DoubleByteMode()) << "a face of another script";
+    orvia::SwitchKeyboardLayout(before, false);
+}
+
 TEST_F(FontSampleControl, AFaceThatIsNotInstalledIsMarked)
 {
     m_sample->SetFontSample(SampleTestFont("Orvia No Such Face", -30), EFFPAR());
@@ -184,6 +244,39 @@ TEST_F(FontSampleControl, ABitmapFontShowsItsLetterA)
     EXPECT_EQ(m_sample->BitmapFontImage().size(), QSize(24, 32));
     EXPECT_TRUE(m_sample->Picture().isNull()) << "no letters are drawn";
     EXPECT_EQ(m_sample->toolTip(), QStringLiteral("Score"));
+}
+
+// A double-click on a bitmap font's sample opens the bitmap-font viewer on
+// the font; on any other font it opens nothing.
+TEST_F(FontSampleControl, ADoubleClickOnABitmapFontOpensItsViewer)
+{
+    struct Viewer : orvia::ui::IBitmapFontViewer
+    {
+        void ShowBitmapFont(const orvia::LogFontA& font, const EFFPAR& effects, QWidget*) override
+        {
+            faces.emplace_back(font.lfFaceName);
+            shown = effects.BitmapFont();
+        }
+        std::vector<std::string> faces;
+        std::shared_ptr<BitmapFontRecord> shown;
+    } viewer;
+    orvia::ScopedService<orvia::ui::IBitmapFontViewer> installed(&viewer);
+    const auto doubleClick = [this] {
+        QMouseEvent press(QEvent::MouseButtonDblClick, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_sample, &press);
+    };
+    m_sample->SetFontSample(SampleTestFont("DejaVu Sans", -30), EFFPAR());
+    doubleClick();
+    EXPECT_TRUE(viewer.faces.empty()) << "not a bitmap font";
+    auto font = std::make_shared<BitmapFontRecord>();
+    ASSERT_TRUE(font->SetPathAndFile('A', "/nowhere/A.png"));
+    EFFPAR effects;
+    effects.SetBitmapFontPointer(font);
+    m_sample->SetFontSample(SampleTestFont("Score", -30), effects);
+    doubleClick();
+    ASSERT_EQ(viewer.faces, (std::vector<std::string>{"Score"}));
+    EXPECT_EQ(viewer.shown, font);
 }
 
 TEST_F(FontSampleControl, MissingTexturesAreReportedOnceAndMoviesNeverRead)

@@ -62,3 +62,47 @@ TEST(OffscreenFontSample, DrawsTheStylesSampleForItsPicture)
             plain = plain && legacy.pixel(x, y) == legacy.pixel(0, 0);
     EXPECT_TRUE(plain) << "no letters drawn";
 }
+
+namespace {
+
+// The rows of the picture that hold ink: how many, top to bottom.
+int DrawerTestInkedHeight(const QImage& image)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+} // namespace
+
+// A thumbnail draws every font at the same height: a small and a large font
+// fill it alike, a thumbnail lower than 70 pixels is filled by both.
+TEST(OffscreenFontSample, ThumbnailsDrawEveryFontAtOneHeight)
+{
+    orvia::test::WidgetApplication();
+    orvia::assetdb::FontStyleRecord style;
+    orvia::engine2d::InitDefaultTextStyle(&style.font, &style.effects, 0);
+    std::memset(style.font.lfFaceName, 0, sizeof style.font.lfFaceName);
+    std::strncpy(style.font.lfFaceName, "DejaVu Sans", sizeof style.font.lfFaceName - 1);
+    COffscreenFontSample drawer;
+    style.font.lfHeight = -20;
+    const int small = DrawerTestInkedHeight(drawer.DrawFontSample(style.font, style.effects, QSize(160, 86)));
+    style.font.lfHeight = -60;
+    const int large = DrawerTestInkedHeight(drawer.DrawFontSample(style.font, style.effects, QSize(160, 86)));
+    ASSERT_GT(small, 30) << "a 20-pixel font drawn at 70";
+    EXPECT_EQ(small, large);
+    style.font.lfHeight = -20;
+    const int lowSmall = DrawerTestInkedHeight(drawer.DrawFontSample(style.font, style.effects, QSize(160, 40)));
+    style.font.lfHeight = -60;
+    const int lowLarge = DrawerTestInkedHeight(drawer.DrawFontSample(style.font, style.effects, QSize(160, 40)));
+    EXPECT_EQ(lowSmall, lowLarge);
+    EXPECT_LT(lowSmall, small);
+}
