@@ -15,6 +15,7 @@
 #include "mainframe/MainFrame.h"
 #include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/ports/AutomationRunMode.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
@@ -233,6 +234,38 @@ TEST_F(CanvasViewModes, TheFramesScrollBarScrollsALineAndResetViewTakesItBack)
     EXPECT_EQ(across->value(), 0);
     m_window->OnIdleUpdate();
     EXPECT_FALSE(reset->isEnabled());
+}
+
+// The program run by an automation client: the operator's scroll clicks
+// leave the canvas where it is until the client lets go.
+class ViewModesAutomationClient : public IAutomationRunMode
+{
+public:
+    bool IsUnderAutomationClient() const override { return underClient; }
+    bool IsSecondAutomationFlagSet() const override { return false; }
+    bool underClient = true;
+};
+
+TEST_F(CanvasViewModes, TheScrollBarsDoNothingWhileAnAutomationClientRunsTheProgram)
+{
+    auto* across = m_window->findChild<QScrollBar*>(QStringLiteral("canvasScrollAcross"));
+    ASSERT_NE(across, nullptr);
+    ViewModesAutomationClient client;
+    ScopedService<IAutomationRunMode> installed(&client);
+    const QPointF arrow(4, across->height() / 2);
+    const auto click = [&] {
+        QMouseEvent press(QEvent::MouseButtonPress, arrow, across->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                          {});
+        QApplication::sendEvent(across, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, arrow, across->mapToGlobal(arrow), Qt::LeftButton,
+                            Qt::NoButton, {});
+        QApplication::sendEvent(across, &release);
+    };
+    click();
+    EXPECT_EQ(across->value(), 0);
+    client.underClient = false;
+    click();
+    EXPECT_EQ(across->value(), -6);
 }
 
 } // namespace
