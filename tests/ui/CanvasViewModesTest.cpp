@@ -23,7 +23,9 @@
 #include "support/WidgetApplication.h"
 #include "views/CanvasBackgroundSettings.h"
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 
+#include <GL/gl.h>
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
@@ -151,6 +153,16 @@ TEST_F(CanvasViewModes, MultiViewFromTheFramesBarAndASplitBarDraggedWithTheMouse
     const std::array<int32_t, 4> left = ViewportOf(0);
     EXPECT_NEAR(left[2], 540, 8);
     EXPECT_EQ(ViewportOf(1)[0], left[2]) << "the right column starts where the left one ends";
+
+    // A view angle chosen by a point is the one the view's context draws
+    // and picks in from then on.
+    CMfcglViewCommands::SelectViewAtPoint(*m_view, 700, 400);
+    EXPECT_EQ(m_buffer->GetCurrentViewAngle(), 2u);
+    ASSERT_TRUE(m_view->EnsureContextCurrent());
+    std::array<GLint, 4> applied{};
+    glGetIntegerv(GL_VIEWPORT, applied.data());
+    const std::array<int32_t, 4> bottomRight = ViewportOf(2);
+    EXPECT_EQ((std::array<int32_t, 4>{applied[0], applied[1], applied[2], applied[3]}), bottomRight);
 
     // The menu's Top goes back to one view of that kind.
     EXPECT_TRUE(m_window->OnCommand(ID_VIEW_TOP));
