@@ -21,12 +21,18 @@
 #include "platform/messaging/Messaging.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/graph/LocalNodesSwitch.h"
+#include "scene/graph/SceneElements.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/3DMotionPath.h"
+#include "scene/primitive/Primitive.h"
 #include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneManagerAccess.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "views/CanvasOutputs.h"
 #include "views/timeline/TimelineBar.h"
+#include "views/timeline/TimelineCommandIds.h"
 #include "views/timeline/TimelineItem.h"
 #include "views/timeline/TimelineView.h"
 #include "views/timeline/TransitionTabs.h"
@@ -275,6 +281,28 @@ TEST_F(TimelineWindow, LeftEndDragsKeepTheEndAndCameraKeepsItsStart)
     EXPECT_EQ(camera->GetStartFrame(), 20);
 }
 
+// A range drag moves the node's keys with its start: its motion path is
+// built again through them.
+TEST_F(TimelineWindow, ARangeDragRebuildsTheMotionPath)
+{
+    CNode* a = AddNode("A", 20, 119);
+    Key(a, orvia::attr::XPosition, 20, 1.0);
+    Key(a, orvia::attr::XPosition, 60, 2.0);
+    C3DMotionPath path(a->GetPrimitive());
+    a->GetPrimitive()->SetMotionPath(&path);
+    ASSERT_NE(a->GetActiveTransformation(), nullptr);
+    path.Build(*a->GetActiveTransformation());
+    ASSERT_TRUE(path.HasKeyPoints());
+    const int32_t before = path.GetSegments().front().startFrame;
+    Open();
+    CTimelineItem* bar = BarOf(a);
+    ASSERT_NE(bar, nullptr);
+    Drag(*bar, 2, 22);
+    ASSERT_EQ(a->GetStartFrame(), 30);
+    EXPECT_EQ(path.GetSegments().front().startFrame, before + 10);
+    a->GetPrimitive()->SetMotionPath(nullptr);
+}
+
 // Three tracks keyed at one frame show one marker, and a drag of it moves
 // the key of all three; one Undo of the step puts them back.
 TEST_F(TimelineWindow, AKeyDragMovesEveryTrackKeyedThereWithOneUndoStep)
@@ -390,6 +418,85 @@ TEST_F(TimelineWindow, TransitionTabsListFilterWrapAndHit)
     filter.clear();
     QTest::keyClicks(&filter, QStringLiteral("Up"));
     EXPECT_EQ(tabs->TabNames(), (QStringList{defaultName, QStringLiteral("Update In")}));
+
+    // The filter is the program's: a bar made now shows it and filters alike.
+    orvia::timeline::CTimelineBar other(*m_document);
+    ASSERT_NE(other.Tabs(), nullptr);
+    EXPECT_EQ(other.Tabs()->FilterEdit().text(), QStringLiteral("Up"));
+    EXPECT_EQ(other.Tabs()->FilterText(), QStringLiteral("Up"));
+    other.Tabs()->FilterEdit().textEdited(QString());
+    EXPECT_TRUE(tabs->FilterText().isEmpty());
+}
+
+// An output's scene manager: its scenes are on air.
+class OnAirSceneManager : public orvia::ISceneManager
+{
+public:
+    bool IsActive() const override { return true; }
+    void ReinsertScene(CSceneGraph&, const std::function<void()>& change) override { change(); }
+    bool ChangeScenePriority(CSceneGraph&, int32_t) override { return false; }
+};
+
+// While a scene plays on an output its tabs stay empty; at rest they show.
+TEST_F(TimelineWindow, AScenePlayingOnAnOutputShowsNoTabs)
+{
+    AddNode("A");
+    ASSERT_TRUE(m_scene->AddTransition(QStringLiteral("Z"), false));
+    Open();
+    orvia::timeline::CTransitionTabs* tabs = m_frame->Bar()->Tabs();
+    ASSERT_NE(tabs, nullptr);
+    CSceneElements item(std::make_unique<CSceneGraph>(false), kTimelineCanvas, kTimelineCanvas, nullptr);
+    CSceneGraph& onAir = *item.GetScene();
+    ASSERT_TRUE(onAir.AddTransition(QStringLiteral("Y"), false));
+    OnAirSceneManager output;
+    item.SetSceneManager(&output);
+    onAir.SetPlayStateWord(0x4u); // on air
+    ASSERT_TRUE(onAir.IsPlayingOnOutput());
+    EXPECT_TRUE(tabs->RecreateTabList(&onAir));
+    EXPECT_TRUE(tabs->TabNames().isEmpty());
+    onAir.SetPlayStateWord(0x1u);
+    EXPECT_TRUE(tabs->RecreateTabList(&onAir));
+    EXPECT_TRUE(tabs->TabNames().contains(QStringLiteral("Y")));
+    item.SetSceneManager(nullptr);
+}
+
+// "Transitions changed" (hint 23) rebuilds the tabs for its scene, or for
+// the current scene when that scene's play range runs.
+TEST_F(TimelineWindow, TransitionsChangedFollowsItsSceneUnlessItsPlayRangeRuns)
+{
+    AddNode("A");
+    ASSERT_TRUE(m_scene->AddTransition(QStringLiteral("Z"), false));
+    Open();
+    orvia::timeline::CTransitionTabs* tabs = m_frame->Bar()->Tabs();
+    ASSERT_NE(tabs, nullptr);
+    CSceneElements item(std::make_unique<CSceneGraph>(false), kTimelineCanvas, kTimelineCanvas, nullptr);
+    ASSERT_TRUE(item.GetScene()->AddTransition(QStringLiteral("Y"), false));
+    m_document->UpdateAllViews(nullptr, orvia::hint::kSceneChanged, item.GetScene());
+    EXPECT_TRUE(tabs->TabNames().contains(QStringLiteral("Y")));
+    OnAirSceneManager output;
+    item.SetSceneManager(&output);
+    item.SetPlayRangeActive();
+    ASSERT_TRUE(item.IsPlayRangeActive());
+    m_document->UpdateAllViews(nullptr, orvia::hint::kSceneChanged, item.GetScene());
+    EXPECT_TRUE(tabs->TabNames().contains(QStringLiteral("Z")));
+    EXPECT_FALSE(tabs->TabNames().contains(QStringLiteral("Y")));
+    item.SetSceneManager(nullptr);
+}
+
+// Show Local Nodes is the program's switch the scene's render walks read.
+TEST_F(TimelineWindow, ShowLocalNodesSetsTheScenesSwitch)
+{
+    AddNode("A");
+    Open();
+    orvia::timeline::CTransitionTabs* tabs = m_frame->Bar()->Tabs();
+    ASSERT_NE(tabs, nullptr);
+    const bool before = orvia::IsShowingLocalNodes();
+    EXPECT_TRUE(tabs->OnCommand(orvia::timeline::kCmdShowLocalNodes));
+    EXPECT_EQ(orvia::IsShowingLocalNodes(), !before);
+    orvia::timeline::CTimelineBar other(*m_document);
+    EXPECT_EQ(other.Tabs()->ShowLocalNodes(), !before);
+    EXPECT_TRUE(tabs->OnCommand(orvia::timeline::kCmdShowLocalNodes));
+    EXPECT_EQ(orvia::IsShowingLocalNodes(), before);
 }
 
 TEST_F(TimelineWindow, OnlyAScrolledRangeTellsTheViews)

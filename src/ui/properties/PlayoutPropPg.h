@@ -75,8 +75,12 @@ public:
     QPushButton& PlayButton() const { return *m_play; }
     QPushButton& TransferButton() const { return *m_transfer; }
     CDynamicButtonArray* CurrentGroup() const { return m_currentGroup; }
-    // The scene's colour as its buttons show it.
+    // The scene's colour on "Play" and "Transfer": red for a scene rendered
+    // in fields, else green.
     static uint32_t SceneColour(const CSceneGraph* scene);
+    // The scene's colour on its own button: yellow while one of its
+    // transitions runs on air, else as SceneColour.
+    static uint32_t SceneButtonColour(const CSceneGraph* scene);
 
 private:
     void ClearGroups();

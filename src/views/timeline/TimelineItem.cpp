@@ -323,6 +323,8 @@ void CTimelineItem::FinishKeyDrag()
     auto* step = new CUndoMoveKF(m_node);
     step->SetMove(m_dragOrigin, m_selectedKey, IsNodeBar() ? CUndoMoveKF::kEveryAttribute : m_attribute);
     m_view.Document().GetUndoList().Add(step);
+    // The selected node's path goes through the moved keys.
+    CTimelineView::RebuildMotionPath(m_view.Document().GetSelectedNode());
     m_keysMoved = false;
 }
 
@@ -359,6 +361,8 @@ void CTimelineItem::ApplyRange(const QRect& tracked)
         m_node->SetEndFrame(end, true, true);
         m_endChange = m_node->GetEndFrame() - endBefore;
     }
+    // The path's samples follow the node's new frames.
+    CTimelineView::RebuildMotionPath(m_node);
     m_view.viewport()->update();
 }
 

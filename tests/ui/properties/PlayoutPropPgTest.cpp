@@ -8,11 +8,15 @@
 
 #include "../EditorTestSupport.h"
 
+#include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
+#include "document/transformevents/TransformEventMgr.h"
+#include "document/transformevents/TransformEventsFactory.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/scenes/PlayItem.h"
+#include "output/scenes/PlayStates.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
@@ -232,6 +236,86 @@ TEST_F(PlayoutPage, TheDockedPagesReachTheDocumentsPage)
     EXPECT_FALSE(page.SceneGroup(0).Buttons()[0]->IsSelected());
     pages.HighlightScene(&editor.Document(), nullptr);
     EXPECT_EQ(page.SceneGroup(0).Current(), nullptr);
+}
+
+
+// A scene's own button is yellow while it plays through one of its
+// transitions; "Play" and "Transfer" keep red or green.
+TEST_F(PlayoutPage, AScenePlayingThroughATransitionIsYellowOnItsButton)
+{
+    namespace state = orvia::PlayState;
+    AddOutputs(2);
+    CPlayItem* item = PlayoutItem("/m/update.orv");
+    ASSERT_TRUE(buffers[0]->GetCanvasSceneManager()->AddToPlayMap(item, nullptr));
+    CSceneGraph* scene = item->GetScene();
+    ASSERT_TRUE(scene->HasSceneElements());
+    const uint32_t before = scene->GetPlayStateWord();
+    const struct
+    {
+        uint32_t word;
+        uint32_t colour;
+    } cases[] = {
+        {state::kOnAir | state::kUpdateIn, CPlayoutPropPg::kYellow},
+        {state::kPlaying | state::kUpdateOut, CPlayoutPropPg::kYellow},
+        {state::kOnAir | state::kEffectOutTransform, CPlayoutPropPg::kYellow},
+        {state::kOnAir, CPlayoutPropPg::kGreen},
+        {state::kUpdateIn, CPlayoutPropPg::kGreen}, // not playing
+        {state::kReset, CPlayoutPropPg::kGreen},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.word);
+        scene->SetPlayStateWord(row.word);
+        EXPECT_EQ(CPlayoutPropPg::SceneButtonColour(scene), row.colour);
+        EXPECT_EQ(CPlayoutPropPg::SceneColour(scene), CPlayoutPropPg::kGreen);
+    }
+    // Built yellow; the scene's continued notice colours it anew.
+    scene->SetPlayStateWord(state::kOnAir | state::kUpdateIn);
+    CPlayoutPropPg& page = Page();
+    CDynamicButton* button = page.SceneGroup(0).Find(scene);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Colour(), CPlayoutPropPg::kYellow);
+    scene->SetPlayStateWord(state::kOnAir);
+    editor.Document().UpdateAllViews(
+        nullptr, orvia::hint::Pack(orvia::hint::kSceneContinued, static_cast<uint32_t>(buffers[0]->GetNumber())), scene);
+    EXPECT_EQ(button->Colour(), CPlayoutPropPg::kGreen);
+    scene->SetPlayStateWord(before);
+}
+
+// A transition name held without its entry (reserved, never made) gets no
+// button; the scene's real transitions do.
+TEST(PlayoutPageTransitions, ANameWithoutItsEntryGetsNoButton)
+{
+    orvia::test::WidgetApplication();
+    CTransformEventsFactory factory;
+    orvia::ScopedService<orvia::ITransformEventsFactory> factoryService(&factory);
+    orvia::test::EditorCanvas editor(kPlayoutCanvas);
+    orvia::ScopedService<CTimelineDoc> documentService(&editor.Document());
+    auto* manager = dynamic_cast<orvia::CFrameBufferMgr*>(editor.Document().GetFrameBufferMgr());
+    ASSERT_NE(manager, nullptr);
+    const int32_t board = 0;
+    std::vector<CFrameBuffer*> buffers;
+    for (int32_t index = 0; index < 2; ++index) {
+        CFrameBuffer* output = manager->AttachFrameBuffer(orvia::CFrameBufferMgr::kKindVirtual, 1, &board, 0, &index);
+        ASSERT_NE(output, nullptr);
+        buffers.push_back(output);
+    }
+    manager->SetCurrentFrameBuffer(buffers.front()->GetNumber());
+    CPlayItem* active = buffers[0]->GetActiveItem();
+    ASSERT_NE(active, nullptr);
+    CSceneGraph* scene = active->GetScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->AddTransition(QStringLiteral("Wipe"), false));
+    auto* events = dynamic_cast<CTransformEventMgr*>(&scene->GetTransformEvents());
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->FindOrCreateEvent(QStringLiteral("Held"), true, true), nullptr);
+    ASSERT_TRUE(events->GetEventNames().contains(QStringLiteral("Held")));
+    CPropertiesWindow window(&editor.Document());
+    CPlayoutPropPg& page = *window.PlayoutPage();
+    QStringList shown;
+    for (const auto& button : page.TransitionsGroup().Buttons())
+        shown.push_back(button->FullText());
+    EXPECT_TRUE(shown.contains(QStringLiteral("Wipe"))) << shown.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Held"))) << shown.join(QLatin1Char(',')).toStdString();
 }
 
 } // namespace
