@@ -283,12 +283,16 @@ TEST_F(TimelineKeyCommands, CopyTimelineRefusesOnlyTheControlObjectsCategory)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.category);
-        auto* primitive = new orvia::test::TestPrimitive(orvia::ptype::Pause);
-        primitive->SetMask(row.category);
+        // A keyed object of the category (a pause for the controls' own).
+        const bool control = row.category == orvia::ptype::kMaskTimelineControl;
+        auto* primitive = new orvia::test::TestPrimitive(control ? orvia::ptype::Pause : 0);
         CNode* node = Link(new CNode(primitive, m_scene, true), 0, 99);
         node->SetName(QStringLiteral("Object %1").arg(row.category));
-        Key(node, orvia::attr::XPosition, 0, 1.0);
-        Key(node, orvia::attr::XPosition, 20, 2.0);
+        if (!control) {
+            Key(node, orvia::attr::XPosition, 0, 1.0);
+            Key(node, orvia::attr::XPosition, 20, 2.0);
+        }
+        primitive->SetMask(row.category);
         m_scene->FreePendingRecord();
         Open();
         CTimelineItem* bar = BarOf(node);

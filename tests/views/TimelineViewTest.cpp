@@ -447,7 +447,8 @@ TEST_F(TimelineWindow, AScenePlayingOnAnOutputShowsNoTabs)
     ASSERT_NE(tabs, nullptr);
     CSceneElements item(std::make_unique<CSceneGraph>(false), kTimelineCanvas, kTimelineCanvas, nullptr);
     CSceneGraph& onAir = *item.GetScene();
-    ASSERT_TRUE(onAir.AddTransition(QStringLiteral("Y"), false));
+    for (const char* name : {"Y", "W"})
+        ASSERT_TRUE(onAir.AddTransition(QString::fromLatin1(name), false)) << name;
     OnAirSceneManager output;
     item.SetSceneManager(&output);
     onAir.SetPlayStateWord(0x4u); // on air
@@ -470,7 +471,8 @@ TEST_F(TimelineWindow, TransitionsChangedFollowsItsSceneUnlessItsPlayRangeRuns)
     orvia::timeline::CTransitionTabs* tabs = m_frame->Bar()->Tabs();
     ASSERT_NE(tabs, nullptr);
     CSceneElements item(std::make_unique<CSceneGraph>(false), kTimelineCanvas, kTimelineCanvas, nullptr);
-    ASSERT_TRUE(item.GetScene()->AddTransition(QStringLiteral("Y"), false));
+    for (const char* name : {"Y", "W"})
+        ASSERT_TRUE(item.GetScene()->AddTransition(QString::fromLatin1(name), false)) << name;
     m_document->UpdateAllViews(nullptr, orvia::hint::kSceneChanged, item.GetScene());
     EXPECT_TRUE(tabs->TabNames().contains(QStringLiteral("Y")));
     OnAirSceneManager output;

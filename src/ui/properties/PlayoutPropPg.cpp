@@ -127,7 +127,7 @@ uint32_t CPlayoutPropPg::SceneButtonColour(const CSceneGraph* scene)
     // Playing (on air, or playing after its effect in) while it enters or
     // leaves by an update transition or runs its "Effect Out".
     namespace state = orvia::PlayState;
-    const uint32_t word = scene && scene->HasSceneElements() ? scene->GetPlayStateWord() : 0;
+    const uint32_t word = scene ? scene->GetPlayStateWord() : 0;
     const bool playing = (word & (state::kOnAir | state::kPlaying)) != 0;
     const bool inTransition = (word & (state::kUpdateIn | state::kUpdateOut | state::kEffectOutTransform)) != 0;
     return playing && inTransition ? kYellow : SceneColour(scene);

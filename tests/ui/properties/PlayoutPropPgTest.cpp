@@ -185,6 +185,9 @@ TEST_F(PlayoutPage, AFilterThatMatchesNothingLeavesTheTransitionsTitledFiltered)
     EXPECT_TRUE(page.TransitionsGroup().Placeholder().title().startsWith(QStringLiteral("Transitions for ")));
     EXPECT_TRUE(page.TransitionsGroup().Placeholder().title().endsWith(QStringLiteral(" (filtered)")));
     EXPECT_TRUE(page.TransitionsGroup().IsEmpty());
+    // The filter is the program's: the next page starts without it.
+    bar.Tabs()->FilterEdit().textEdited(QString());
+    EXPECT_TRUE(orvia::timeline::CTransitionTabs::SharedFilterText().isEmpty());
 }
 
 TEST_F(PlayoutPage, ASceneButtonSelectsItsSceneAndRecordsTheMacroBlock)
@@ -248,7 +251,6 @@ TEST_F(PlayoutPage, AScenePlayingThroughATransitionIsYellowOnItsButton)
     CPlayItem* item = PlayoutItem("/m/update.orv");
     ASSERT_TRUE(buffers[0]->GetCanvasSceneManager()->AddToPlayMap(item, nullptr));
     CSceneGraph* scene = item->GetScene();
-    ASSERT_TRUE(scene->HasSceneElements());
     const uint32_t before = scene->GetPlayStateWord();
     const struct
     {
