@@ -35,6 +35,7 @@
 #include "views/timeline/TimelineCommandIds.h"
 #include "views/timeline/TimelineItem.h"
 #include "views/timeline/TimelineView.h"
+#include "views/timeline/TimeSlider.h"
 #include "views/timeline/TransitionTabs.h"
 
 #include "platform/egl/Image.h"
@@ -47,6 +48,7 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -426,6 +428,36 @@ TEST_F(TimelineWindow, TransitionTabsListFilterWrapAndHit)
     EXPECT_EQ(other.Tabs()->FilterText(), QStringLiteral("Up"));
     other.Tabs()->FilterEdit().textEdited(QString());
     EXPECT_TRUE(tabs->FilterText().isEmpty());
+}
+
+// The wheel steps the current frame by a frame a notch (down: later) from
+// where it is, not back to where the thumb was last dragged; never below 0.
+TEST(TimeSliderWheel, EachNotchStepsTheCurrentFrameByOne)
+{
+    orvia::test::WidgetApplication();
+    orvia::timeline::CTimeSlider slider;
+    slider.resize(660, orvia::timeline::CTimeSlider::kHeight);
+    int32_t current = 0;
+    slider.SetHost({[&current](int32_t frame, bool) { current = frame; }, [&current] { return current; },
+                    [] { return 300; }, [] {}});
+    QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(20, 10));
+    const int32_t dragged = current;
+    current = 40;
+    const auto wheel = [&slider](int notch) {
+        const QPointF at(100, 10);
+        QWheelEvent event(at, slider.mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&slider, &event);
+    };
+    wheel(-120);
+    EXPECT_EQ(current, 41);
+    EXPECT_NE(current, dragged);
+    wheel(120);
+    wheel(120);
+    EXPECT_EQ(current, 39);
+    current = 0;
+    wheel(120);
+    EXPECT_EQ(current, 0);
 }
 
 // An output's scene manager: its scenes are on air.
