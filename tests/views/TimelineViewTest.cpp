@@ -27,6 +27,7 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/3DMotionPath.h"
 #include "scene/primitive/Primitive.h"
+#include "scene/ports/2DObjectEffect.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SceneManagerAccess.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -303,6 +304,47 @@ TEST_F(TimelineWindow, ARangeDragRebuildsTheMotionPath)
     ASSERT_EQ(a->GetStartFrame(), 30);
     EXPECT_EQ(path.GetSegments().front().startFrame, before + 10);
     a->GetPrimitive()->SetMotionPath(nullptr);
+}
+
+// An image effect that counts its resets.
+class CountedImageEffect : public C2DObjectEffect
+{
+public:
+    void SetOwner(CPrimitive* owner) override { m_owner = owner; }
+    CPrimitive* GetOwner() const override { return m_owner; }
+    void Detach() override {}
+    bool CanDispose() const override { return false; }
+    void Reset() override { ++resets; }
+    int resets = 0;
+
+private:
+    CPrimitive* m_owner = nullptr;
+};
+
+// A range drag of a picture prepares its image effect again; another kind
+// of object with one keeps it as it is.
+TEST_F(TimelineWindow, ARangeDragResetsAPicturesImageEffect)
+{
+    const struct
+    {
+        int32_t type;
+        int resets;
+    } cases[] = {{orvia::ptype::Image2D, 1}, {0, 0}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.type);
+        CNode* node = Link(orvia::test::MakeNode(row.type, QStringLiteral("P%1").arg(row.type), m_scene), 20, 119);
+        CountedImageEffect effect;
+        node->GetPrimitive()->SetAttachedImageEffect(&effect);
+        const int before = effect.resets;
+        Open();
+        CTimelineItem* bar = BarOf(node);
+        ASSERT_NE(bar, nullptr);
+        Drag(*bar, 2, 22);
+        ASSERT_EQ(node->GetStartFrame(), 30);
+        EXPECT_EQ(effect.resets - before, row.resets);
+        m_frame.reset();
+        node->GetPrimitive()->ClearAttachedImageEffect();
+    }
 }
 
 // Three tracks keyed at one frame show one marker, and a drag of it moves
