@@ -3,6 +3,8 @@
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageFrame.h"
+#include "document/transformevents/TransformEvent.h"
+#include "document/transformevents/TransformEventMgr.h"
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferRoles.h"
@@ -59,6 +61,19 @@ CFrameBuffer* PlayoutCurrentBuffer(CTimelineDoc* document)
 QString PlayoutTransitionFilter()
 {
     return orvia::timeline::CTransitionTabs::SharedFilterText();
+}
+
+// The scene's active transition was activated and has not reached its end
+// yet (its end gives the event its fired mark).
+bool PlayoutTransitionRuns(CSceneGraph& scene)
+{
+    auto* events = dynamic_cast<CTransformEventMgr*>(&scene.GetTransformEvents());
+    const QString name = scene.GetActiveTransformName();
+    // A name held without its event has nothing running.
+    if (!events || name.isEmpty() || !events->HasEvent(name))
+        return false;
+    const CTransformEvent* event = events->FindOrCreateEvent(name, false, false);
+    return event && !event->IsActivated();
 }
 
 // A scene button's text: the message's file name, else its title.
@@ -122,15 +137,13 @@ uint32_t CPlayoutPropPg::SceneColour(const CSceneGraph* scene)
     return scene && scene->UsesFieldRendering() ? kRed : kGreen;
 }
 
-uint32_t CPlayoutPropPg::SceneButtonColour(const CSceneGraph* scene)
+uint32_t CPlayoutPropPg::SceneButtonColour(CSceneGraph* scene)
 {
-    // Playing (on air, or playing after its effect in) while it enters or
-    // leaves by an update transition or runs its "Effect Out".
     namespace state = orvia::PlayState;
     const uint32_t word = scene ? scene->GetPlayStateWord() : 0;
     const bool playing = (word & (state::kOnAir | state::kPlaying)) != 0;
-    const bool inTransition = (word & (state::kUpdateIn | state::kUpdateOut | state::kEffectOutTransform)) != 0;
-    return playing && inTransition ? kYellow : SceneColour(scene);
+    const bool phase = (word & (state::kUpdateIn | state::kUpdateOut | state::kEffectOutTransform)) != 0;
+    return playing && (phase || PlayoutTransitionRuns(*scene)) ? kYellow : SceneColour(scene);
 }
 
 void CPlayoutPropPg::ClearGroups()

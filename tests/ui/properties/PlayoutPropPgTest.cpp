@@ -283,32 +283,46 @@ TEST_F(PlayoutPage, AScenePlayingThroughATransitionIsYellowOnItsButton)
     scene->SetPlayStateWord(before);
 }
 
+// An editor canvas with two virtual outputs whose scenes have the
+// transform-event manager (the factory comes before the canvas's scenes).
+class PlayoutPageTransitions : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        auto* manager = dynamic_cast<orvia::CFrameBufferMgr*>(editor.Document().GetFrameBufferMgr());
+        ASSERT_NE(manager, nullptr);
+        const int32_t board = 0;
+        for (int32_t index = 0; index < 2; ++index) {
+            CFrameBuffer* output =
+                manager->AttachFrameBuffer(orvia::CFrameBufferMgr::kKindVirtual, 1, &board, 0, &index);
+            ASSERT_NE(output, nullptr);
+            buffers.push_back(output);
+        }
+        manager->SetCurrentFrameBuffer(buffers.front()->GetNumber());
+        CPlayItem* active = buffers[0]->GetActiveItem();
+        ASSERT_NE(active, nullptr);
+        scene = active->GetScene();
+        ASSERT_NE(scene, nullptr);
+        events = dynamic_cast<CTransformEventMgr*>(&scene->GetTransformEvents());
+        ASSERT_NE(events, nullptr);
+    }
+
+    CTransformEventsFactory factory;
+    orvia::ScopedService<orvia::ITransformEventsFactory> factoryService{&factory};
+    orvia::test::EditorCanvas editor{kPlayoutCanvas};
+    orvia::ScopedService<CTimelineDoc> documentService{&editor.Document()};
+    std::vector<CFrameBuffer*> buffers;
+    CSceneGraph* scene = nullptr;
+    CTransformEventMgr* events = nullptr;
+};
+
 // A transition name held without its entry (reserved, never made) gets no
 // button; the scene's real transitions do.
-TEST(PlayoutPageTransitions, ANameWithoutItsEntryGetsNoButton)
+TEST_F(PlayoutPageTransitions, ANameWithoutItsEntryGetsNoButton)
 {
-    orvia::test::WidgetApplication();
-    CTransformEventsFactory factory;
-    orvia::ScopedService<orvia::ITransformEventsFactory> factoryService(&factory);
-    orvia::test::EditorCanvas editor(kPlayoutCanvas);
-    orvia::ScopedService<CTimelineDoc> documentService(&editor.Document());
-    auto* manager = dynamic_cast<orvia::CFrameBufferMgr*>(editor.Document().GetFrameBufferMgr());
-    ASSERT_NE(manager, nullptr);
-    const int32_t board = 0;
-    std::vector<CFrameBuffer*> buffers;
-    for (int32_t index = 0; index < 2; ++index) {
-        CFrameBuffer* output = manager->AttachFrameBuffer(orvia::CFrameBufferMgr::kKindVirtual, 1, &board, 0, &index);
-        ASSERT_NE(output, nullptr);
-        buffers.push_back(output);
-    }
-    manager->SetCurrentFrameBuffer(buffers.front()->GetNumber());
-    CPlayItem* active = buffers[0]->GetActiveItem();
-    ASSERT_NE(active, nullptr);
-    CSceneGraph* scene = active->GetScene();
-    ASSERT_NE(scene, nullptr);
     ASSERT_TRUE(scene->AddTransition(QStringLiteral("Wipe"), false));
-    auto* events = dynamic_cast<CTransformEventMgr*>(&scene->GetTransformEvents());
-    ASSERT_NE(events, nullptr);
     EXPECT_EQ(events->FindOrCreateEvent(QStringLiteral("Held"), true, true), nullptr);
     ASSERT_TRUE(events->GetEventNames().contains(QStringLiteral("Held")));
     CPropertiesWindow window(&editor.Document());
@@ -318,6 +332,23 @@ TEST(PlayoutPageTransitions, ANameWithoutItsEntryGetsNoButton)
         shown.push_back(button->FullText());
     EXPECT_TRUE(shown.contains(QStringLiteral("Wipe"))) << shown.join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("Held"))) << shown.join(QLatin1Char(',')).toStdString();
+}
+
+// A playing scene is yellow while its active transition runs, green once
+// the transition reached its end (its fired mark).
+TEST_F(PlayoutPageTransitions, APlayingScenesRunningTransitionIsYellowUntilItsEnd)
+{
+    ASSERT_TRUE(scene->AddTransition(QStringLiteral("Wipe"), false));
+    scene->ActivateTransform(QStringLiteral("Wipe"), CSceneGraph::kActivateNow);
+    ASSERT_EQ(scene->GetActiveTransformName(), QStringLiteral("Wipe"));
+    const uint32_t before = scene->GetPlayStateWord();
+    scene->SetPlayStateWord(orvia::PlayState::kReset);
+    EXPECT_EQ(CPlayoutPropPg::SceneButtonColour(scene), CPlayoutPropPg::kGreen) << "not playing";
+    scene->SetPlayStateWord(orvia::PlayState::kOnAir);
+    EXPECT_EQ(CPlayoutPropPg::SceneButtonColour(scene), CPlayoutPropPg::kYellow);
+    ASSERT_TRUE(events->MarkEventFired(QStringLiteral("Wipe")));
+    EXPECT_EQ(CPlayoutPropPg::SceneButtonColour(scene), CPlayoutPropPg::kGreen);
+    scene->SetPlayStateWord(before);
 }
 
 } // namespace
