@@ -268,19 +268,41 @@ TEST_F(TimelineKeyCommands, CopiedKeysPasteAtTheCurrentFrameAndThePasteTextFollo
     EXPECT_TRUE(b->GetKey(orvia::attr::YPosition, 150, nullptr, nullptr, nullptr));
 }
 
-TEST_F(TimelineKeyCommands, CopyTimelineOnAControlObjectCopiesNothing)
+// Copy Timeline refuses only the timeline controls' render-pass category
+// (32); a 3D template's category (51) shares that bit and copies.
+TEST_F(TimelineKeyCommands, CopyTimelineRefusesOnlyTheControlObjectsCategory)
 {
-    auto* pause = new orvia::test::TestPrimitive(orvia::ptype::Pause);
-    pause->SetMask(32);
-    CNode* node = Link(new CNode(pause, m_scene, true), 0, 99);
-    node->SetName(QStringLiteral("Pause"));
-    Open();
-    CTimelineItem* bar = BarOf(node);
-    ASSERT_NE(bar, nullptr);
-    View().OnBarPressed(*bar, m_frame->FrameToX(10));
-    EXPECT_TRUE(View().OnKeyCommand(orvia::cmd::ID_COPY_TIMELINE));
-    AnimationClipboardEntry entry;
-    EXPECT_FALSE(m_scene->GetAnimationClipboard(entry));
+    const struct
+    {
+        int32_t category;
+        bool copies;
+    } cases[] = {
+        {orvia::ptype::kMaskTimelineControl, false},
+        {orvia::ptype::kMaskTemplate, true},
+        {orvia::ptype::kMaskVisual, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.category);
+        // A keyed object of the category (a pause for the controls' own).
+        const bool control = row.category == orvia::ptype::kMaskTimelineControl;
+        auto* primitive = new orvia::test::TestPrimitive(control ? orvia::ptype::Pause : 0);
+        CNode* node = Link(new CNode(primitive, m_scene, true), 0, 99);
+        node->SetName(QStringLiteral("Object %1").arg(row.category));
+        if (!control) {
+            Key(node, orvia::attr::XPosition, 0, 1.0);
+            Key(node, orvia::attr::XPosition, 20, 2.0);
+        }
+        primitive->SetMask(row.category);
+        m_scene->FreePendingRecord();
+        Open();
+        CTimelineItem* bar = BarOf(node);
+        ASSERT_NE(bar, nullptr);
+        View().OnBarPressed(*bar, m_frame->FrameToX(10));
+        EXPECT_TRUE(View().OnKeyCommand(orvia::cmd::ID_COPY_TIMELINE));
+        AnimationClipboardEntry entry;
+        EXPECT_EQ(m_scene->GetAnimationClipboard(entry), row.copies);
+        m_frame.reset();
+    }
 }
 
 TEST_F(TimelineKeyCommands, TheBarMenuFollowsThePickedKey)

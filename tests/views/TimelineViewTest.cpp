@@ -21,14 +21,22 @@
 #include "platform/messaging/Messaging.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/graph/LocalNodesSwitch.h"
+#include "scene/graph/SceneElements.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/3DMotionPath.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/ports/2DObjectEffect.h"
 #include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneManagerAccess.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "views/CanvasOutputs.h"
 #include "views/timeline/TimelineBar.h"
+#include "views/timeline/TimelineCommandIds.h"
 #include "views/timeline/TimelineItem.h"
 #include "views/timeline/TimelineView.h"
+#include "views/timeline/TimeSlider.h"
 #include "views/timeline/TransitionTabs.h"
 
 #include "platform/egl/Image.h"
@@ -41,6 +49,7 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -275,6 +284,69 @@ TEST_F(TimelineWindow, LeftEndDragsKeepTheEndAndCameraKeepsItsStart)
     EXPECT_EQ(camera->GetStartFrame(), 20);
 }
 
+// A range drag moves the node's keys with its start: its motion path is
+// built again through them.
+TEST_F(TimelineWindow, ARangeDragRebuildsTheMotionPath)
+{
+    CNode* a = AddNode("A", 20, 119);
+    Key(a, orvia::attr::XPosition, 20, 1.0);
+    Key(a, orvia::attr::XPosition, 60, 2.0);
+    C3DMotionPath path(a->GetPrimitive());
+    a->GetPrimitive()->SetMotionPath(&path);
+    ASSERT_NE(a->GetActiveTransformation(), nullptr);
+    path.Build(*a->GetActiveTransformation());
+    ASSERT_TRUE(path.HasKeyPoints());
+    const int32_t before = path.GetSegments().front().startFrame;
+    Open();
+    CTimelineItem* bar = BarOf(a);
+    ASSERT_NE(bar, nullptr);
+    Drag(*bar, 2, 22);
+    ASSERT_EQ(a->GetStartFrame(), 30);
+    EXPECT_EQ(path.GetSegments().front().startFrame, before + 10);
+    a->GetPrimitive()->SetMotionPath(nullptr);
+}
+
+// An image effect that counts its resets.
+class CountedImageEffect : public C2DObjectEffect
+{
+public:
+    void SetOwner(CPrimitive* owner) override { m_owner = owner; }
+    CPrimitive* GetOwner() const override { return m_owner; }
+    void Detach() override {}
+    bool CanDispose() const override { return false; }
+    void Reset() override { ++resets; }
+    int resets = 0;
+
+private:
+    CPrimitive* m_owner = nullptr;
+};
+
+// A range drag of a picture prepares its image effect again; another kind
+// of object with one keeps it as it is.
+TEST_F(TimelineWindow, ARangeDragResetsAPicturesImageEffect)
+{
+    const struct
+    {
+        int32_t type;
+        int resets;
+    } cases[] = {{orvia::ptype::Image2D, 1}, {0, 0}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.type);
+        CNode* node = Link(orvia::test::MakeNode(row.type, QStringLiteral("P%1").arg(row.type), m_scene), 20, 119);
+        CountedImageEffect effect;
+        node->GetPrimitive()->SetAttachedImageEffect(&effect);
+        const int before = effect.resets;
+        Open();
+        CTimelineItem* bar = BarOf(node);
+        ASSERT_NE(bar, nullptr);
+        Drag(*bar, 2, 22);
+        ASSERT_EQ(node->GetStartFrame(), 30);
+        EXPECT_EQ(effect.resets - before, row.resets);
+        m_frame.reset();
+        node->GetPrimitive()->ClearAttachedImageEffect();
+    }
+}
+
 // Three tracks keyed at one frame show one marker, and a drag of it moves
 // the key of all three; one Undo of the step puts them back.
 TEST_F(TimelineWindow, AKeyDragMovesEveryTrackKeyedThereWithOneUndoStep)
@@ -390,6 +462,117 @@ TEST_F(TimelineWindow, TransitionTabsListFilterWrapAndHit)
     filter.clear();
     QTest::keyClicks(&filter, QStringLiteral("Up"));
     EXPECT_EQ(tabs->TabNames(), (QStringList{defaultName, QStringLiteral("Update In")}));
+
+    // The filter is the program's: a bar made now shows it and filters alike.
+    orvia::timeline::CTimelineBar other(*m_document);
+    ASSERT_NE(other.Tabs(), nullptr);
+    EXPECT_EQ(other.Tabs()->FilterEdit().text(), QStringLiteral("Up"));
+    EXPECT_EQ(other.Tabs()->FilterText(), QStringLiteral("Up"));
+    other.Tabs()->FilterEdit().textEdited(QString());
+    EXPECT_TRUE(tabs->FilterText().isEmpty());
+}
+
+// The wheel steps the current frame by a frame a notch (down: later) from
+// where it is, not back to where the thumb was last dragged; never below 0.
+TEST(TimeSliderWheel, EachNotchStepsTheCurrentFrameByOne)
+{
+    orvia::test::WidgetApplication();
+    orvia::timeline::CTimeSlider slider;
+    slider.resize(660, orvia::timeline::CTimeSlider::kHeight);
+    int32_t current = 0;
+    slider.SetHost({[&current](int32_t frame, bool) { current = frame; }, [&current] { return current; },
+                    [] { return 300; }, [] {}});
+    QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(20, 10));
+    const int32_t dragged = current;
+    current = 40;
+    const auto wheel = [&slider](int notch) {
+        const QPointF at(100, 10);
+        QWheelEvent event(at, slider.mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&slider, &event);
+    };
+    wheel(-120);
+    EXPECT_EQ(current, 41);
+    EXPECT_NE(current, dragged);
+    wheel(120);
+    wheel(120);
+    EXPECT_EQ(current, 39);
+    current = 0;
+    wheel(120);
+    EXPECT_EQ(current, 0);
+}
+
+// An output's scene manager: its scenes are on air.
+class OnAirSceneManager : public orvia::ISceneManager
+{
+public:
+    bool IsActive() const override { return true; }
+    void ReinsertScene(CSceneGraph&, const std::function<void()>& change) override { change(); }
+    bool ChangeScenePriority(CSceneGraph&, int32_t) override { return false; }
+};
+
+// While a scene plays on an output its tabs stay empty; at rest they show.
+TEST_F(TimelineWindow, AScenePlayingOnAnOutputShowsNoTabs)
+{
+    AddNode("A");
+    ASSERT_TRUE(m_scene->AddTransition(QStringLiteral("Z"), false));
+    Open();
+    orvia::timeline::CTransitionTabs* tabs = m_frame->Bar()->Tabs();
+    ASSERT_NE(tabs, nullptr);
+    CSceneElements item(std::make_unique<CSceneGraph>(false), kTimelineCanvas, kTimelineCanvas, nullptr);
+    CSceneGraph& onAir = *item.GetScene();
+    for (const char* name : {"Y", "W"})
+        ASSERT_TRUE(onAir.AddTransition(QString::fromLatin1(name), false)) << name;
+    OnAirSceneManager output;
+    item.SetSceneManager(&output);
+    onAir.SetPlayStateWord(0x4u); // on air
+    ASSERT_TRUE(onAir.IsPlayingOnOutput());
+    EXPECT_TRUE(tabs->RecreateTabList(&onAir));
+    EXPECT_TRUE(tabs->TabNames().isEmpty());
+    onAir.SetPlayStateWord(0x1u);
+    EXPECT_TRUE(tabs->RecreateTabList(&onAir));
+    EXPECT_TRUE(tabs->TabNames().contains(QStringLiteral("Y")));
+    item.SetSceneManager(nullptr);
+}
+
+// "Transitions changed" (hint 23) rebuilds the tabs for its scene, or for
+// the current scene when that scene's play range runs.
+TEST_F(TimelineWindow, TransitionsChangedFollowsItsSceneUnlessItsPlayRangeRuns)
+{
+    AddNode("A");
+    ASSERT_TRUE(m_scene->AddTransition(QStringLiteral("Z"), false));
+    Open();
+    orvia::timeline::CTransitionTabs* tabs = m_frame->Bar()->Tabs();
+    ASSERT_NE(tabs, nullptr);
+    CSceneElements item(std::make_unique<CSceneGraph>(false), kTimelineCanvas, kTimelineCanvas, nullptr);
+    for (const char* name : {"Y", "W"})
+        ASSERT_TRUE(item.GetScene()->AddTransition(QString::fromLatin1(name), false)) << name;
+    m_document->UpdateAllViews(nullptr, orvia::hint::kSceneChanged, item.GetScene());
+    EXPECT_TRUE(tabs->TabNames().contains(QStringLiteral("Y")));
+    OnAirSceneManager output;
+    item.SetSceneManager(&output);
+    item.SetPlayRangeActive();
+    ASSERT_TRUE(item.IsPlayRangeActive());
+    m_document->UpdateAllViews(nullptr, orvia::hint::kSceneChanged, item.GetScene());
+    EXPECT_TRUE(tabs->TabNames().contains(QStringLiteral("Z")));
+    EXPECT_FALSE(tabs->TabNames().contains(QStringLiteral("Y")));
+    item.SetSceneManager(nullptr);
+}
+
+// Show Local Nodes is the program's switch the scene's render walks read.
+TEST_F(TimelineWindow, ShowLocalNodesSetsTheScenesSwitch)
+{
+    AddNode("A");
+    Open();
+    orvia::timeline::CTransitionTabs* tabs = m_frame->Bar()->Tabs();
+    ASSERT_NE(tabs, nullptr);
+    const bool before = orvia::IsShowingLocalNodes();
+    EXPECT_TRUE(tabs->OnCommand(orvia::timeline::kCmdShowLocalNodes));
+    EXPECT_EQ(orvia::IsShowingLocalNodes(), !before);
+    orvia::timeline::CTimelineBar other(*m_document);
+    EXPECT_EQ(other.Tabs()->ShowLocalNodes(), !before);
+    EXPECT_TRUE(tabs->OnCommand(orvia::timeline::kCmdShowLocalNodes));
+    EXPECT_EQ(orvia::IsShowingLocalNodes(), before);
 }
 
 TEST_F(TimelineWindow, OnlyAScrolledRangeTellsTheViews)

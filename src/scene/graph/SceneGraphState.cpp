@@ -1,6 +1,8 @@
 // CSceneGraph: the getters and setters of its plain state.
 
 #include "scene/graph/SceneGraph.h"
+
+#include "scene/graph/LocalNodesSwitch.h"
 #include "scene/graph/SceneGraphPrivate.h"
 
 // The store type mask: the node stream stores only primitives whose type
@@ -75,6 +77,8 @@ void CSceneGraph::SetCaptureNode(CNode* node) { d->m_captureNode.store(node); }
 void CSceneGraph::SetSceneTrace(bool on) { Data::s_sceneTrace.store(on); }
 void CSceneGraph::Data::SetShowActiveTransitionOnly(bool on) { s_activeTransitionOnly.store(on); }
 void CSceneGraph::SetCueOverride(bool on) { Data::s_cueOverride.store(on); }
+void orvia::SetShowLocalNodes(bool on) { CSceneGraph::Data::s_activeTransitionOnly.store(on); }
+bool orvia::IsShowingLocalNodes() { return CSceneGraph::Data::s_activeTransitionOnly.load(); }
 const CSceneGraph::ZMap& CSceneGraph::GetZMap() const { return d->m_zmap; }
 bool CSceneGraph::GetDrawForward() const { return d->m_drawForward; }
 // The neighbours in draw order of the node being drawn.

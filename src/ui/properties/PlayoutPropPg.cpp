@@ -3,10 +3,13 @@
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageFrame.h"
+#include "document/transformevents/TransformEvent.h"
+#include "document/transformevents/TransformEventMgr.h"
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/scenes/PlayItem.h"
+#include "output/scenes/PlayStates.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/MacroRecording.h"
@@ -14,7 +17,6 @@
 #include "scene/ports/TransformEvents.h"
 #include "ui/properties/DynamicButton.h"
 #include "ui/properties/DynamicButtonArray.h"
-#include "views/timeline/TimelineBar.h"
 #include "views/timeline/TransitionTabs.h"
 
 #include <QApplication>
@@ -55,14 +57,23 @@ CFrameBuffer* PlayoutCurrentBuffer(CTimelineDoc* document)
     return manager ? dynamic_cast<CFrameBuffer*>(manager->GetFrameBuffer(manager->GetCurrentNumber())) : nullptr;
 }
 
-// The transition filter the timeline bar shows (empty without a bar).
+// The transition filter the timeline bars show.
 QString PlayoutTransitionFilter()
 {
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (auto* bar = dynamic_cast<orvia::timeline::CTimelineBar*>(widget); bar && bar->Tabs())
-            return bar->Tabs()->FilterText();
-    }
-    return QString();
+    return orvia::timeline::CTransitionTabs::SharedFilterText();
+}
+
+// The scene's active transition was activated and has not reached its end
+// yet (its end gives the event its fired mark).
+bool PlayoutTransitionRuns(CSceneGraph& scene)
+{
+    auto* events = dynamic_cast<CTransformEventMgr*>(&scene.GetTransformEvents());
+    const QString name = scene.GetActiveTransformName();
+    // A name held without its event has nothing running.
+    if (!events || name.isEmpty() || !events->HasEvent(name))
+        return false;
+    const CTransformEvent* event = events->FindOrCreateEvent(name, false, false);
+    return event && !event->IsActivated();
 }
 
 // A scene button's text: the message's file name, else its title.
@@ -124,6 +135,15 @@ void CPlayoutPropPg::OnInitDialog()
 uint32_t CPlayoutPropPg::SceneColour(const CSceneGraph* scene)
 {
     return scene && scene->UsesFieldRendering() ? kRed : kGreen;
+}
+
+uint32_t CPlayoutPropPg::SceneButtonColour(CSceneGraph* scene)
+{
+    namespace state = orvia::PlayState;
+    const uint32_t word = scene ? scene->GetPlayStateWord() : 0;
+    const bool playing = (word & (state::kOnAir | state::kPlaying)) != 0;
+    const bool phase = (word & (state::kUpdateIn | state::kUpdateOut | state::kEffectOutTransform)) != 0;
+    return playing && (phase || PlayoutTransitionRuns(*scene)) ? kYellow : SceneColour(scene);
 }
 
 void CPlayoutPropPg::ClearGroups()
@@ -194,7 +214,7 @@ bool CPlayoutPropPg::FillSceneGroup(CDynamicButtonArray& group, CFrameBuffer& bu
         if (!button)
             continue;
         connect(button, &QPushButton::clicked, this, [this, button] { PressSceneButton(*button); });
-        button->SetColour(SceneColour(scene));
+        button->SetColour(SceneButtonColour(scene));
         if (scene && scene == current) {
             button->SetSelected(true);
             m_currentGroup = &group;
@@ -218,7 +238,11 @@ void CPlayoutPropPg::BuildTransitions(CSceneGraph* scene, const QGroupBox* previ
     box.setTitle(QStringLiteral("Transitions for %1").arg(name) + (filter.isEmpty() ? QString() : QStringLiteral(" (filtered)")));
     box.setGeometry(kPlayoutGroupLeft, top, CDynamicButtonArray::kGroupWidth, kPlayoutCollapsedHeight);
     if (scene) {
-        for (const QString& transition : scene->GetTransformEvents().GetEventNames()) {
+        const orvia::ITransformEvents& events = scene->GetTransformEvents();
+        for (const QString& transition : events.GetEventNames()) {
+            // A name held for a transition not made yet has no entry to activate.
+            if (!events.HasEvent(transition))
+                continue;
             if (!filter.isEmpty() && !transition.contains(filter, Qt::CaseSensitive))
                 continue;
             CDynamicButton* button = m_transitions->Add(transition, scene, false);
@@ -304,12 +328,12 @@ void CPlayoutPropPg::SelectButton(CDynamicButtonArray& group, CDynamicButton* bu
 {
     if (CDynamicButton* old = group.Current(); old && old != button) {
         old->SetSelected(false);
-        old->SetColour(SceneColour(old->Scene()));
+        old->SetColour(SceneButtonColour(old->Scene()));
     }
     group.SetCurrent(button);
     if (button) {
         button->SetSelected(true);
-        button->SetColour(SceneColour(button->Scene()));
+        button->SetColour(SceneButtonColour(button->Scene()));
     }
 }
 
@@ -413,7 +437,7 @@ void CPlayoutPropPg::Recolour(CSceneGraph* scene, int32_t frameBufferNumber)
         const CFrameBuffer* buffer = group->FrameBuffer();
         const bool ofBuffer = buffer && (buffer->GetNumber() == frameBufferNumber || (frameBufferNumber == 0 && group == m_groups[0]));
         if (CDynamicButton* button = ofBuffer ? group->Find(scene) : nullptr)
-            button->SetColour(SceneColour(scene));
+            button->SetColour(SceneButtonColour(scene));
     }
 }
 

@@ -75,8 +75,14 @@ public:
     QPushButton& PlayButton() const { return *m_play; }
     QPushButton& TransferButton() const { return *m_transfer; }
     CDynamicButtonArray* CurrentGroup() const { return m_currentGroup; }
-    // The scene's colour as its buttons show it.
+    // The scene's colour on "Play" and "Transfer": red for a scene rendered
+    // in fields, else green.
     static uint32_t SceneColour(const CSceneGraph* scene);
+    // The scene's colour on its own button: yellow while it plays and one of
+    // its transitions runs (its active transition has not reached its end,
+    // or it enters or leaves by an update transition or its "Effect Out"),
+    // else as SceneColour.
+    static uint32_t SceneButtonColour(CSceneGraph* scene);
 
 private:
     void ClearGroups();

@@ -6,6 +6,8 @@
 #include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "views/timeline/TimelineFrame.h"
 #include "views/timeline/TimelineView.h"
 
@@ -323,6 +325,8 @@ void CTimelineItem::FinishKeyDrag()
     auto* step = new CUndoMoveKF(m_node);
     step->SetMove(m_dragOrigin, m_selectedKey, IsNodeBar() ? CUndoMoveKF::kEveryAttribute : m_attribute);
     m_view.Document().GetUndoList().Add(step);
+    // The selected node's path goes through the moved keys.
+    CTimelineView::RebuildMotionPath(m_view.Document().GetSelectedNode());
     m_keysMoved = false;
 }
 
@@ -359,6 +363,12 @@ void CTimelineItem::ApplyRange(const QRect& tracked)
         m_node->SetEndFrame(end, true, true);
         m_endChange = m_node->GetEndFrame() - endBefore;
     }
+    // The path's samples follow the node's new frames; a picture's image
+    // effect prepares itself again for them.
+    CTimelineView::RebuildMotionPath(m_node);
+    CPrimitive* primitive = m_node->GetPrimitive();
+    if (primitive && primitive->GetTypeId() == orvia::ptype::Image2D && primitive->GetAttachedImageEffect())
+        primitive->RequestRebuild();
     m_view.viewport()->update();
 }
 

@@ -27,9 +27,6 @@ namespace orvia::timeline {
 namespace {
 
 constexpr int kViewFontPixels = 14;
-// Primitives whose render pass is the cameras' stay out of the timeline,
-// as the global light does.
-constexpr int32_t kViewCameraPass = 4;
 constexpr int kViewNodeBarInset = 1;
 constexpr int kViewAttributeBarTop = 3;
 constexpr int kViewAttributeBarBottom = 1;
@@ -43,7 +40,7 @@ bool ViewHidesChildren(const CPrimitive* primitive)
 // Cameras and global lights are no rows of their own under a parent.
 bool ViewKeepsOutOfTimeline(const CPrimitive* primitive)
 {
-    return primitive && (primitive->GetRenderPassMask() == kViewCameraPass ||
+    return primitive && (primitive->GetRenderPassMask() == orvia::ptype::kMaskCamera ||
                          primitive->GetTypeId() == orvia::ptype::GlobalLight);
 }
 

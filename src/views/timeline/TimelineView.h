@@ -78,6 +78,9 @@ public:
     CTimelineItem* BarOf(const QTreeWidgetItem* row) const;
     // The nodes of the root rows from top to bottom.
     std::vector<CNode*> RowNodes() const;
+    // The node's motion path follows its keys and timing again (nothing
+    // without a path or an active transformation).
+    static void RebuildMotionPath(CNode* node);
     size_t BarCount() const { return m_bars.size(); }
 
     // ---- layout and selection ----

@@ -5,6 +5,8 @@
 
 #include "document/CanvasHints.h"
 #include "scene/animation/KeyTrack.h"
+#include "scene/graph/SceneElements.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
 #include "scene/primitive/Primitive.h"
@@ -193,8 +195,11 @@ void CTimelineView::HintTransformActivated(uint32_t, void*)
 
 void CTimelineView::HintSceneChanged(uint32_t, void* object)
 {
+    // A scene whose play range runs is drawn by its output: the tabs stay
+    // with the document's current scene.
     auto* scene = static_cast<CSceneGraph*>(object);
-    RebuildTabs(scene ? scene : CurrentScene());
+    const auto* entry = scene ? dynamic_cast<const CSceneElements*>(scene->GetPlayEntry()) : nullptr;
+    RebuildTabs(scene && !(entry && entry->IsPlayRangeActive()) ? scene : CurrentScene());
 }
 
 void CTimelineView::RebuildTabs(CSceneGraph* scene)

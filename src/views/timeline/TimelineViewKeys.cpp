@@ -49,8 +49,6 @@ constexpr int32_t kKeysLastSharedAttribute = 53;
 constexpr int32_t kKeysFirstTrackOnlyAttribute = 54;
 constexpr int32_t kKeysFirstTextureScale = 38;
 constexpr int32_t kKeysLastTextureScale = 45;
-constexpr int32_t kKeysControlObjectMask = 32;
-constexpr int32_t kKeysCameraMask = 4;
 constexpr int32_t kKeysGlobalLightType = 7;
 
 uint32_t KeysAttributeHint(int32_t attribute)
@@ -98,6 +96,14 @@ QAction* KeysAddItem(QMenu& menu, const QString& text, uint32_t command)
 CNode* CTimelineView::CurrentBarNode() const
 {
     return m_currentBar && IsBarAlive(m_currentBar) ? m_currentBar->GetNode() : nullptr;
+}
+
+void CTimelineView::RebuildMotionPath(CNode* node)
+{
+    CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
+    C3DMotionPath* path = primitive ? primitive->GetMotionPath(false) : nullptr;
+    if (path && node->GetActiveTransformation())
+        path->Build(*node->GetActiveTransformation(), path->OwnerPlaysFields());
 }
 
 int32_t CTimelineView::CurrentFrame() const
@@ -259,7 +265,7 @@ void CTimelineView::DeleteSelectedKey()
     delete step;
     QTreeWidgetItem* row = m_rows.value(node);
     CPrimitive* primitive = node->GetPrimitive();
-    const bool inTimeline = primitive && primitive->GetRenderPassMask() != kKeysCameraMask &&
+    const bool inTimeline = primitive && primitive->GetRenderPassMask() != orvia::ptype::kMaskCamera &&
                             primitive->GetTypeId() != kKeysGlobalLightType;
     if (!row || row->parent() || !m_currentBar->IsNodeBar() || !inTimeline)
         return;
@@ -298,10 +304,7 @@ void CTimelineView::AlignNodes(uint32_t command)
             if (CTimelineItem* bar = BarOf(row))
                 PositionBar(*bar, row);
         }
-        CPrimitive* primitive = node->GetPrimitive();
-        C3DMotionPath* path = primitive ? primitive->GetMotionPath(false) : nullptr;
-        if (path && node->GetActiveTransformation())
-            path->Build(*node->GetActiveTransformation(), path->OwnerPlaysFields());
+        RebuildMotionPath(node);
     }
     LayoutAllRows();
     m_document.UpdateAllViews(this, hint::kRefresh, nullptr);
@@ -340,7 +343,7 @@ void CTimelineView::CopyTimeline()
         return;
     if (m_currentBar->IsNodeBar()) {
         CTransformation* active = node->GetActiveTransformation();
-        if (primitive->GetRenderPassMask() == kKeysControlObjectMask || !active)
+        if (primitive->GetRenderPassMask() == orvia::ptype::kMaskTimelineControl || !active)
             return;
         scene->CopyTransformation(*active);
         ShowStatusText(QStringLiteral("Copied timeline of %1").arg(node->GetNodeName()));

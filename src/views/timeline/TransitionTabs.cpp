@@ -3,6 +3,7 @@
 #include "document/TimelineDoc.h"
 #include "document/ports/DocumentView.h"
 #include "scene/animation/Transformation.h"
+#include "scene/graph/LocalNodesSwitch.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
@@ -55,7 +56,25 @@ QString TabsUniqueName(const CSceneGraph& scene, const QString& base)
     return name;
 }
 
+// The filter text of every bar: one for the program, as the operator sees
+// one filter whichever timeline shows it.
+QString& TabsFilterText()
+{
+    static QString text;
+    return text;
+}
+
 } // namespace
+
+QString CTransitionTabs::SharedFilterText()
+{
+    return TabsFilterText();
+}
+
+bool CTransitionTabs::ShowLocalNodes() const
+{
+    return IsShowingLocalNodes();
+}
 
 CTransitionTabs::CTransitionTabs(CTimelineDoc& document, QWidget* parent) : QWidget(parent), m_document(document)
 {
@@ -68,7 +87,7 @@ CTransitionTabs::CTransitionTabs(CTimelineDoc& document, QWidget* parent) : QWid
     m_picker->setToolTip(QStringLiteral("Transition Picker"));
     m_picker->setText(QStringLiteral("..."));
     m_filter = new QLineEdit(this);
-    m_filter->setText(kTabsFilterPrompt);
+    m_filter->setText(TabsFilterText().isEmpty() ? kTabsFilterPrompt : TabsFilterText());
     m_filter->installEventFilter(this);
     m_fallback = new QToolButton(this);
     m_fallback->setToolTip(QStringLiteral("Fallback Transition"));
@@ -115,6 +134,11 @@ bool CTransitionTabs::RecreateTabList(CSceneGraph* scene)
     while (m_tabs->count() > 0)
         m_tabs->removeTab(0);
     m_counter = 0;
+    // A scene on air keeps its transitions: no tab to switch them.
+    if (scene->IsPlayingOnOutput()) {
+        m_rebuilding = false;
+        return true;
+    }
     const QString defaultName = DefaultName(scene);
     const QStringList names = TabsTransitionNames(*scene);
     if (names.size() < 2) {
@@ -142,7 +166,8 @@ int CTransitionTabs::AddTab(const QString& name)
 {
     CSceneGraph* scene = CurrentScene();
     const QString active = scene ? scene->GetActiveTransformName() : QString();
-    if (!m_filterText.isEmpty() && !name.contains(m_filterText, Qt::CaseSensitive) && name != active)
+    const QString& filter = TabsFilterText();
+    if (!filter.isEmpty() && !name.contains(filter, Qt::CaseSensitive) && name != active)
         return -1;
     const int index = m_tabs->insertTab(m_counter++, name);
     m_tabs->setTabToolTip(index, name);
@@ -214,7 +239,7 @@ std::unique_ptr<QMenu> CTransitionTabs::MakeTabMenu(const QString& name)
     menu->addSeparator();
     QAction* local = add(kCmdShowLocalNodes, QStringLiteral("&Show Local Nodes"));
     local->setCheckable(true);
-    local->setChecked(m_showLocalNodes);
+    local->setChecked(ShowLocalNodes());
     return menu;
 }
 
@@ -236,9 +261,9 @@ bool CTransitionTabs::eventFilter(QObject* watched, QEvent* event)
 
 void CTransitionTabs::OnFilterEdited(const QString& text)
 {
-    if (text == kTabsFilterPrompt || text == m_filterText)
+    if (text == kTabsFilterPrompt || text == TabsFilterText())
         return;
-    m_filterText = text;
+    TabsFilterText() = text;
     RecreateTabList(nullptr);
     m_document.UpdateAllViews(nullptr, kTabsSceneChangedHint, nullptr);
 }
@@ -260,7 +285,7 @@ bool CTransitionTabs::OnCommand(uint32_t command)
         RenameTransition();
         return true;
     case kCmdShowLocalNodes:
-        m_showLocalNodes = !m_showLocalNodes;
+        SetShowLocalNodes(!ShowLocalNodes());
         if (IDocumentView* canvas = m_document.GetMfcglView())
             canvas->OnUpdate(nullptr, 0, nullptr);
         return true;

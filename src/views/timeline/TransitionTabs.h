@@ -5,7 +5,9 @@
 // the default transition, "Effect Out", "Update In", "Update Out", then the
 // others in the scene's order), a filter edit that keeps only names holding
 // its text (the active transition always stays), and the transition picker
-// and fallback transition buttons. Picking a tab activates its transition;
+// and fallback transition buttons. While the scene plays on an output the
+// tabs stay empty. The filter text and Show Local Nodes are the program's,
+// not one bar's: every bar (and the playout page) shows the same filter. Picking a tab activates its transition;
 // the tabs' menu adds, copies, renames and removes transitions and toggles
 // Show Local Nodes. Each action records its macro line, names written as
 // script string literals.
@@ -50,8 +52,10 @@ public:
     int CurrentTab() const;
     QTabBar& TabBar() const { return *m_tabs; }
     QLineEdit& FilterEdit() const { return *m_filter; }
-    QString FilterText() const { return m_filterText; }
-    bool ShowLocalNodes() const { return m_showLocalNodes; }
+    QString FilterText() const { return SharedFilterText(); }
+    bool ShowLocalNodes() const;
+    // The filter text every bar shows (user-interface thread).
+    static QString SharedFilterText();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,10 +75,8 @@ private:
     QToolButton* m_picker = nullptr;
     QLineEdit* m_filter = nullptr;
     QToolButton* m_fallback = nullptr;
-    QString m_filterText;
     QString m_menuName;
     int m_counter = 0;
-    bool m_showLocalNodes = false;
     bool m_rebuilding = false;
 };
 

@@ -8,11 +8,15 @@
 
 #include "../EditorTestSupport.h"
 
+#include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
+#include "document/transformevents/TransformEventMgr.h"
+#include "document/transformevents/TransformEventsFactory.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/FrameBufferRoles.h"
 #include "output/scenes/PlayItem.h"
+#include "output/scenes/PlayStates.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
@@ -181,6 +185,9 @@ TEST_F(PlayoutPage, AFilterThatMatchesNothingLeavesTheTransitionsTitledFiltered)
     EXPECT_TRUE(page.TransitionsGroup().Placeholder().title().startsWith(QStringLiteral("Transitions for ")));
     EXPECT_TRUE(page.TransitionsGroup().Placeholder().title().endsWith(QStringLiteral(" (filtered)")));
     EXPECT_TRUE(page.TransitionsGroup().IsEmpty());
+    // The filter is the program's: the next page starts without it.
+    bar.Tabs()->FilterEdit().textEdited(QString());
+    EXPECT_TRUE(orvia::timeline::CTransitionTabs::SharedFilterText().isEmpty());
 }
 
 TEST_F(PlayoutPage, ASceneButtonSelectsItsSceneAndRecordsTheMacroBlock)
@@ -232,6 +239,116 @@ TEST_F(PlayoutPage, TheDockedPagesReachTheDocumentsPage)
     EXPECT_FALSE(page.SceneGroup(0).Buttons()[0]->IsSelected());
     pages.HighlightScene(&editor.Document(), nullptr);
     EXPECT_EQ(page.SceneGroup(0).Current(), nullptr);
+}
+
+
+// A scene's own button is yellow while it plays through one of its
+// transitions; "Play" and "Transfer" keep red or green.
+TEST_F(PlayoutPage, AScenePlayingThroughATransitionIsYellowOnItsButton)
+{
+    namespace state = orvia::PlayState;
+    AddOutputs(2);
+    CPlayItem* item = PlayoutItem("/m/update.orv");
+    ASSERT_TRUE(buffers[0]->GetCanvasSceneManager()->AddToPlayMap(item, nullptr));
+    CSceneGraph* scene = item->GetScene();
+    const uint32_t before = scene->GetPlayStateWord();
+    const struct
+    {
+        uint32_t word;
+        uint32_t colour;
+    } cases[] = {
+        {state::kOnAir | state::kUpdateIn, CPlayoutPropPg::kYellow},
+        {state::kPlaying | state::kUpdateOut, CPlayoutPropPg::kYellow},
+        {state::kOnAir | state::kEffectOutTransform, CPlayoutPropPg::kYellow},
+        {state::kOnAir, CPlayoutPropPg::kGreen},
+        {state::kUpdateIn, CPlayoutPropPg::kGreen}, // not playing
+        {state::kReset, CPlayoutPropPg::kGreen},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.word);
+        scene->SetPlayStateWord(row.word);
+        EXPECT_EQ(CPlayoutPropPg::SceneButtonColour(scene), row.colour);
+        EXPECT_EQ(CPlayoutPropPg::SceneColour(scene), CPlayoutPropPg::kGreen);
+    }
+    // Built yellow; the scene's continued notice colours it anew.
+    scene->SetPlayStateWord(state::kOnAir | state::kUpdateIn);
+    CPlayoutPropPg& page = Page();
+    CDynamicButton* button = page.SceneGroup(0).Find(scene);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Colour(), CPlayoutPropPg::kYellow);
+    scene->SetPlayStateWord(state::kOnAir);
+    editor.Document().UpdateAllViews(
+        nullptr, orvia::hint::Pack(orvia::hint::kSceneContinued, static_cast<uint32_t>(buffers[0]->GetNumber())), scene);
+    EXPECT_EQ(button->Colour(), CPlayoutPropPg::kGreen);
+    scene->SetPlayStateWord(before);
+}
+
+// An editor canvas with two virtual outputs whose scenes have the
+// transform-event manager (the factory comes before the canvas's scenes).
+class PlayoutPageTransitions : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        orvia::test::WidgetApplication();
+        auto* manager = dynamic_cast<orvia::CFrameBufferMgr*>(editor.Document().GetFrameBufferMgr());
+        ASSERT_NE(manager, nullptr);
+        const int32_t board = 0;
+        for (int32_t index = 0; index < 2; ++index) {
+            CFrameBuffer* output =
+                manager->AttachFrameBuffer(orvia::CFrameBufferMgr::kKindVirtual, 1, &board, 0, &index);
+            ASSERT_NE(output, nullptr);
+            buffers.push_back(output);
+        }
+        manager->SetCurrentFrameBuffer(buffers.front()->GetNumber());
+        CPlayItem* active = buffers[0]->GetActiveItem();
+        ASSERT_NE(active, nullptr);
+        scene = active->GetScene();
+        ASSERT_NE(scene, nullptr);
+        events = dynamic_cast<CTransformEventMgr*>(&scene->GetTransformEvents());
+        ASSERT_NE(events, nullptr);
+    }
+
+    CTransformEventsFactory factory;
+    orvia::ScopedService<orvia::ITransformEventsFactory> factoryService{&factory};
+    orvia::test::EditorCanvas editor{kPlayoutCanvas};
+    orvia::ScopedService<CTimelineDoc> documentService{&editor.Document()};
+    std::vector<CFrameBuffer*> buffers;
+    CSceneGraph* scene = nullptr;
+    CTransformEventMgr* events = nullptr;
+};
+
+// A transition name held without its entry (reserved, never made) gets no
+// button; the scene's real transitions do.
+TEST_F(PlayoutPageTransitions, ANameWithoutItsEntryGetsNoButton)
+{
+    ASSERT_TRUE(scene->AddTransition(QStringLiteral("Wipe"), false));
+    EXPECT_EQ(events->FindOrCreateEvent(QStringLiteral("Held"), true, true), nullptr);
+    ASSERT_TRUE(events->GetEventNames().contains(QStringLiteral("Held")));
+    CPropertiesWindow window(&editor.Document());
+    CPlayoutPropPg& page = *window.PlayoutPage();
+    QStringList shown;
+    for (const auto& button : page.TransitionsGroup().Buttons())
+        shown.push_back(button->FullText());
+    EXPECT_TRUE(shown.contains(QStringLiteral("Wipe"))) << shown.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Held"))) << shown.join(QLatin1Char(',')).toStdString();
+}
+
+// A playing scene is yellow while its active transition runs, green once
+// the transition reached its end (its fired mark).
+TEST_F(PlayoutPageTransitions, APlayingScenesRunningTransitionIsYellowUntilItsEnd)
+{
+    ASSERT_TRUE(scene->AddTransition(QStringLiteral("Wipe"), false));
+    scene->ActivateTransform(QStringLiteral("Wipe"), CSceneGraph::kActivateNow);
+    ASSERT_EQ(scene->GetActiveTransformName(), QStringLiteral("Wipe"));
+    const uint32_t before = scene->GetPlayStateWord();
+    scene->SetPlayStateWord(orvia::PlayState::kReset);
+    EXPECT_EQ(CPlayoutPropPg::SceneButtonColour(scene), CPlayoutPropPg::kGreen) << "not playing";
+    scene->SetPlayStateWord(orvia::PlayState::kOnAir);
+    EXPECT_EQ(CPlayoutPropPg::SceneButtonColour(scene), CPlayoutPropPg::kYellow);
+    ASSERT_TRUE(events->MarkEventFired(QStringLiteral("Wipe")));
+    EXPECT_EQ(CPlayoutPropPg::SceneButtonColour(scene), CPlayoutPropPg::kGreen);
+    scene->SetPlayStateWord(before);
 }
 
 } // namespace
