@@ -35,6 +35,7 @@
 #include "support/LogCapture.h"
 #include "support/ProgramArguments.h"
 #include "support/TempDir.h"
+#include "views/MfcglView.h"
 #include "AutomationBusClient.h"
 
 #include <QCoreApplication>
@@ -292,6 +293,42 @@ TEST(SceneEditBus, AClientStreamsNodesInsertsImportsGroupsAndSendsABackground)
                {2, 1, QStringLiteral("BGRA"), bgra.left(7), false});
         EXPECT_EQ(document->GetUndoList().Count(), undoBefore + 1);
         EXPECT_EQ(log.CountWritten("KOVA", "expecting an array of BGRA pixel data 2 x 1"), 1u);
+        // The canvas shows it: red on the left, blue on the right, over the
+        // whole canvas (the top corners, where no inserted object stands).
+        const QByteArray redBlue("\x00\x00\xFF\xFF\xFF\x00\x00\xFF", 8);
+        Invoke(client, sceneObject, "SetBackgroundRGBA", kEditBusMethod, {2, 1, QStringLiteral("BGRA"), redBlue, false});
+        CMfcglView* view = app.GetCanvasView();
+        ASSERT_NE(view, nullptr);
+        view->DrawNow();
+        const QImage shown = view->GetLastFrame().convertToFormat(QImage::Format_RGBA8888);
+        ASSERT_FALSE(shown.isNull());
+        const QRgb left = shown.pixel(shown.width() / 10, shown.height() / 10);
+        const QRgb right = shown.pixel(shown.width() * 9 / 10, shown.height() / 10);
+        EXPECT_GT(qRed(left), 200) << std::hex << left;
+        EXPECT_LT(qBlue(left), 60) << std::hex << left;
+        EXPECT_GT(qBlue(right), 200) << std::hex << right;
+        EXPECT_LT(qRed(right), 60) << std::hex << right;
+        // The guides (the canvas frame and its safe-title area, drawn in
+        // yellow-grey over the red and blue) go when a script switches them
+        // off.
+        const auto guidePixels = [&] {
+            view->DrawNow();
+            const QImage frame = view->GetLastFrame().convertToFormat(QImage::Format_RGBA8888);
+            int count = 0;
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x)
+                    count += qGreen(frame.pixel(x, y)) > 40 && qRed(frame.pixel(x, y)) > 40 ? 1 : 0;
+            return count;
+        };
+        EXPECT_EQ(Value(Invoke(client, sceneObject, "EnableGuides", kEditBusGet, {})).toBool(), true);
+        const int withGuides = guidePixels();
+        Invoke(client, sceneObject, "EnableGuides", kEditBusPut, {false});
+        EXPECT_EQ(Value(Invoke(client, sceneObject, "EnableGuides", kEditBusGet, {})).toBool(), false);
+        EXPECT_FALSE(view->GetGuidesShown());
+        const int withoutGuides = guidePixels();
+        EXPECT_GT(withGuides, withoutGuides + 100) << withGuides << " " << withoutGuides;
+        Invoke(client, sceneObject, "EnableGuides", kEditBusPut, {true});
+        EXPECT_TRUE(view->GetGuidesShown());
 
         // RestoreCanvas: the canvas takes its output's standard again.
         CS expectedStandard = app.GetMainFrame()->GetCanvasCS();

@@ -51,10 +51,13 @@ constexpr int32_t kUniqueIdLogMissing = 3;
 // the application's own node proxies.
 constexpr char kElementNamespaceSeparator[] = "::";
 
-// Which primitives can mask: everything drawn as a picture or text.
+// Which primitives can mask: everything drawn as a picture or text. The
+// category is one value, not a set of bits: a 3D template's (51) shares bits
+// with both.
 bool CanMask(const CPrimitive& primitive)
 {
-    return (primitive.GetRenderPassMask() & (ptype::kMaskVisual | ptype::kMaskTextWindow)) != 0;
+    const int32_t category = primitive.GetRenderPassMask();
+    return category == ptype::kMaskVisual || category == ptype::kMaskTextWindow;
 }
 
 void SetMaskInside(CPrimitive& primitive, bool inside)
