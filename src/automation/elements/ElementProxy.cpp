@@ -342,7 +342,12 @@ CDispatchObject* CElementProxy::Properties(const QString& name)
 CDispatchObject* CElementProxy::PropertyOf(CPrimitive& primitive, const QString& qualifiedName)
 {
     // The container is keyed by the identifier, made here when missing.
-    return PropertyOfContainer(UniqueIdOf(primitive), qualifiedName, primitive.GetTypeId());
+    return PropertyOf(primitive, qualifiedName, primitive.GetTypeId());
+}
+
+CDispatchObject* CElementProxy::PropertyOf(CPrimitive& primitive, const QString& qualifiedName, int32_t kind)
+{
+    return PropertyOfContainer(UniqueIdOf(primitive), qualifiedName, kind);
 }
 
 CDispatchObject* CElementProxy::PropertyOfContainer(const QString& key, const QString& qualifiedName, int32_t kind)

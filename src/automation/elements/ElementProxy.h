@@ -158,6 +158,8 @@ protected:
     // identifier, made when missing) for a qualified name, with one
     // reference for the caller; null without the custom-property store.
     static CDispatchObject* PropertyOf(CPrimitive& primitive, const QString& qualifiedName);
+    // The same for the registrations of another object kind (a row's 30).
+    static CDispatchObject* PropertyOf(CPrimitive& primitive, const QString& qualifiedName, int32_t kind);
     // The property object of the container `key` for the object kind the
     // registrations list (30 for a text window's fields and rows); null
     // without the store or a key.
