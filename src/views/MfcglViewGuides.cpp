@@ -6,6 +6,8 @@
 #include "views/MfcglView.h"
 #include "views/MfcglViewPrivate.h"
 
+#include "platform/threads/UiThread.h"
+
 bool CMfcglView::GetGuidesShown() const
 {
     return m_state->overlayEnabled.load();
@@ -13,6 +15,9 @@ bool CMfcglView::GetGuidesShown() const
 
 void CMfcglView::SetGuidesShown(bool shown)
 {
+    // Any thread may switch them; the view repaints on its own thread (from
+    // another, with its next frame).
     m_state->overlayEnabled.store(shown);
-    m_state->InvalidateWhole();
+    if (orvia::UiThread::IsUiThread())
+        m_state->InvalidateWhole();
 }

@@ -588,7 +588,9 @@ TEST_F(ElementFamily, TheNodesSurfaceTextureAndEffectMembers)
     m_canvas.hasView = false;
     EXPECT_EQ(Keep(FamilyGet(surface, "RGBAImage")), nullptr) << "no canvas view";
     m_canvas.hasView = true;
-    EXPECT_EQ(Keep(FamilyGet(*Made(1, model), "RGBAImage")), nullptr) << "no texture";
+    CDispatchObject& bare = *Made(1, model);
+    FamilyPut(bare, "TextureIndex", Variant::FromI4(3));
+    EXPECT_EQ(Keep(FamilyGet(bare, "RGBAImage")), nullptr) << "a layer without a texture";
 
     // The surface's own LoadFromURL: a path is the texture; a number, or an
     // asset reference nothing resolves, changes nothing.

@@ -345,6 +345,11 @@ CDispatchObject* CElementProxy::PropertyOf(CPrimitive& primitive, const QString&
     return PropertyOf(primitive, qualifiedName, primitive.GetTypeId());
 }
 
+QString CElementProxy::PropertyKeyOf(CPrimitive& primitive)
+{
+    return UniqueIdOf(primitive);
+}
+
 CDispatchObject* CElementProxy::PropertyOf(CPrimitive& primitive, const QString& qualifiedName, int32_t kind)
 {
     return PropertyOfContainer(UniqueIdOf(primitive), qualifiedName, kind);

@@ -128,6 +128,10 @@ public:
     // the user-interface thread.
     static void RedrawCanvasView(CPrimitive* primitive, uint32_t flags);
 
+    // The key of the primitive's property container: its identifier, made
+    // when it has none yet.
+    static QString PropertyKeyOf(CPrimitive& primitive);
+
 protected:
     ~CElementProxy() override;
 

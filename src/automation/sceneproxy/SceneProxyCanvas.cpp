@@ -112,7 +112,8 @@ void SceneSetEnableGuides(CSceneProxy& proxy, bool enable)
                   if (!view)
                       return;
                   view->SetGuidesShown(enable);
-                  view->DrawNow();
+                  if (UiThread::IsUiThread())
+                      view->DrawNow();
               });
 }
 
