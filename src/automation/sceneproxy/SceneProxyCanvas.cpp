@@ -386,7 +386,6 @@ void CSceneProxy::FullScreen2DText(bool fullScreen)
 void AddSceneCanvasRows(CMemberRows& rows)
 {
     using SceneP = CSceneProxy;
-    using K = DispatchMemberKind;
     CDispatchMap own;
     // Script TRUE is -1: BOOL setters read any value but 0 as on.
     const auto on = [](const Variant& v) { return v.Int64() != 0; };
