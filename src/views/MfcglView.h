@@ -951,4 +951,11 @@ private:
     // The selection object's link to the view (it detaches the object when
     // the view goes).
     std::shared_ptr<orvia::views::CCanvasSelectionTarget> m_selectionTarget;
+
+public:
+    // The canvas guides (the canvas frame, the safe-title area, the grid and
+    // the selection frames over the scene), on by default; a script's
+    // EnableGuides switches them (MfcglViewGuides.cpp).
+    bool GetGuidesShown() const;
+    void SetGuidesShown(bool shown);
 };

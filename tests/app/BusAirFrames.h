@@ -84,10 +84,11 @@ public:
             }
     }
 
-    // The newest frame published since the last one read; none within 20 s.
-    std::optional<QImage> Newest()
+    // The newest frame published since the last one read; none within 20 s
+    // (or the given milliseconds).
+    std::optional<QImage> Newest(int milliseconds = 20000)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         std::vector<uint8_t> pixels;
         std::optional<QImage> newest;
         while (!newest && std::chrono::steady_clock::now() < deadline) {

@@ -2,7 +2,9 @@
 // and out times, keys its X position at frames 0 and 100 with one AddMany
 // of arrays, reads the node's state at frame 50 (half way), adds a pause
 // with the time-out "1:00" to the scene, writes the stereo convergence,
-// switches the 2D text frames and doubles the scene's length.
+// switches the 2D text frames and doubles the scene's length. On air, keys
+// set by AddMany move a title (half way at frame 50) and a pause
+// added by AddPause holds the play until ReleasePause.
 
 #include "app/OrviaApp.h"
 #include "automation/server/AutomationServer.h"
@@ -16,6 +18,9 @@
 #include "support/LogCapture.h"
 #include "AutomationBusClient.h"
 #include "support/ProgramArguments.h"
+#include "platform/egl/EglContext.h"
+#include "views/MfcglView.h"
+#include "BusAirFrames.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -23,7 +28,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <map>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -137,6 +146,146 @@ TEST(KeyFramesBus, AClientKeysANodeWithOneCallAndAddsAPauseToItsScene)
         EXPECT_EQ(Value(Invoke(client, sceneObject, "AnimationLength", kKeysBusGet, {})).toInt(), length * 2);
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("keys-client"));
+    server.Stop();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// FB1's frames by number, read until `enough` says so or `seconds` pass:
+// the left edge of each frame's ink.
+class KeysAirFrames
+{
+public:
+    KeysAirFrames()
+    {
+        std::vector<uint8_t> pixels;
+        int32_t number = -1;
+        if (m_reader.Open(1))
+            while (m_reader.ReadNext(&pixels, &number) == orvia::CSharedFrameReader::Result::Frame) {
+            }
+    }
+    template <class Enough>
+    void ReadUntil(Enough&& enough, int seconds)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        std::vector<uint8_t> pixels;
+        while (!enough() && std::chrono::steady_clock::now() < deadline) {
+            QCoreApplication::processEvents();
+            int32_t number = -1;
+            bool read = false;
+            while ((m_reader.IsOpen() || m_reader.Open(1)) &&
+                   m_reader.ReadNext(&pixels, &number) == orvia::CSharedFrameReader::Result::Frame) {
+                const QImage frame(pixels.data(), m_reader.GetWidth(), m_reader.GetHeight(), m_reader.GetStride(),
+                                   QImage::Format_RGBA8888);
+                const QRect ink = orvia::test::BusInkBox(frame);
+                if (!ink.isEmpty())
+                    lefts[number] = ink.left();
+                last = number;
+                read = true;
+            }
+            if (!read)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    // The left edge of the frame nearest to `number` (within 3), or -1.
+    int LeftNear(int32_t number) const
+    {
+        for (int32_t d = 0; d <= 3; ++d) {
+            for (const int32_t at : {number - d, number + d}) {
+                if (const auto found = lefts.find(at); found != lefts.end())
+                    return found->second;
+            }
+        }
+        return -1;
+    }
+
+    std::map<int32_t, int> lefts;
+    int32_t last = -1;
+
+private:
+    orvia::CSharedFrameReader m_reader;
+};
+
+// Disabled until the output plays a keyed text window: after the take FB1
+// publishes frame 0 (the title at its first key) and no further frame
+// within 20 s, so frame 50 never comes; with the keys on the title's group
+// instead, FB1 publishes frames 0 to 150 with the title standing still and
+// plays through the pause at 120 (IsPaused stays FALSE).
+TEST(KeyFramesAirBus, DISABLED_KeysFromAddManyMoveANodeOnAirAndAPauseHoldsThePlay)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    orvia::test::ProgramArguments commandLine;
+    orvia::test::OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    orvia::test::LogCapture log;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    orvia::automation::CAutomationServer server;
+    ASSERT_TRUE(server.StartOn(bus.Address()));
+    {
+        CTimelineDoc* document = app.GetTimelineDoc();
+        ASSERT_NE(document, nullptr);
+        CSceneGraph* scene = document->GetCurrentScene();
+        ASSERT_NE(scene, nullptr);
+        CMfcglView* view = app.GetCanvasView();
+        if (!view)
+            GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+        CWindow2D* window = orvia::test::AddBusLowerThird(*view, *scene);
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(orvia::test::AddBusField(*window, 1, QStringLiteral("Guest"), QStringLiteral("Ada"), 10, 10), nullptr);
+
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("keys-air-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = CreateServerObject(client);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const QString canvas = KeysBusPath(Invoke(client, root, "ActiveCanvas", kKeysBusGet, {}));
+        const QString sceneObject = KeysBusPath(Invoke(client, canvas, "Scene", kKeysBusGet, {}));
+        const QString node =
+            KeysBusPath(Invoke(client, sceneObject, "Element", kKeysBusGet, {QStringLiteral("Title")}));
+
+        // The title slides right from where it stands, from frame 0 to frame 100.
+        double x = 0.0;
+        ASSERT_TRUE(window->GetOwnerNode()->GetAttributeAt(orvia::attr::XPosition, &x, 0, 0));
+        const QString keys = KeysBusPath(Invoke(client, node, "KeyFrames", kKeysBusGet, {}));
+        const QVariantList frames{0, 100};
+        const QVariantList attributes{orvia::attr::XPosition, orvia::attr::XPosition};
+        const QVariantList values{x, x + 200.0};
+        const QVariantList kinds{0, 0};
+        ASSERT_EQ(Value(Invoke(client, keys, "AddMany", kKeysBusMethod,
+                               {QVariant(frames), QVariant(attributes), QVariant(values), QVariant(kinds)}))
+                      .toInt(),
+                  2);
+        // A pause without a time-out at frame 120.
+        ASSERT_TRUE(Value(Invoke(client, sceneObject, "AddPause", kKeysBusMethod, {120, 0, 0})).toBool());
+        ASSERT_GT(scene->GetMaxEndFrame(), 130);
+
+        KeysAirFrames air;
+        ASSERT_EQ(Invoke(client, sceneObject, "Play", kKeysBusMethod, {1, 0}).type(), QDBusMessage::ReplyMessage);
+        air.ReadUntil([&] { return air.last >= 110; }, 20);
+        const int start = air.LeftNear(0);
+        const int middle = air.LeftNear(50);
+        const int end = air.LeftNear(100);
+        ASSERT_GE(start, 0) << "FB1 shows the lower third at frame 0 (last frame read " << air.last << ")";
+        ASSERT_GE(middle, 0) << "at frame 50";
+        ASSERT_GE(end, 0) << "at frame 100";
+        EXPECT_GT(end, start) << "the keys move it right";
+        EXPECT_NEAR(middle, (start + end) / 2.0, (end - start) / 8.0 + 2) << start << " " << middle << " " << end;
+
+        // Held at the pause: no frame past it until ReleasePause.
+        air.ReadUntil([&] { return Value(Invoke(client, sceneObject, "IsPaused", kKeysBusMethod, {})).toBool(); }, 10);
+        EXPECT_TRUE(Value(Invoke(client, sceneObject, "IsPaused", kKeysBusMethod, {})).toBool());
+        const int32_t held = air.last;
+        air.ReadUntil([] { return false; }, 1);
+        EXPECT_LE(air.last, 122) << "held at the pause";
+        EXPECT_LE(air.last, held + 2);
+        ASSERT_EQ(Invoke(client, sceneObject, "ReleasePause", kKeysBusMethod, {}).type(), QDBusMessage::ReplyMessage);
+        air.ReadUntil([&] { return air.last > 125; }, 10);
+        EXPECT_GT(air.last, 125) << "the play goes on past the pause";
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("keys-air-client"));
     server.Stop();
     EXPECT_EQ(app.ExitInstance(), 0);
 }

@@ -9,7 +9,8 @@
 // the selected nodes under a name; it exports the selected nodes with
 // every transformation or only the active one as its options say, the
 // program's own choice kept; and it sends a 2 x 1 BGRA background as
-// pixels, kept for the session or as an undoable edit; RestoreCanvas
+// pixels, kept for the session or as an undoable edit; it switches the
+// canvas guides off; RestoreCanvas
 // gives the canvas its output's standard again. An Erase of all
 // outputs from another thread reaches them through the main frame.
 
@@ -35,6 +36,7 @@
 #include "support/LogCapture.h"
 #include "support/ProgramArguments.h"
 #include "support/TempDir.h"
+#include "views/MfcglView.h"
 #include "AutomationBusClient.h"
 
 #include <QCoreApplication>
@@ -292,6 +294,29 @@ TEST(SceneEditBus, AClientStreamsNodesInsertsImportsGroupsAndSendsABackground)
                {2, 1, QStringLiteral("BGRA"), bgra.left(7), false});
         EXPECT_EQ(document->GetUndoList().Count(), undoBefore + 1);
         EXPECT_EQ(log.CountWritten("KOVA", "expecting an array of BGRA pixel data 2 x 1"), 1u);
+        CMfcglView* view = app.GetCanvasView();
+        ASSERT_NE(view, nullptr);
+        // The guides (the canvas frame and its safe-title area, drawn in
+        // yellow-grey over the red and blue) go when a script switches them
+        // off.
+        const auto guidePixels = [&] {
+            view->DrawNow();
+            const QImage frame = view->GetLastFrame().convertToFormat(QImage::Format_RGBA8888);
+            int count = 0;
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x)
+                    count += qGreen(frame.pixel(x, y)) > 40 && qRed(frame.pixel(x, y)) > 40 ? 1 : 0;
+            return count;
+        };
+        EXPECT_EQ(Value(Invoke(client, sceneObject, "EnableGuides", kEditBusGet, {})).toBool(), true);
+        const int withGuides = guidePixels();
+        Invoke(client, sceneObject, "EnableGuides", kEditBusPut, {false});
+        EXPECT_EQ(Value(Invoke(client, sceneObject, "EnableGuides", kEditBusGet, {})).toBool(), false);
+        EXPECT_FALSE(view->GetGuidesShown());
+        const int withoutGuides = guidePixels();
+        EXPECT_GT(withGuides, withoutGuides + 100) << withGuides << " " << withoutGuides;
+        Invoke(client, sceneObject, "EnableGuides", kEditBusPut, {true});
+        EXPECT_TRUE(view->GetGuidesShown());
 
         // RestoreCanvas: the canvas takes its output's standard again.
         CS expectedStandard = app.GetMainFrame()->GetCanvasCS();
@@ -320,6 +345,57 @@ TEST(SceneEditBus, AClientStreamsNodesInsertsImportsGroupsAndSendsABackground)
         EXPECT_EQ(log.Count("KOVA", "Erase sends output"), expected);
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("edit-client"));
+    server.Stop();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The canvas shows a background sent as pixels, as the canvas background
+// (an undoable edit) and for the session: red on the left, blue on the
+// right. Disabled: the canvas background reads the message's own
+// background colour (0xFF1A1A40 at both points): the buffer's canvas frame
+// draws the message entry's stored background, not the image the document
+// keeps as its canvas background; the session's image shows, but as one
+// colour (0xFF800080, the two pixels' mean) at both points, and in a
+// message whose canvas background was set before not at all (0xFF191919).
+TEST(SceneBackgroundBus, DISABLED_ABackgroundSentAsPixelsShowsOnTheCanvas)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    orvia::test::ProgramArguments commandLine;
+    orvia::test::OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    orvia::automation::CAutomationServer server;
+    ASSERT_TRUE(server.StartOn(bus.Address()));
+    {
+        CMfcglView* view = app.GetCanvasView();
+        ASSERT_NE(view, nullptr);
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("background-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = CreateServerObject(client);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const QString canvas = EditBusPath(Invoke(client, root, "ActiveCanvas", kEditBusGet, {}));
+        const QString sceneObject = EditBusPath(Invoke(client, canvas, "Scene", kEditBusGet, {}));
+        for (const bool temporary : {false, true}) {
+            const QByteArray redBlue("\x00\x00\xFF\xFF\xFF\x00\x00\xFF", 8);
+            Invoke(client, sceneObject, "SetBackgroundRGBA", kEditBusMethod,
+                   {2, 1, QStringLiteral("BGRA"), redBlue, temporary});
+            view->DrawNow();
+            const QImage shown = view->GetLastFrame().convertToFormat(QImage::Format_RGBA8888);
+            ASSERT_FALSE(shown.isNull());
+            const QRgb left = shown.pixel(shown.width() / 10, shown.height() / 2);
+            const QRgb right = shown.pixel(shown.width() * 9 / 10, shown.height() / 2);
+            EXPECT_GT(qRed(left), 200) << std::hex << left << " temporary " << temporary;
+            EXPECT_LT(qBlue(left), 60) << std::hex << left;
+            EXPECT_GT(qBlue(right), 200) << std::hex << right;
+            EXPECT_LT(qRed(right), 60) << std::hex << right;
+        }
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("background-client"));
     server.Stop();
     EXPECT_EQ(app.ExitInstance(), 0);
 }

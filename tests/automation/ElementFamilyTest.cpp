@@ -6,6 +6,7 @@
 // clock/timer's members and a model's file members. The canvas view and the
 // node proxies are fakes behind their ports.
 
+#include "automation/appproxies/image/ImageProxy.h"
 #include "automation/elements/3DObjElementProxy.h"
 #include "automation/elements/ClockTimerProxy.h"
 #include "automation/elements/ElementKinds.h"
@@ -20,6 +21,7 @@
 #include "document/TimelineDoc.h"
 #include "document/ports/MacroEngine.h"
 #include "platform/dispatch/DispatchException.h"
+#include "models3d/mesh/MeshModel.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
 #include "models3d/primitive/ModelFileLoading.h"
 #include "objects2d/clocks/ClockTimer.h"
@@ -46,6 +48,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 #include "automation/nodeproxy/NodeProxy.h"
 
@@ -446,6 +450,20 @@ TEST_F(ElementFamily, ABareNamespaceTakesTheClientsContext)
     Keep(FamilyCall(*Made(0, windowNode), "Properties", {Variant::FromString(QStringLiteral("Layout"))}));
     ASSERT_EQ(store.asked.size(), before + 1);
     EXPECT_EQ(store.asked.back().second, ptype::PluginExObject);
+
+    // A free row has no container of its own: its window's, for the rows'
+    // registrations (30); the window's own set of the name is the same one.
+    auto* crawl = new CWindow2D(CWindow2D::kCrawl);
+    CNode* crawlNode = Add(crawl, QStringLiteral("Crawl"));
+    crawl->LegacyWindow().DLObject().SetWideText(QStringLiteral("One\rTwo"));
+    CDispatchObject* row = Made(1, crawlNode);
+    ASSERT_NE(row, nullptr);
+    ASSERT_STREQ(row->ClassName(), "CRowElementProxy");
+    CDispatchObject* rowSet = Keep(FamilyCall(*row, "Properties", {Variant::FromString(QStringLiteral("Layout"))}));
+    ASSERT_NE(rowSet, nullptr);
+    EXPECT_EQ(store.asked.back().second, ptype::PluginExObject);
+    EXPECT_EQ(Keep(FamilyCall(*Made(-1, crawlNode), "Properties", {Variant::FromString(QStringLiteral("Layout"))})),
+              rowSet);
 }
 
 TEST_F(ElementFamily, ASurfaceKeepsThreeColourBytesAndNamesItsMetadata)
@@ -480,6 +498,22 @@ TEST_F(ElementFamily, ASurfaceKeepsThreeColourBytesAndNamesItsMetadata)
     EXPECT_FALSE(FamilyGet(surface, "ShowInAltT").Bool());
     EXPECT_EQ(FamilyGet(*Made(1, model), "ShowInAltT").Bool(), false) << "another surface keeps its own";
     EXPECT_EQ(Keep(FamilyGet(surface, "DBLink")), nullptr);
+    // A database link on the layer of this surface's material: its own
+    // object, read and written through to the layer.
+    auto* object = dynamic_cast<C3DObjectPrimitive*>(model->GetPrimitive());
+    ASSERT_NE(object, nullptr);
+    orvia::MaterialLayer* layer = object->GetGroupMaterialLayer(1, 0);
+    ASSERT_NE(layer, nullptr);
+    std::strcpy(layer->link.dataSource, "Sales");
+    layer->link.options = 1;
+    CDispatchObject* link = Keep(FamilyGet(surface, "DBLink"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_STREQ(link->ClassName(), "CDBLinkProxy");
+    EXPECT_EQ(FamilyGet(*link, "DataSource").String(), QStringLiteral("Sales"));
+    EXPECT_EQ(FamilyGet(*link, "Enabled").Int64(), 1);
+    FamilyPut(*link, "Table", Variant::FromString(QStringLiteral("Prices")));
+    EXPECT_STREQ(layer->link.table, "Prices");
+    EXPECT_EQ(Keep(FamilyGet(*Made(1, model), "DBLink")), nullptr) << "another surface has none";
 
     // The texture layer the members address; one the surface lacks reads nothing.
     FamilyPut(surface, "TextureIndex", Variant::FromI4(5));
@@ -539,6 +573,24 @@ TEST_F(ElementFamily, TheNodesSurfaceTextureAndEffectMembers)
     FamilyPut(surface, "TextureIndex", Variant::FromI4(1));
     FamilyPut(surface, "TexturePath", Variant::FromString(image));
     EXPECT_EQ(FamilyGet(surface, "TexturePath").String(), image);
+    // Its picture as the texture pool holds it: 4 x 4 green, B, G, R, A.
+    CDispatchObject* picture = Keep(FamilyGet(surface, "RGBAImage"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_STREQ(picture->ClassName(), "CImageProxy");
+    std::vector<uint8_t> bgra;
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(static_cast<CImageProxy*>(picture)->PicturePixels(&bgra, &width, &height));
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 4);
+    ASSERT_EQ(bgra.size(), 64u);
+    EXPECT_EQ(std::vector<uint8_t>(bgra.begin(), bgra.begin() + 4), (std::vector<uint8_t>{0, 255, 0, 255}));
+    m_canvas.hasView = false;
+    EXPECT_EQ(Keep(FamilyGet(surface, "RGBAImage")), nullptr) << "no canvas view";
+    m_canvas.hasView = true;
+    CDispatchObject& bare = *Made(1, model);
+    FamilyPut(bare, "TextureIndex", Variant::FromI4(3));
+    EXPECT_EQ(Keep(FamilyGet(bare, "RGBAImage")), nullptr) << "a layer without a texture";
 
     // The surface's own LoadFromURL: a path is the texture; a number, or an
     // asset reference nothing resolves, changes nothing.

@@ -302,6 +302,16 @@ TEST_F(ElementProxies, MaskOptionsLeaveSoftMaskOffOnALayerAndFillOnlyTheGivenSwi
                       {Variant::FromByRef(&untouched), Variant::Missing(), Variant::Missing(), Variant::Missing()})
                      .Bool());
     EXPECT_EQ(untouched.Int64(), 7);
+
+    // The category is one value: a 3D template's (51) shares the bits of
+    // pictures (2) and text windows (16) but is neither.
+    CNode* templateNode = AddNode(ptype::Image2D, QStringLiteral("Template"));
+    static_cast<TestPrimitive*>(templateNode->GetPrimitive())->SetMask(ptype::kMaskTemplate);
+    EXPECT_FALSE(Call(ProxyOf(templateNode), "SetMaskOptions",
+                      {Variant::FromBool(true), Variant::FromBool(false), Variant::FromBool(false),
+                       Variant::FromBool(false)})
+                     .Bool());
+    EXPECT_FALSE(templateNode->GetPrimitive()->IsMaskObject());
 }
 
 TEST_F(ElementProxies, MoveShiftsTheWholePathOrKeysOneFrame)

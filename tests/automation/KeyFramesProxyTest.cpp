@@ -480,6 +480,25 @@ TEST_F(NodeAnimation, KeyFrameRefusesAFrameOutsideAndAttributeMapsNamesAndIds)
     node->Release();
 }
 
+TEST_F(NodeAnimation, OnlyAPluginObjectRefusesToHoldItsLastFrame)
+{
+    // The render-pass category is one value: a 3D template's (51) shares the
+    // plug-in objects' bit (32) but holds its last frame like any object.
+    struct HoldCase {
+        int32_t category;
+        bool holds;
+    };
+    for (const HoldCase& c : {HoldCase{ptype::kMaskTimelineControl, false}, HoldCase{ptype::kMaskTemplate, true},
+                              HoldCase{ptype::kMaskVisual, true}}) {
+        static_cast<orvia::test::TestPrimitive*>(m_node->GetPrimitive())->SetMask(c.category);
+        Active()->SetHoldLast(false);
+        auto* node = new CNodeProxy(*m_node, nullptr);
+        Put(*node, "HoldLastFrame", Variant::FromI4(-1));
+        EXPECT_EQ(Call(*node, "HoldLastFrame").Int64() != 0, c.holds) << c.category;
+        node->Release();
+    }
+}
+
 TEST_F(NodeAnimation, ATransformationsHotSpotsAreThoseKeptForItsName)
 {
     auto* transform = new CTransformProxy(*m_node, m_node->GetTransformationName());

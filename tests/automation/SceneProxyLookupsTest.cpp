@@ -1,11 +1,14 @@
 // The scene proxy's template and GUID lookups: 3D templates after the
 // text-window rows (the last of a field number, the first of a name),
 // Template's argument kinds, elements and surfaces found by GUID with or
-// without braces and in any case, and the template list by mode.
+// without braces and in any case, and the template list by mode; the
+// scene's own property sets, kept on its global light.
 
 #include "automation/elements/ElementProxy.h"
 #include "automation/elements/SurfaceProxy.h"
+#include "automation/ports/CustomPropertyStore.h"
 #include "automation/sceneproxy/SceneProxy.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/dispatch/DispatchObject.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -15,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,6 +50,53 @@ CPrimitive* PrimitiveOf(CDispatchObject* object)
         element->ReachElement([&](CPrimitive* p, CNode*) { primitive = p; });
     return primitive;
 }
+
+class LookupPropertySet : public CDispatchObject
+{
+public:
+    static const CDispatchMap& Map()
+    {
+        static const CDispatchMap map;
+        return map;
+    }
+    const CDispatchMap& DispatchMap() const override { return Map(); }
+    const char* ClassName() const override { return "CCustProps"; }
+};
+
+// Sets of the names plug-ins registered ("::Layout", "Sport::Score"),
+// made on the first FindOrAddProperty of their container.
+class LookupPropertyStore : public ICustomPropertyStore
+{
+public:
+    ~LookupPropertyStore() override
+    {
+        for (auto& [key, set] : sets)
+            set->Release();
+    }
+    CDispatchObject* FindOrAddProperty(const QString& key, const QString& name, int32_t kind) override
+    {
+        added.push_back({name, kind});
+        if (name != QStringLiteral("::Layout") && name != QStringLiteral("Sport::Score"))
+            return nullptr;
+        CDispatchObject*& set = sets[key + QLatin1Char('|') + name];
+        if (!set)
+            set = new LookupPropertySet;
+        set->AddRef();
+        return set;
+    }
+    CDispatchObject* FindProperty(const QString& key, const QString& name) override
+    {
+        ++finds;
+        const auto found = sets.find(key + QLatin1Char('|') + name);
+        if (found == sets.end())
+            return nullptr;
+        found->second->AddRef();
+        return found->second;
+    }
+    std::map<QString, CDispatchObject*> sets;
+    std::vector<std::pair<QString, int32_t>> added;
+    int finds = 0;
+};
 
 class SceneProxyLookups : public orvia::test::SceneTest
 {
@@ -142,6 +194,33 @@ TEST_F(SceneProxyLookups, TemplatesListsThe3DTemplatesUnlessOnlyRowsAreAsked)
     Variant rows;
     ASSERT_EQ(m_proxy->InvokeByName(QStringLiteral("Templates"), DISPATCH_METHOD, {Variant::FromI4(1)}, &rows, nullptr), S_OK);
     EXPECT_EQ(rows.Type(), VT_EMPTY);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SceneProxyLookups, TheScenesPropertySetsAreItsGlobalLightsMadeFromTheLightsRegistrations)
+{
+    LookupPropertyStore store;
+    ScopedService<ICustomPropertyStore> installed(&store);
+    EXPECT_EQ(Call("Properties", {Variant::FromString(QStringLiteral("Layout"))}), nullptr) << "no global light";
+    ASSERT_GE(m_scene.AddLink(orvia::test::MakeLightNode(0), nullptr, -1, true), 0);
+    ASSERT_NE(m_scene.GetGlobalLight(), nullptr);
+
+    // A bare name is the script's ("::"); made once from the lights' registrations.
+    CDispatchObject* layout = Call("Properties", {Variant::FromString(QStringLiteral("Layout"))});
+    ASSERT_NE(layout, nullptr);
+    ASSERT_EQ(store.added.size(), 1u);
+    EXPECT_EQ(store.added[0], std::make_pair(QStringLiteral("::Layout"), static_cast<int32_t>(ptype::GlobalLight)));
+    EXPECT_EQ(Call("Properties", {Variant::FromString(QStringLiteral("Layout"))}), layout) << "found the second time";
+    EXPECT_EQ(store.added.size(), 1u);
+    EXPECT_NE(Call("Properties", {Variant::FromString(QStringLiteral("Sport::Score"))}), nullptr) << "a full name as it is";
+    // No plug-in registered it: looked for, made, looked for again; nothing.
+    const int finds = store.finds;
+    EXPECT_EQ(Call("Properties", {Variant::FromString(QStringLiteral("Weather"))}), nullptr);
+    EXPECT_EQ(store.finds, finds + 2);
+    EXPECT_EQ(store.added.back().first, QStringLiteral("::Weather"));
 }
 
 } // namespace

@@ -169,6 +169,9 @@ TEST_F(SceneTimeline, TheUpdateHoldAndADetachedProxysNeutralAnswers)
     m_proxy->SetDeferUpdates(false);
     EXPECT_FALSE(m_proxy->GetDeferUpdates());
     EXPECT_FALSE(m_proxy->ApplyAutoFollow(Variant::FromBool(true)));
+    // Without a canvas view the guides read as shown and a switch does nothing.
+    TimelineCall(*m_proxy, "EnableGuides", {Variant::FromI4(0)}, DISPATCH_PROPERTYPUT);
+    EXPECT_TRUE(TimelineCall(*m_proxy, "EnableGuides", {}, DISPATCH_PROPERTYGET).Int64() != 0);
     m_scene.reset();
     EXPECT_EQ(m_proxy->GetAnimationLength(), 0);
     EXPECT_FALSE(m_proxy->AddPause(10, 1, Variant()));

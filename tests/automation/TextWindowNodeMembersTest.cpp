@@ -234,6 +234,27 @@ QString WindowNodeClassOf(const Variant& value)
     return name;
 }
 
+TEST_F(TextNodeMembers, LegacyModeIsTheWindowsStoredScalingMode)
+{
+    // Mode 1 keeps the node's scale out of the window's layout, as a window
+    // inserted into an older message has it.
+    auto* window = new CWindow2D(CWindow2D::kText);
+    CNode* node = Add(window);
+    CDispatchObject* proxy = MakeTextWindowNodeProxy(window);
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(WindowNodeCall(*proxy, "LegacyMode", DISPATCH_PROPERTYGET).Int64(), 0);
+    WindowNodeCall(*proxy, "LegacyMode", DISPATCH_PROPERTYPUT, {Variant::FromI4(1)});
+    EXPECT_EQ(window->GetScalingMode(), 1);
+    EXPECT_EQ(WindowNodeCall(*proxy, "LegacyMode", DISPATCH_PROPERTYGET).Int64(), 1);
+    window->SetScalingMode(0);
+    EXPECT_EQ(WindowNodeCall(*proxy, "LegacyMode", DISPATCH_PROPERTYGET).Int64(), 0) << "read from the window";
+
+    m_scene.RemoveNode(node, true, false);
+    WindowNodeCall(*proxy, "LegacyMode", DISPATCH_PROPERTYPUT, {Variant::FromI4(1)});
+    EXPECT_EQ(WindowNodeCall(*proxy, "LegacyMode", DISPATCH_PROPERTYGET).Int64(), 0) << "its node died";
+    proxy->Release();
+}
+
 TEST_F(TextNodeMembers, AWindowsNodeObjectCountsRowsJustifiesAndKeepsTheNodeMembers)
 {
     auto* window = new CWindow2D(CWindow2D::kText);

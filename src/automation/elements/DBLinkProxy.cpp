@@ -3,11 +3,15 @@
 #include "automation/AutomationMember.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/elements/ElementProxy.h"
+#include "models3d/mesh/MeshModel.h"
+#include "models3d/primitive/3DObjectPrimitive.h"
 #include "objects2d/DBLinkInfo.h"
 #include "scene/ports/SurfaceLinkRole.h"
 #include "scene/primitive/Primitive.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/window/Window2D.h"
+
+#include <cstring>
 
 namespace orvia::automation {
 
@@ -48,7 +52,33 @@ CDispatchMap MakeLinkMap()
     return map;
 }
 
+// A model keeps a database link on each texture layer of its materials: the
+// layer of the surface's group (surface 0: the first group's), or null.
+orvia::MaterialLayer* ModelLinkLayer(CPrimitive* primitive, int32_t surface, int32_t layer)
+{
+    auto* model = dynamic_cast<C3DObjectPrimitive*>(primitive);
+    return model && layer >= 0 ? model->GetGroupMaterialLayer(surface < 1 ? 0 : surface - 1, layer) : nullptr;
+}
+
+std::string ModelLinkText(const char (&field)[80])
+{
+    return std::string(field, strnlen(field, sizeof field));
+}
+
+void CopyModelLinkText(char (&field)[80], const std::string& text)
+{
+    const size_t kept = text.size() < sizeof field ? text.size() : sizeof field - 1;
+    std::memcpy(field, text.data(), kept);
+    std::memset(field + kept, 0, sizeof field - kept);
+}
+
 } // namespace
+
+bool HasModelLayerLink(CPrimitive* primitive, int32_t surface, int32_t layer)
+{
+    const orvia::MaterialLayer* found = ModelLinkLayer(primitive, surface, layer);
+    return found && found->link.options != 0;
+}
 
 CDBLinkProxy::CDBLinkProxy(CPrimitive* primitive, int32_t recordIndex)
     : m_target(primitive, nullptr), m_recordIndex(recordIndex)
@@ -95,6 +125,16 @@ bool CDBLinkProxy::Read(Link* link)
         CPrimitive* primitive = m_target.Primitive();
         ::DBLinkInfo info;
         if (m_surface >= 0) {
+            if (const orvia::MaterialLayer* layer = ModelLinkLayer(primitive, m_surface, m_layer)) {
+                if (layer->link.options == 0)
+                    return;
+                link->word = layer->link.options;
+                link->record = layer->link.row;
+                link->texts = {ModelLinkText(layer->link.dataSource), ModelLinkText(layer->link.table),
+                               ModelLinkText(layer->link.column)};
+                found = true;
+                return;
+            }
             auto* role = dynamic_cast<ISurfaceLinkRole*>(primitive);
             if (!role || !role->GetSurfaceDataLink(m_surface, m_layer, &info))
                 return;
@@ -118,6 +158,15 @@ void CDBLinkProxy::Write(const Link& link)
             region->SetLinkWord(static_cast<int32_t>(link.word));
             region->SetLinkRecord(link.record);
             region->SetLinkTexts(link.texts[kDataSource], link.texts[kTable], link.texts[kField]);
+            return;
+        }
+        if (orvia::MaterialLayer* layer =
+                m_surface >= 0 ? ModelLinkLayer(m_target.Primitive(), m_surface, m_layer) : nullptr) {
+            CopyModelLinkText(layer->link.dataSource, link.texts[kDataSource]);
+            CopyModelLinkText(layer->link.table, link.texts[kTable]);
+            CopyModelLinkText(layer->link.column, link.texts[kField]);
+            layer->link.row = link.record;
+            layer->link.options = link.word;
             return;
         }
         ::DBLinkInfo info;

@@ -5,7 +5,8 @@
 // number, an enable switch and, for text, the number of decimal places.
 // The link lives in the element (a text region of a text window, a
 // primitive's link record: 2D images, or a surface layer's: plug-in
-// objects); the proxy only reads and writes it.
+// objects and the material layers of models); the proxy only reads and
+// writes it.
 //
 // Texts of 80 characters or more are refused (the old text stays), as the
 // link's fixed fields hold 79. The link word packs byte 0 the enable switch,
@@ -106,5 +107,9 @@ private:
     int32_t m_surface = -1; // a surface layer's link from 0, else -1
     int32_t m_layer = 0;
 };
+
+// Whether layer `layer` of surface `surface` (0: the first) of a model keeps
+// a database link in use; false for anything but a model.
+bool HasModelLayerLink(CPrimitive* primitive, int32_t surface, int32_t layer);
 
 } // namespace orvia::automation

@@ -51,10 +51,13 @@ constexpr int32_t kUniqueIdLogMissing = 3;
 // the application's own node proxies.
 constexpr char kElementNamespaceSeparator[] = "::";
 
-// Which primitives can mask: everything drawn as a picture or text.
+// Which primitives can mask: everything drawn as a picture or text. The
+// category is one value, not a set of bits: a 3D template's (51) shares bits
+// with both.
 bool CanMask(const CPrimitive& primitive)
 {
-    return (primitive.GetRenderPassMask() & (ptype::kMaskVisual | ptype::kMaskTextWindow)) != 0;
+    const int32_t category = primitive.GetRenderPassMask();
+    return category == ptype::kMaskVisual || category == ptype::kMaskTextWindow;
 }
 
 void SetMaskInside(CPrimitive& primitive, bool inside)
@@ -339,7 +342,17 @@ CDispatchObject* CElementProxy::Properties(const QString& name)
 CDispatchObject* CElementProxy::PropertyOf(CPrimitive& primitive, const QString& qualifiedName)
 {
     // The container is keyed by the identifier, made here when missing.
-    return PropertyOfContainer(UniqueIdOf(primitive), qualifiedName, primitive.GetTypeId());
+    return PropertyOf(primitive, qualifiedName, primitive.GetTypeId());
+}
+
+QString CElementProxy::PropertyKeyOf(CPrimitive& primitive)
+{
+    return UniqueIdOf(primitive);
+}
+
+CDispatchObject* CElementProxy::PropertyOf(CPrimitive& primitive, const QString& qualifiedName, int32_t kind)
+{
+    return PropertyOfContainer(UniqueIdOf(primitive), qualifiedName, kind);
 }
 
 CDispatchObject* CElementProxy::PropertyOfContainer(const QString& key, const QString& qualifiedName, int32_t kind)

@@ -128,6 +128,10 @@ public:
     // the user-interface thread.
     static void RedrawCanvasView(CPrimitive* primitive, uint32_t flags);
 
+    // The key of the primitive's property container: its identifier, made
+    // when it has none yet.
+    static QString PropertyKeyOf(CPrimitive& primitive);
+
 protected:
     ~CElementProxy() override;
 
@@ -158,6 +162,8 @@ protected:
     // identifier, made when missing) for a qualified name, with one
     // reference for the caller; null without the custom-property store.
     static CDispatchObject* PropertyOf(CPrimitive& primitive, const QString& qualifiedName);
+    // The same for the registrations of another object kind (a row's 30).
+    static CDispatchObject* PropertyOf(CPrimitive& primitive, const QString& qualifiedName, int32_t kind);
     // The property object of the container `key` for the object kind the
     // registrations list (30 for a text window's fields and rows); null
     // without the store or a key.

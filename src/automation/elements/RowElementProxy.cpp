@@ -10,6 +10,7 @@
 #include "automation/elements/RowBasedElementProxy.h"
 #include "automation/textproxies/FreeformTextProxy.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -107,6 +108,19 @@ void CRowElementProxy::Activate(CWindow2D& window, CMyElementRow& row, bool home
     caret.activeRegion = 0;
     if (home)
         list.HomeCursor();
+}
+
+CDispatchObject* CRowElementProxy::Properties(const QString& name)
+{
+    return RunMember(this, "CElementProxy::Properties",
+                     EntryLine("CElementProxy::Properties", this, QStringLiteral(",properties=\"%1\"").arg(name)),
+                     [&]() -> CDispatchObject* {
+                         CDispatchObject* set = nullptr;
+                         ReachRow([&](CWindow2D& window, CMyElementRow&) {
+                             set = PropertyOf(window, QualifyPropertyName(name), ptype::PluginExObject);
+                         });
+                         return set;
+                     });
 }
 
 // ---- members of its own ---------------------------------------------------------

@@ -64,6 +64,9 @@ public:
     CDispatchObject* Text() override;
     CDispatchObject* GetNode() override;
     bool Move(int32_t x, int32_t y, int32_t frame, bool relative) override;
+    // A free row keeps no container of its own: its sets are its window's,
+    // looked up for the rows' and fields' registrations (kind 30).
+    CDispatchObject* Properties(const QString& name) override;
 
 protected:
     ~CRowElementProxy() override = default;

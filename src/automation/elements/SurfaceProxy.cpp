@@ -12,13 +12,21 @@
 #include "models3d/primitive/3DObjectPrimitive.h"
 #include "objects2d/DBLinkInfo.h"
 #include "platform/services/ServiceSlot.h"
+#include "render/PixelBlock.h"
+#include "render/PooledImage.h"
+#include "render/TexData.h"
+#include "render/TexParams.h"
+#include "render/TextureDroplet.h"
 #include "platform/threads/UiThread.h"
+#include "render/TextureManager.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SurfaceLinkRole.h"
 #include "scene/primitive/Primitive.h"
 
-#include <QImage>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace orvia::automation {
 
@@ -135,6 +143,40 @@ CDispatchMap MakeSurfaceMap()
     AddMethod<SurfaceP>(map, "LoadFromURL", {VT_VARIANT}, VT_I4,
                         [](SurfaceP& p, DispatchCall& c) { return Variant::FromI4(p.LoadFromURL(c.Arg(0))); });
     return map;
+}
+
+// A picture of the texture pool as B, G, R, A bytes, top row first: the
+// pool keeps its pictures in either channel and row order, with 1 to 4
+// bytes a pixel (grey, grey and alpha, colour, colour and alpha) in a block
+// whose rows may be wider than the picture. Nothing without pixels.
+void SurfacePoolPicture(const PooledImage& image, std::vector<uint8_t>* bgra, int32_t* width, int32_t* height)
+{
+    const PixelBlock* block = image.Block();
+    const int32_t depth = image.bytesPerPixel;
+    if (!image.HasPixels() || depth < 1 || depth > 4 || image.width < 1 || image.height < 1 ||
+        image.width > block->nTexWidth || image.height > block->nTexHeight)
+        return;
+    const auto columns = static_cast<size_t>(image.width);
+    const auto rows = static_cast<size_t>(image.height);
+    const auto step = static_cast<size_t>(depth);
+    const size_t stride = static_cast<size_t>(block->nTexWidth) * step;
+    bgra->assign(columns * rows * 4, 0);
+    for (size_t y = 0; y < rows; ++y) {
+        const uint8_t* source = block->pBits + (image.topDown ? y : rows - 1 - y) * stride;
+        uint8_t* target = bgra->data() + y * columns * 4;
+        for (size_t x = 0; x < columns; ++x, source += step, target += 4) {
+            const bool colour = depth >= 3;
+            const uint8_t first = source[0];
+            const uint8_t red = colour ? (image.rgbOrder ? source[0] : source[2]) : first;
+            const uint8_t blue = colour ? (image.rgbOrder ? source[2] : source[0]) : first;
+            target[0] = blue;
+            target[1] = colour ? source[1] : first;
+            target[2] = red;
+            target[3] = depth == 4 ? source[3] : depth == 2 ? source[1] : uint8_t{255};
+        }
+    }
+    *width = image.width;
+    *height = image.height;
 }
 
 } // namespace
@@ -338,6 +380,11 @@ CDispatchObject* CSurfaceProxy::DBLink()
         // Objects that keep a database link per surface layer (the plug-in
         // objects): the layer's link while it has one.
         WithSurface([&](CPrimitive& p) {
+            // A model keeps one on each texture layer of its materials.
+            if (HasModelLayerLink(&p, m_surface, m_layer)) {
+                link = new CDBLinkProxy(&p, m_surface, m_layer);
+                return;
+            }
             ::DBLinkInfo record;
             auto* role = dynamic_cast<ISurfaceLinkRole*>(&p);
             if (role && role->GetSurfaceDataLink(m_surface, m_layer, &record))
@@ -354,19 +401,28 @@ CDispatchObject* CSurfaceProxy::GetImageData()
         if (!canvas || !canvas->HasActiveView())
             return nullptr;
         QString path;
+        TexParams params;
+        params.Reset();
         WithSurface([&](CPrimitive& p) {
             if (!p.GetSurfaceStringW(kSurfaceTexturePath, m_surface, m_layer, &path))
                 path.clear();
+            params.LoadFromPrimitive(&p, m_surface < 1 ? 0 : m_surface - 1, m_layer);
         });
         if (path.isEmpty())
             return nullptr;
-        QImage picture(path);
-        if (picture.isNull())
+        // The texture pool's picture of the surface's texture (read once for
+        // every object that shows it), held by a reference while it is copied.
+        CTextureManager& pool = ServiceOrDefault<CTextureManager>();
+        TexData record;
+        if (!pool.RetrieveTexture(&record, path, 0, &params))
             return nullptr;
-        picture = picture.convertToFormat(QImage::Format_ARGB32);
-        // Format_ARGB32 keeps B, G, R, A bytes in memory on little-endian
-        // machines, rows padded to 4 bytes: 4-byte pixels have no padding.
-        return new CImageProxy(picture.constBits(), picture.width(), picture.height(), false);
+        std::vector<uint8_t> bgra;
+        int32_t width = 0;
+        int32_t height = 0;
+        if (const TextureDroplet* entry = pool.FindTexture(path, 0, &params); entry && entry->Image())
+            SurfacePoolPicture(*entry->Image(), &bgra, &width, &height);
+        pool.Release(path, 0, &params);
+        return bgra.empty() ? nullptr : new CImageProxy(bgra.data(), width, height, false);
     });
 }
 

@@ -198,7 +198,6 @@ private:
     std::atomic<bool> m_updatePending{false};
     bool m_proportionalScale = true;
     bool m_adjustChildren = true;
-    std::atomic<int32_t> m_legacyMode{0}; // kept by the proxy: primitives have no legacy mode
 };
 
 // A new node proxy (the caller's reference) of `node` handed out by `owner`.

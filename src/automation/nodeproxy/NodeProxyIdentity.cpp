@@ -159,18 +159,29 @@ void CNodeProxy::SetVisible(bool visible)
               });
 }
 
+// The legacy mode is the primitive's stored scaling-mode word: 1 makes a text
+// window follow the rules of older messages (the node's scale stays out of
+// its layout), as an insert into such a message sets it.
 int32_t CNodeProxy::GetLegacyMode()
 {
-    return RunMember(this, "CNodeProxy::GetLegacyMode", EntryLine("CNodeProxy::GetLegacyMode", this),
-                     [&] { return m_legacyMode.load(); });
+    return RunMember(this, "CNodeProxy::GetLegacyMode", EntryLine("CNodeProxy::GetLegacyMode", this), [&] {
+        int32_t mode = 0;
+        WithNode([&](CNode& node) {
+            if (const CPrimitive* primitive = node.GetPrimitive())
+                mode = primitive->GetScalingMode();
+        });
+        return mode;
+    });
 }
 
 void CNodeProxy::SetLegacyMode(int32_t mode)
 {
     RunMember(this, "CNodeProxy::SetLegacyMode",
               EntryLine("CNodeProxy::SetLegacyMode", this, QString::asprintf(",legacyMode:%d", mode)), [&] {
-                  if (WithNode([](CNode&) {}))
-                      m_legacyMode.store(mode);
+                  WithNode([&](CNode& node) {
+                      if (CPrimitive* primitive = node.GetPrimitive())
+                          primitive->SetScalingMode(mode);
+                  });
               });
 }
 

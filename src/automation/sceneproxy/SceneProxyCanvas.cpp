@@ -94,6 +94,29 @@ void SceneSetSafeTitle(CSceneProxy& proxy, bool mode)
               });
 }
 
+// The canvas view's guides (its frame, safe-title area, grid and selection
+// frames); TRUE without a view. The lock is held only to find the view.
+bool SceneGetEnableGuides(CSceneProxy& proxy)
+{
+    return RunMember(&proxy, "CSceneProxy::GetEnableGuides", EntryLine("CSceneProxy::GetEnableGuides", &proxy), [&] {
+        const auto* view = dynamic_cast<CMfcglView*>(proxy.GetView());
+        return !view || view->GetGuidesShown();
+    });
+}
+
+void SceneSetEnableGuides(CSceneProxy& proxy, bool enable)
+{
+    RunMember(&proxy, "CSceneProxy::SetEnableGuides",
+              EntryLine("CSceneProxy::SetEnableGuides", &proxy, QString::asprintf(",enable=%u", enable ? 1u : 0u)), [&] {
+                  auto* view = dynamic_cast<CMfcglView*>(proxy.GetView());
+                  if (!view)
+                      return;
+                  view->SetGuidesShown(enable);
+                  if (UiThread::IsUiThread())
+                      view->DrawNow();
+              });
+}
+
 } // namespace
 
 CDispatchObject* CSceneProxy::GetResolution()
@@ -363,13 +386,12 @@ void CSceneProxy::FullScreen2DText(bool fullScreen)
 void AddSceneCanvasRows(CMemberRows& rows)
 {
     using SceneP = CSceneProxy;
-    using K = DispatchMemberKind;
-    // Not built: the canvas view draws no guides, so it keeps no guides
-    // switch for EnableGuides to read or set.
-    rows.AddNeutral("EnableGuides", K::Property, {}, VT_BOOL);
     CDispatchMap own;
     // Script TRUE is -1: BOOL setters read any value but 0 as on.
     const auto on = [](const Variant& v) { return v.Int64() != 0; };
+    AddProperty<SceneP>(
+        own, "EnableGuides", VT_BOOL, [](SceneP& p) { return Variant::FromBool(SceneGetEnableGuides(p)); },
+        [on](SceneP& p, const Variant& v) { SceneSetEnableGuides(p, on(v)); });
     AddProperty<SceneP>(
         own, "SafeTitle", VT_BOOL, [](SceneP& p) { return Variant::FromBool(SceneGetSafeTitle(p)); },
         [on](SceneP& p, const Variant& v) { SceneSetSafeTitle(p, on(v)); });

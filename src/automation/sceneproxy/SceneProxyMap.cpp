@@ -53,6 +53,7 @@ CMemberRows SceneMemberRows()
     AddSceneCanvasRows(rows);
     AddSceneCaptureRows(rows);
     AddSceneTemplateRows(rows);
+    AddScenePropertyRows(rows);
     AddSceneCreationRows(rows);
     AddSceneStaticRows(rows);
     AddSceneCommandRows(rows);

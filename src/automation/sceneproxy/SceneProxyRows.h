@@ -14,6 +14,7 @@ void AddSceneIdentityRows(CMemberRows& rows);    // SceneProxyIdentity.cpp
 void AddSceneCanvasRows(CMemberRows& rows);      // SceneProxyCanvas.cpp
 void AddSceneCaptureRows(CMemberRows& rows);     // SceneProxyCapture.cpp
 void AddSceneTemplateRows(CMemberRows& rows);    // SceneProxyTemplates.cpp
+void AddScenePropertyRows(CMemberRows& rows);    // SceneProxyProperties.cpp
 void AddSceneCreationRows(CMemberRows& rows);    // SceneProxyCreation.cpp
 void AddSceneStaticRows(CMemberRows& rows);      // SceneProxyStatics.cpp
 void AddSceneCommandRows(CMemberRows& rows);     // SceneProxyCommands.cpp

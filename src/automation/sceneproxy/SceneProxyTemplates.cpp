@@ -258,9 +258,7 @@ CDispatchObject* CSceneProxy::Template(const Variant& which)
 
 void AddSceneTemplateRows(CMemberRows& rows)
 {
-    using K = DispatchMemberKind;
     using SceneP = CSceneProxy;
-    rows.AddNeutral("Properties", K::Method, {VT_BSTR}, VT_DISPATCH);
     CDispatchMap own;
     AddMethod<SceneP>(own, "ElementFromGUID", {VT_BSTR}, VT_DISPATCH,
                       [](SceneP& p, DispatchCall& c) { return DispatchValue(SceneElementFromGuid(p, c.Text(0))); });
