@@ -199,7 +199,6 @@ private:
     bool m_cutEffectPlayed = false;
     int32_t m_playStartFrame = 0;
     std::atomic<bool> m_boardPlaysByItself{false}; // set at the opening
-    bool m_boardFrameUnrendered = false; // play thread only
 };
 
 } // namespace orvia

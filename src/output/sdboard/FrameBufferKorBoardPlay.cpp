@@ -11,14 +11,10 @@
 
 #include "output/sdboard/FrameBufferKor.h"
 
-#include "gl/CGL.h"
-#include "gl/GLSelect.h"
 #include "output/OutputConsumer.h"
 #include "output/framebuffer/CaptureFrameItem.h"
 #include "output/framebuffer/MemorySrc.h"
 #include "output/framebuffer/OutputKinds.h"
-#include "output/ports/OutputCanvasView.h"
-#include "output/ports/OutputDocument.h"
 #include "output/sdboard/BlixInterface.h"
 #include "output/playout/BoardPlaySchedule.h"
 #include "platform/log/Logger.h"
@@ -66,18 +62,10 @@ bool CFrameBufferKor::RenderBoardFrame(int32_t frame)
         return false;
     }
     SetCurrentFrame(frame);
-    KeepPlayContextCurrent();
-    if (CGL* gl = GL(ContextTypeCurrent)) {
-        gl->Viewport(0, 0, GetWidth(), GetHeight());
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        RenderCanvasFrame(true, 0, gl, nullptr, false);
+    if (DrawBoardFrame("BLIXCmd")) {
         const uint32_t format = GetPixelFormat() == kFrameFormatBgra ? kFrameFormatBgra : kFrameFormatRgba;
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, GetWidth(), GetHeight(), format, GL_UNSIGNED_BYTE, item->GetPixels());
-    } else if (!m_boardFrameUnrendered) {
-        // The board still gets the frame, and its place in the play.
-        m_boardFrameUnrendered = true;
-        CLogger::Instance().Log(7, "BLIXCmd", "FB%d board play without a render context", GetNumber());
     }
     item->SetFrameNumber(frame);
     m_preloadSource->QueueFrame(item);
@@ -87,15 +75,9 @@ bool CFrameBufferKor::RenderBoardFrame(int32_t frame)
 
 bool CFrameBufferKor::PlayHardware(int32_t startFrame)
 {
-    CSceneGraph* scene = GetScene();
-    if (!scene || !m_interface || !m_preloadSource || !IsPlayContextUsable() || !BeginPlayContext()) {
-        SignalPlayEnd();
-        EndHardwarePlay();
+    if (!BeginBoardPlay(m_interface && m_preloadSource))
         return false;
-    }
-    SetRunning(true);
-    SetHardwareBusy(true);
-    m_boardFrameUnrendered = false;
+    CSceneGraph* scene = GetScene();
     const bool clockDriven = scene->HasTimeDrivenContent(false);
     const bool still = scene->IsStatic(true);
     // A message that does not move is the board's transfer for the play.
@@ -106,8 +88,6 @@ bool CFrameBufferKor::PlayHardware(int32_t startFrame)
     const int32_t cue = startFrame >= 0 ? startFrame : root->GetCueFrame();
     const int32_t last = still ? cue : std::max(scene->GetMaxEndFrame(), cue);
     BeginPlayAt(cue);
-    EnableScene(kEnableSoftwarePlay, 1, nullptr);
-    SetTransportMode(0);
     scene->UpdateClockTimers(std::max(cue - 1, 0));
 
     CBoardPlaySchedule schedule(GetPauseTable(), GetLoopTable(), cue, last);
@@ -151,30 +131,12 @@ bool CFrameBufferKor::PlayHardware(int32_t startFrame)
                             GetNumber(), counted, schedule.GetPauseCount(), schedule.GetRepeatCount());
     // The writer is told how many frames the play drew and shows them all.
     FinishOutput(counted, IsCancelRequested() ? kFinishCancelled : 0u);
-    EndPlayContext();
     scene->UpdateClockTimers(-1);
-
-    const int32_t shown = std::max(m_preloadSource->GetCurrentFrame(), 0);
-    EndTransportPlay();
-    SignalPlayEnd();
-    SetTransportMode(0);
-    if (IsCurrent())
-        SetTransportFrame(shown, true);
-    SetCurrentFrame(started ? shown : cue);
-    SetGlobalCurrentFrame(shown);
-    if (IsCurrent()) {
-        if (IOutputDocument* document = GetOutputDocument())
-            document->SetAnimationLength(0);
-    }
-    SetHardwareBusy(false);
     if (markTransfer)
         m_interface->SetTransferPlaying(false);
-    SetRunning(false);
-    if (IOutputCanvasView* view = GetCanvasView())
-        view->Invalidate();
     ClearOffsets();
-    ClearPreload();
-    EndHardwarePlay();
+    // The output stands where the writer stopped, a play that never started at its cue.
+    FinishBoardPlay(started ? std::max(m_preloadSource->GetCurrentFrame(), 0) : cue);
     return started;
 }
 
