@@ -48,12 +48,41 @@ uint32_t CFrameBufferKor::GetPlayCaps() const
     return m_boardPlaysByItself ? PlayCap::kPlaysByItself : 0u;
 }
 
-bool CFrameBufferKor::RenderBoardFrame(int32_t frame)
+int32_t CFrameBufferKor::GetMaxPreloadFrames() const
+{
+    if (!m_boardPlaysByItself)
+        return kMaxPreload;
+    const int32_t pool = m_preloadSource ? m_preloadSource->GetTotalFrames() : m_preloadFrames;
+    return std::clamp(pool, kMinPreload, kMaxPreload);
+}
+
+bool CFrameBufferKor::PrepareOutputBuffers(int32_t depth)
+{
+    if (m_preloadSource)
+        m_preloadSource->SetFrameCount(m_preloadSource->GetTotalFrames());
+    m_lastPreloadedFrame = -1;
+    return CSimulatedFrameBuffer::PrepareOutputBuffers(depth);
+}
+
+bool CFrameBufferKor::PreloadFrame(int32_t frame, bool frameScan)
+{
+    (void)frameScan;
+    // Frames after the preload's limit repeat its last one: the board's
+    // play holds a pause itself.
+    if (!m_boardPlaysByItself || !m_preloadSource || frame == m_lastPreloadedFrame)
+        return false;
+    if (!RenderBoardFrame(frame, false))
+        return false;
+    m_lastPreloadedFrame = frame;
+    return true;
+}
+
+bool CFrameBufferKor::RenderBoardFrame(int32_t frame, bool waitForFree)
 {
     SetRenderBusy(true);
     CCaptureFrameItem* item = m_preloadSource->GetFreeFrame();
     // The field writer frees a frame each frame it shows.
-    while (!item && !IsCancelRequested()) {
+    while (!item && waitForFree && !IsCancelRequested()) {
         m_preloadSource->WaitForReturnedFrame(kBoardPlayFreeFrameWaitMs);
         item = m_preloadSource->GetFreeFrame();
     }
@@ -86,6 +115,14 @@ bool CFrameBufferKor::PlayHardware(int32_t startFrame)
         m_interface->SetTransferPlaying(true);
     const CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
     const int32_t cue = startFrame >= 0 ? startFrame : root->GetCueFrame();
+    // A play from the cue starts with the frames its preload rendered
+    // ahead (they wait in the preload source); any other start renders all.
+    int32_t preloaded = startFrame < 0 && IsPreloaded() ? GetPreloadedFrames() : 0;
+    if (preloaded <= 0 || m_lastPreloadedFrame != cue + preloaded - 1) {
+        preloaded = 0;
+        m_preloadSource->SetFrameCount(m_preloadSource->GetTotalFrames());
+    }
+    m_lastPreloadedFrame = -1;
     const int32_t last = still ? cue : std::max(scene->GetMaxEndFrame(), cue);
     BeginPlayAt(cue);
     scene->UpdateClockTimers(std::max(cue - 1, 0));
@@ -114,7 +151,9 @@ bool CFrameBufferKor::PlayHardware(int32_t startFrame)
                                                                  step.pause->argument});
             }
             SetCueFrame(step.frame);
-            if (!RenderBoardFrame(step.frame))
+            if (preloaded > 0)
+                --preloaded;
+            else if (!RenderBoardFrame(step.frame))
                 break;
             if (!step.repeat || !boardHoldsPause)
                 ++counted;
