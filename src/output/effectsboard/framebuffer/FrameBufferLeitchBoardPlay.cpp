@@ -45,7 +45,6 @@ constexpr int32_t kLeitchStartAsks = 2;
 constexpr int32_t kLeitchStartGate = 4;
 // The system event after the display started.
 constexpr int32_t kLeitchEventDisplayStarted = 8;
-constexpr int32_t kLeitchTransportRendering = 3;
 
 } // namespace
 
