@@ -9,6 +9,7 @@
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
+#include "events/EventPrimitive.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/playout/PauseCheck.h"
@@ -22,6 +23,9 @@
 #include "remote/VLCmdProcess.h"
 #include "remote/VLConnection.h"
 #include "remote/ports/RemoteFrameBuffers.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 #include "support/LogCapture.h"
 #include "support/ProgramArguments.h"
 #include "support/TempDir.h"
@@ -31,7 +35,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <string>
@@ -180,18 +187,38 @@ TEST(RemoteReadOverAPlay, TheReadOverThePlayingCrawlReplacesItWithoutWaitingForI
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
-TEST(RemotePauseRelease, VFiveFifteenReleasesThePauseOfTheNamedOutput)
+// The headless program, its FB1 (the virtual output) and its remote
+// command processor.
+class RemotePauseRelease : public ::testing::Test
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    orvia::test::ProgramArguments commandLine{"--headless"};
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    CTimelineDoc* document = app.GetTimelineDoc();
-    ASSERT_NE(document, nullptr);
-    auto* fb1 = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBufferMgr()->GetFrameBuffer(1));
-    ASSERT_NE(fb1, nullptr);
-    CVLCmdProcess* processor = orvia::Service<CVLCmdProcess>();
-    ASSERT_NE(processor, nullptr);
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+        m_app = std::make_unique<COrviaApp>(m_commandLine.Count(), m_commandLine.Values());
+        ASSERT_TRUE(m_app->InitInstance());
+        CTimelineDoc* document = m_app->GetTimelineDoc();
+        ASSERT_NE(document, nullptr);
+        fb1 = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBufferMgr()->GetFrameBuffer(1));
+        ASSERT_NE(fb1, nullptr);
+        processor = orvia::Service<CVLCmdProcess>();
+        ASSERT_NE(processor, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_app) {
+            EXPECT_EQ(m_app->ExitInstance(), 0);
+        }
+    }
+
+    orvia::test::ProgramArguments m_commandLine{"--headless"};
+    std::unique_ptr<COrviaApp> m_app;
+    orvia::CFrameBuffer* fb1 = nullptr;
+    CVLCmdProcess* processor = nullptr;
+};
+
+TEST_F(RemotePauseRelease, VFiveFifteenReleasesThePauseOfTheNamedOutput)
+{
     fb1->GetPauseCheck().ClearRelease();
 
     orvia::test::NotedReplies connection;
@@ -203,7 +230,52 @@ TEST(RemotePauseRelease, VFiveFifteenReleasesThePauseOfTheNamedOutput)
     EXPECT_EQ(connection.Take().rfind("*\r\n", 0), 0u) << "acknowledged";
 
     fb1->GetPauseCheck().ClearRelease();
-    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// A message on FB1's output that stops at its events' key pause is held
+// there (longer than it lasts) until V 5 15 releases it, and then plays the
+// rest of its frames to its end.
+// The program starts once a test program: a suite of its own.
+class RemotePauseReleaseOnAir : public RemotePauseRelease
+{
+};
+
+TEST_F(RemotePauseReleaseOnAir, VFiveFifteenLetsAMessageHeldAtItsEventsPauseOnAirGoOn)
+{
+    constexpr int32_t kLength = 20;
+    constexpr int32_t kPauseAt = 5;
+    auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+    CSceneGraph* scene = item->GetScene();
+    scene->SetDefaultFrameBuffer(fb1);
+    auto* events = new CNode(new CEventPrimitive(), scene, true);
+    events->SetName(QStringLiteral("Events"));
+    ASSERT_GE(scene->AddLink(events, nullptr, -1, true), 0);
+    ASSERT_TRUE(events->FindTransformation(QStringLiteral("Default"))
+                    ->Resize(static_cast<float>(kLength - 1), false, true));
+    ASSERT_TRUE(events->SetPause(kPauseAt - 1, 0, 0, 0));
+    ASSERT_TRUE(events->SetPause(kPauseAt, 1, 1, 0));
+    ASSERT_TRUE(events->SetPause(kPauseAt + 1, 0, 0, 0));
+    orvia::CSceneManager* output = fb1->GetOutputSceneManager();
+    ASSERT_NE(output, nullptr);
+    ASSERT_GE(output->AddScene(item, orvia::CSceneManager::kAddSticky | orvia::CSceneManager::kAddRearm, false), 0);
+    ASSERT_TRUE(output->StartOutput());
+    const auto waitFor = [](const std::function<bool()>& condition) {
+        for (int i = 0; i < 1000 && !condition(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return condition();
+    };
+    ASSERT_TRUE(waitFor([&] { return scene->IsWaitingAtEvent(); })) << "held at its pause on air";
+    // Longer than the whole message lasts at FB1's rate.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(fb1->IsRunning()) << "the output's play holds the message";
+    EXPECT_TRUE(scene->IsWaitingAtEvent());
+
+    orvia::test::NotedReplies connection;
+    FeedRemoteCommand(*processor, connection, "V\\5\\15\\1\\\\\r");
+    EXPECT_EQ(connection.Take().rfind("*\r\n", 0), 0u) << "acknowledged";
+    EXPECT_TRUE(output->FinishPlay(10000)) << "released, the message plays to its end";
+    EXPECT_FALSE(scene->IsWaitingAtEvent());
+    scene->SetDefaultFrameBuffer(nullptr);
 }
 
 } // namespace

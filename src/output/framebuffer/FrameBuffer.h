@@ -525,8 +525,20 @@ public:
     void SetHardwareBusy(bool on); bool IsHardwareBusy() const;
     // One frame of the back-end's own play renders: transport mode 3 and the busy flag.
     void SetRenderBusy(bool on);
-    // The back-end's play starts at `frame`: the cue, the transport and the timed events.
+    // The start of a back-end's own play: false (the play ended at once)
+    // without a scene, without its board (`boardReady`) or a usable play
+    // context; else the context is begun and the buffer runs, busy.
+    bool BeginBoardPlay(bool boardReady);
+    // The back-end's play starts at `frame`: the cue, the transport, the
+    // timed events, and the scene enabled for the play.
     void BeginPlayAt(int32_t frame);
+    // One frame of the message drawn on the play's context, which the
+    // back-end then reads; false without a context (logged once a play on
+    // `logChannel`: the board still gets the frame, and its place in the play).
+    bool DrawBoardFrame(const char* logChannel);
+    // The end of a back-end's own play: the context ended, the output
+    // standing at `shown`, the flags cleared, and the play thread told.
+    void FinishBoardPlay(int32_t shown);
     // The back-end's play is over: the play thread ends it as it ends a software play.
     void EndHardwarePlay();
     // Whoever waits for the end of the output play hears of it.

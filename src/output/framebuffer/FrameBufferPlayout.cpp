@@ -21,6 +21,8 @@
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/animation/Transformation.h"
+#include "scene/animation/TransformationPlayState.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/PluginEvents.h"
 
@@ -318,8 +320,15 @@ bool CFrameBuffer::RenderItem(CPlayItem& item, int32_t frame, int32_t field, boo
     scene->BindFrameBuffer(this);
     scene->Render(-1, itemFrame, field, 0, false);
     scene->BindFrameBuffer(nullptr);
-    // Finished once the last frame of its animation is on output.
-    return itemFrame >= item.GetPlayLength() - 1;
+    // Finished once the last frame of its animation is on output: a
+    // message its events hold at a pause has not, and the frames it was
+    // held there do not count.
+    if (scene->IsWaitingAtEvent()) {
+        return false;
+    }
+    const CTransformation* events = scene->GetEventsTransformation();
+    const int32_t held = events ? events->GetPlayState().GetTimeBase() : 0;
+    return itemFrame - held >= item.GetPlayLength() - 1;
 }
 
 void CFrameBuffer::ReadOutputRows(int32_t y, int32_t rows, int32_t width, uint32_t format, uint8_t* address)
@@ -421,11 +430,22 @@ bool CFrameBuffer::ReleasePause(int32_t kind)
     if (kind != 1 && kind != 2) {
         return false;
     }
-    const bool held = m_state->pauseCheck->IsActive();
+    // The pause the play loop holds (the software loop's or a board's own)
+    // ends, and a board's own play lets its running loop go on.
+    bool released = m_state->pauseCheck->IsActive();
     m_state->pauseCheck->Release();
-    // A back-end's own play also lets its running loop go on.
     SetLoopRelease(true);
-    return held;
+    // A scene on air (or on the canvas) that waits at its events' pause
+    // goes on: kind 1 in the scene manager the operator works in, kind 2 in
+    // both.
+    CSceneManager* output = GetOutputSceneManager();
+    CSceneManager* canvas = GetCanvasSceneManager();
+    const bool both = kind == 2;
+    if (output && (both || GetOutputSelected()))
+        released = output->ReleaseScenePauses() || released;
+    if (canvas && (both || !GetOutputSelected()))
+        released = canvas->ReleaseScenePauses() || released;
+    return released;
 }
 
 } // namespace orvia

@@ -337,6 +337,7 @@ struct CFrameBuffer::Data
     // A back-end's own play (FrameBufferBoardPlay.cpp).
     std::atomic<bool> hardwareBusy{false};
     std::atomic<bool> loopReleased{false};
+    bool boardFrameUnrendered = false; // a back-end's own play thread: logged once a play
     std::atomic<bool> previewHeld{false};
     std::atomic<int32_t> messageNumber{-1};
     std::atomic<bool> sceneLengthMode{false};

@@ -6,7 +6,9 @@
 #include "output/scenes/PlayStates.h"
 #include "output/scenes/StageOutput.h"
 #include "platform/log/Logger.h"
+#include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 
 namespace orvia {
 
@@ -183,6 +185,23 @@ void CPlayItemStage::Settle(const OnAirFrame& frame)
     }
     for (CPlayItem* item : frame.advancing) {
         item->AdvanceOutputFrame();
+        if (CSceneGraph* scene = item->GetScene()) {
+            HoldPausedTransformations(*scene);
+        }
+    }
+}
+
+void CPlayItemStage::HoldPausedTransformations(CSceneGraph& scene)
+{
+    // A transformation held at a pause stands still while the output's
+    // frames go on: each frame it is held moves its time base on (and a
+    // timed pause counts down), so that the next frame shows the paused
+    // frame again and the animation goes on from there once released.
+    for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node)) {
+        CTransformation* active = node->GetActiveTransformation();
+        if (active && active->IsPaused()) {
+            active->Advance();
+        }
     }
 }
 

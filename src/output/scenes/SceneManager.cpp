@@ -710,6 +710,27 @@ int32_t CSceneManager::GetSceneProxies(std::vector<IAutomationProxy*>& proxies, 
     return static_cast<int32_t>(proxies.size());
 }
 
+bool CSceneManager::ReleaseScenePauses()
+{
+    std::lock_guard lock(m_playMapLock);
+    bool released = false;
+    CPlayItem* examined = nullptr;
+    try {
+        for (const auto& entry : m_playMap) {
+            examined = entry.second;
+            CSceneGraph* scene = examined->GetScene();
+            if (!scene) {
+                continue;
+            }
+            // Each answers false unless its scene waits at that kind of pause.
+            released = scene->ContinueFromPause() || scene->ReleaseGPIWait() || released;
+        }
+    } catch (...) {
+        SceneExceptionError('F', examined, true);
+    }
+    return released;
+}
+
 bool CSceneManager::WithItemLocked(CPlayItem* item, const std::function<void(CPlayItem&)>& action)
 {
     std::lock_guard lock(m_playMapLock);

@@ -187,6 +187,9 @@ public:
     // left out). The count appended.
     int32_t GetSceneProxies(std::vector<IAutomationProxy*>& proxies, bool newProxies) const;
     bool ContainsItem(const CPlayItem* item) const;
+    // Every scene of the play map that waits at its events' pause goes on:
+    // a take pause continues, a GPI wait takes its input. True when one did.
+    bool ReleaseScenePauses();
     // Runs the action on the item under the play-map lock when the item is in
     // the play map (no other thread can take it away meanwhile); false when
     // it is not there. An item whose action throws is expelled (site 'F'),

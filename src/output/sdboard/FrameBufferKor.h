@@ -78,7 +78,8 @@ public:
     bool SwapBoard(CFrameBuffer* other) override;
     bool HasVideoInput() const override { return true; }
     bool AdvancedSettings(void* parent) override;
-    int32_t GetMaxPreloadFrames() const override { return kMaxPreload; }
+    // The board's own play renders ahead at most what its preload source holds.
+    int32_t GetMaxPreloadFrames() const override;
     int32_t GetMinPreloadFrames() const override { return kMinPreload; }
     int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override;
     // The output's stored record as board options, then the squeeze
@@ -117,6 +118,14 @@ public:
     // The canvas message, its loops and held pauses played on the board:
     // from `startFrame` (-1: the cue) to its last frame. Run by the play thread.
     bool PlayHardware(int32_t startFrame) override;
+    // The preload of the board's own play: one frame rendered into the
+    // preload source, which the play then starts with (false without a free
+    // frame, for a frame already there, and for the software loop, which
+    // renders every frame itself).
+    bool PreloadFrame(int32_t frame, bool frameScan) override;
+    // A new play or preload: what an earlier preload left in the preload
+    // source goes back to its pool.
+    bool PrepareOutputBuffers(int32_t depth) override;
 
     // ---- the SD board's own ----
     CBlixInterface* Interface() const { return m_interface.get(); }
@@ -177,8 +186,9 @@ private:
     void LoadSqueezeSettings();
     void CreateMemorySources();
     // One frame of the board's own play rendered into the preload source
-    // (waiting for a free one); false when the play was cancelled first.
-    bool RenderBoardFrame(int32_t frame);
+    // (waiting for a free one, unless `waitForFree` is false); false when
+    // the play was cancelled first or no frame was free.
+    bool RenderBoardFrame(int32_t frame, bool waitForFree = true);
     // The animation source's frames of a field-memory play: `frames` + 1
     // effect frames, or the still; false when a frame could not be had.
     bool QueueFieldMemoryFrames(const uint32_t* pixels, bool still, int32_t frames, bool* started);
@@ -198,8 +208,8 @@ private:
     // hears of the board's new frame when it ends (play thread only).
     bool m_cutEffectPlayed = false;
     int32_t m_playStartFrame = 0;
+    std::atomic<int32_t> m_lastPreloadedFrame{-1}; // the preload's last frame queued; -1 none
     std::atomic<bool> m_boardPlaysByItself{false}; // set at the opening
-    bool m_boardFrameUnrendered = false; // play thread only
 };
 
 } // namespace orvia

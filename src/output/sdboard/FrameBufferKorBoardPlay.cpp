@@ -11,14 +11,10 @@
 
 #include "output/sdboard/FrameBufferKor.h"
 
-#include "gl/CGL.h"
-#include "gl/GLSelect.h"
 #include "output/OutputConsumer.h"
 #include "output/framebuffer/CaptureFrameItem.h"
 #include "output/framebuffer/MemorySrc.h"
 #include "output/framebuffer/OutputKinds.h"
-#include "output/ports/OutputCanvasView.h"
-#include "output/ports/OutputDocument.h"
 #include "output/sdboard/BlixInterface.h"
 #include "output/playout/BoardPlaySchedule.h"
 #include "platform/log/Logger.h"
@@ -52,12 +48,41 @@ uint32_t CFrameBufferKor::GetPlayCaps() const
     return m_boardPlaysByItself ? PlayCap::kPlaysByItself : 0u;
 }
 
-bool CFrameBufferKor::RenderBoardFrame(int32_t frame)
+int32_t CFrameBufferKor::GetMaxPreloadFrames() const
+{
+    if (!m_boardPlaysByItself)
+        return kMaxPreload;
+    const int32_t pool = m_preloadSource ? m_preloadSource->GetTotalFrames() : m_preloadFrames;
+    return std::clamp(pool, kMinPreload, kMaxPreload);
+}
+
+bool CFrameBufferKor::PrepareOutputBuffers(int32_t depth)
+{
+    if (m_preloadSource)
+        m_preloadSource->SetFrameCount(m_preloadSource->GetTotalFrames());
+    m_lastPreloadedFrame = -1;
+    return CSimulatedFrameBuffer::PrepareOutputBuffers(depth);
+}
+
+bool CFrameBufferKor::PreloadFrame(int32_t frame, bool frameScan)
+{
+    (void)frameScan;
+    // Frames after the preload's limit repeat its last one: the board's
+    // play holds a pause itself.
+    if (!m_boardPlaysByItself || !m_preloadSource || frame == m_lastPreloadedFrame)
+        return false;
+    if (!RenderBoardFrame(frame, false))
+        return false;
+    m_lastPreloadedFrame = frame;
+    return true;
+}
+
+bool CFrameBufferKor::RenderBoardFrame(int32_t frame, bool waitForFree)
 {
     SetRenderBusy(true);
     CCaptureFrameItem* item = m_preloadSource->GetFreeFrame();
     // The field writer frees a frame each frame it shows.
-    while (!item && !IsCancelRequested()) {
+    while (!item && waitForFree && !IsCancelRequested()) {
         m_preloadSource->WaitForReturnedFrame(kBoardPlayFreeFrameWaitMs);
         item = m_preloadSource->GetFreeFrame();
     }
@@ -66,18 +91,10 @@ bool CFrameBufferKor::RenderBoardFrame(int32_t frame)
         return false;
     }
     SetCurrentFrame(frame);
-    KeepPlayContextCurrent();
-    if (CGL* gl = GL(ContextTypeCurrent)) {
-        gl->Viewport(0, 0, GetWidth(), GetHeight());
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        RenderCanvasFrame(true, 0, gl, nullptr, false);
+    if (DrawBoardFrame("BLIXCmd")) {
         const uint32_t format = GetPixelFormat() == kFrameFormatBgra ? kFrameFormatBgra : kFrameFormatRgba;
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, GetWidth(), GetHeight(), format, GL_UNSIGNED_BYTE, item->GetPixels());
-    } else if (!m_boardFrameUnrendered) {
-        // The board still gets the frame, and its place in the play.
-        m_boardFrameUnrendered = true;
-        CLogger::Instance().Log(7, "BLIXCmd", "FB%d board play without a render context", GetNumber());
     }
     item->SetFrameNumber(frame);
     m_preloadSource->QueueFrame(item);
@@ -87,15 +104,9 @@ bool CFrameBufferKor::RenderBoardFrame(int32_t frame)
 
 bool CFrameBufferKor::PlayHardware(int32_t startFrame)
 {
-    CSceneGraph* scene = GetScene();
-    if (!scene || !m_interface || !m_preloadSource || !IsPlayContextUsable() || !BeginPlayContext()) {
-        SignalPlayEnd();
-        EndHardwarePlay();
+    if (!BeginBoardPlay(m_interface && m_preloadSource))
         return false;
-    }
-    SetRunning(true);
-    SetHardwareBusy(true);
-    m_boardFrameUnrendered = false;
+    CSceneGraph* scene = GetScene();
     const bool clockDriven = scene->HasTimeDrivenContent(false);
     const bool still = scene->IsStatic(true);
     // A message that does not move is the board's transfer for the play.
@@ -104,10 +115,16 @@ bool CFrameBufferKor::PlayHardware(int32_t startFrame)
         m_interface->SetTransferPlaying(true);
     const CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
     const int32_t cue = startFrame >= 0 ? startFrame : root->GetCueFrame();
+    // A play from the cue starts with the frames its preload rendered
+    // ahead (they wait in the preload source); any other start renders all.
+    int32_t preloaded = startFrame < 0 && IsPreloaded() ? GetPreloadedFrames() : 0;
+    if (preloaded <= 0 || m_lastPreloadedFrame != cue + preloaded - 1) {
+        preloaded = 0;
+        m_preloadSource->SetFrameCount(m_preloadSource->GetTotalFrames());
+    }
+    m_lastPreloadedFrame = -1;
     const int32_t last = still ? cue : std::max(scene->GetMaxEndFrame(), cue);
     BeginPlayAt(cue);
-    EnableScene(kEnableSoftwarePlay, 1, nullptr);
-    SetTransportMode(0);
     scene->UpdateClockTimers(std::max(cue - 1, 0));
 
     CBoardPlaySchedule schedule(GetPauseTable(), GetLoopTable(), cue, last);
@@ -134,7 +151,9 @@ bool CFrameBufferKor::PlayHardware(int32_t startFrame)
                                                                  step.pause->argument});
             }
             SetCueFrame(step.frame);
-            if (!RenderBoardFrame(step.frame))
+            if (preloaded > 0)
+                --preloaded;
+            else if (!RenderBoardFrame(step.frame))
                 break;
             if (!step.repeat || !boardHoldsPause)
                 ++counted;
@@ -151,30 +170,12 @@ bool CFrameBufferKor::PlayHardware(int32_t startFrame)
                             GetNumber(), counted, schedule.GetPauseCount(), schedule.GetRepeatCount());
     // The writer is told how many frames the play drew and shows them all.
     FinishOutput(counted, IsCancelRequested() ? kFinishCancelled : 0u);
-    EndPlayContext();
     scene->UpdateClockTimers(-1);
-
-    const int32_t shown = std::max(m_preloadSource->GetCurrentFrame(), 0);
-    EndTransportPlay();
-    SignalPlayEnd();
-    SetTransportMode(0);
-    if (IsCurrent())
-        SetTransportFrame(shown, true);
-    SetCurrentFrame(started ? shown : cue);
-    SetGlobalCurrentFrame(shown);
-    if (IsCurrent()) {
-        if (IOutputDocument* document = GetOutputDocument())
-            document->SetAnimationLength(0);
-    }
-    SetHardwareBusy(false);
     if (markTransfer)
         m_interface->SetTransferPlaying(false);
-    SetRunning(false);
-    if (IOutputCanvasView* view = GetCanvasView())
-        view->Invalidate();
     ClearOffsets();
-    ClearPreload();
-    EndHardwarePlay();
+    // The output stands where the writer stopped, a play that never started at its cue.
+    FinishBoardPlay(started ? std::max(m_preloadSource->GetCurrentFrame(), 0) : cue);
     return started;
 }
 

@@ -19,6 +19,7 @@
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
+#include "scene/animation/TransformationPlayState.h"
 #include "scene/node/Node.h"
 #include "scene/ports/LightRole.h"
 #include "scene/ports/PluginEvents.h"
@@ -399,7 +400,13 @@ void CSceneGraph::Data::OrderNode(OrderWalk& walk, CNode* node, ZMap& zmap)
 {
     CPrimitive* primitive = node->GetPrimitive();
     double depth = 0.0;
-    const bool draws = node->GetRenderOrderInfo(walk.frame, walk.field, walk.frameBufferFlag, walk.animating,
+    // A node whose play was held (a pause on air) takes its place at the
+    // frame it stands at, as it is drawn, not at the output's frame.
+    const CTransformation* active = node->GetActiveTransformation();
+    const int32_t frame = active && active->GetPlayState().GetTimeBase() != 0
+        ? active->GetStart() + active->ResolveFrame(walk.frame)
+        : walk.frame;
+    const bool draws = node->GetRenderOrderInfo(frame, walk.field, walk.frameBufferFlag, walk.animating,
                                                 walk.playing, walk.onOutput, &depth);
     if (walk.capture) {
         const int32_t category = primitive->GetRenderPassMask();
@@ -407,13 +414,13 @@ void CSceneGraph::Data::OrderNode(OrderWalk& walk, CNode* node, ZMap& zmap)
             return;
         }
     }
-    CAnimationState* state = draws ? node->GetAnimationState(walk.frame, walk.field, false) : nullptr;
+    CAnimationState* state = draws ? node->GetAnimationState(frame, walk.field, false) : nullptr;
     if (!state) {
         return;
     }
     if (walk.eyeSpace) {
         CGL* gl = GL(ContextTypeCurrent);
-        primitive->Transform(state, walk.frame, walk.field, true, true, true, true);
+        primitive->Transform(state, frame, walk.field, true, true, true, true);
         float x = 0.0f;
         float y = 0.0f;
         float z = 0.0f;

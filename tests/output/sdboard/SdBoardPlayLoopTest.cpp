@@ -16,6 +16,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/SimSdBoards.h"
+#include "support/scene/FakePropertyManager.h"
 
 #include <QStringList>
 
@@ -137,6 +138,64 @@ TEST(SdBoardPlayLoop, TheBoardPlaysTheMessageItsLoopsAndPausesByItselfWhenThePro
     EXPECT_FALSE(buffer.IsRunning());
     EXPECT_EQ(buffer.GetCurrentFrame(), 9) << "the output stands at the frame the board shows";
     buffer.Close();
+}
+
+// The SD board counting the frames its preload renders ahead.
+class PreloadCountingKor : public CFrameBufferKor
+{
+public:
+    PreloadCountingKor() : CFrameBufferKor(nullptr, 1, QStringList{"orvia"}) {}
+    bool PreloadFrame(int32_t frame, bool frameScan) override
+    {
+        const bool rendered = CFrameBufferKor::PreloadFrame(frame, frameScan);
+        if (rendered)
+            preloaded.push_back(frame);
+        return rendered;
+    }
+    std::vector<int32_t> preloaded;
+};
+
+TEST(SdBoardPlayLoop, TheBoardsOwnPlayStartsWithTheFramesItsPreloadRenderedAheadAtMostItsPool)
+{
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
+    store.SetDword(QStringLiteral("Preference"), QStringLiteral("BLIX_BOARD_PLAY_LOOP"), 1);
+    SimSdBoards sim(1);
+    PreloadCountingKor buffer;
+    ASSERT_TRUE(buffer.Open(1, 0, 0));
+    store.SetDword(QStringLiteral("Preference"), QStringLiteral("BLIX_BOARD_PLAY_LOOP"), 0);
+    constexpr int32_t kPool = 4;
+    ASSERT_TRUE(buffer.SetPreloadFrames(kPool));
+    EXPECT_EQ(buffer.GetMaxPreloadFrames(), kPool) << "no more ahead than the preload source holds";
+    AddBoardMessage(buffer, 10);
+    // The message asks for twice as many frames ahead as the board holds.
+    orvia::test::FakePropertyManager settings;
+    buffer.GetScene()->SetPropertyManager(&settings);
+    // A message keeps its settings with its global light.
+    ASSERT_GE(buffer.GetScene()->AddLink(orvia::test::MakeLightNode(0, QStringLiteral("Global Light")), nullptr, -1,
+                                         true),
+              0);
+    ASSERT_TRUE(buffer.GetScene()->SetSceneSettingText(QStringLiteral("_Preload"), QStringLiteral("8")));
+    const int32_t last = buffer.GetScene()->GetMaxEndFrame();
+    std::vector<int> everyFrame;
+    for (int frame = 0; frame <= last; ++frame)
+        everyFrame.push_back(frame);
+    SimSdBoards::ClearRecord();
+    ASSERT_TRUE(buffer.Play(false, -1));
+    ASSERT_TRUE(orvia::test::WaitUntil([&] { return !buffer.IsPlaying() && !buffer.IsOutputPlayThreadBusy(); }));
+    EXPECT_EQ(buffer.preloaded, (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(SimSdBoards::ShownFrames(SimSdBoards::Lines(), 0), everyFrame)
+        << "each frame on air once: the play renders from the first frame not preloaded";
+    EXPECT_EQ(buffer.Interface()->GetPlayedFrames(), last + 1);
+    EXPECT_EQ(buffer.GetCurrentFrame(), last);
+    buffer.GetScene()->SetPropertyManager(nullptr);
+
+    // The software loop renders every frame itself: nothing ahead.
+    buffer.Close();
+    PreloadCountingKor software;
+    ASSERT_TRUE(software.Open(1, 0, 0));
+    EXPECT_EQ(software.GetPlayCaps(), 0u);
+    EXPECT_FALSE(software.PreloadFrame(0, false));
+    software.Close();
 }
 
 } // namespace

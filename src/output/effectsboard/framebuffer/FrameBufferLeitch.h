@@ -209,7 +209,6 @@ private:
     bool m_inAnimation = false;   // play thread: from the pre-roll to the end of the play
     bool m_displayStarted = false; // play thread
     bool m_captured = false;
-    bool m_boardFrameUnrendered = false; // play thread: logged once a play
     CFrameBufferLeitch* m_playRightEye = nullptr; // play thread: the stereo partner of this play
     CLtvPixelBuffer* m_stereoBuffer = nullptr;    // receiver thread: the slot being rendered
     bool m_stereoUnrendered = false;              // receiver thread: no render context this play

@@ -19,16 +19,12 @@
 
 #include "output/effectsboard/framebuffer/FrameBufferLeitch.h"
 
-#include "gl/CGL.h"
-#include "gl/GLSelect.h"
 #include "gl/PBufferContext.h"
 #include "output/OutputConsumer.h"
 #include "output/effectsboard/rings/LtvPixelBuffer.h"
 #include "output/framebuffer/OutputKinds.h"
 #include "output/playout/BoardPlaySchedule.h"
 #include "output/playout/PairedOperations.h"
-#include "output/ports/OutputCanvasView.h"
-#include "output/ports/OutputDocument.h"
 #include "platform/log/Logger.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/PluginEvents.h"
@@ -49,7 +45,6 @@ constexpr int32_t kLeitchStartAsks = 2;
 constexpr int32_t kLeitchStartGate = 4;
 // The system event after the display started.
 constexpr int32_t kLeitchEventDisplayStarted = 8;
-constexpr int32_t kLeitchTransportRendering = 3;
 
 } // namespace
 
@@ -92,20 +87,10 @@ bool CFrameBufferLeitch::RenderBoardFrame(int32_t frame, bool moving)
     if (!moving)
         SetTransportMode(0);
     SetCurrentFrame(frame);
-    KeepPlayContextCurrent();
-    CGL* gl = GL(ContextTypeCurrent);
-    if (gl) {
-        gl->Viewport(0, 0, GetWidth(), GetHeight());
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        RenderCanvasFrame(true, 0, gl, nullptr, false);
-    } else if (!m_boardFrameUnrendered) {
-        // The board still gets the frame, and its place in the play.
-        m_boardFrameUnrendered = true;
-        CLogger::Instance().Log(7, "Pipeline", "FB%d board play without a render context", GetNumber());
-    }
+    const bool drawn = DrawBoardFrame("Pipeline");
     SetRenderBusy(false);
     // Read back from the play's context, as the board takes it.
-    const bool put = PutAnimateFrame(*renderer, buffer, nullptr, frame, gl != nullptr);
+    const bool put = PutAnimateFrame(*renderer, buffer, nullptr, frame, drawn);
     if (put)
         ++m_queuedThisPlay;
     SendToRightEye(m_playRightEye, CPairedOperations::kEndFrame, static_cast<uintptr_t>(frame));
@@ -114,16 +99,10 @@ bool CFrameBufferLeitch::RenderBoardFrame(int32_t frame, bool moving)
 
 bool CFrameBufferLeitch::PlayHardware(int32_t startFrame)
 {
-    CSceneGraph* scene = GetScene();
     CLeitchRenderer* renderer = Renderer();
-    if (!scene || !renderer || !IsPlayContextUsable() || !BeginPlayContext()) {
-        SignalPlayEnd();
-        EndHardwarePlay();
+    if (!BeginBoardPlay(renderer != nullptr))
         return false;
-    }
-    SetRunning(true);
-    SetHardwareBusy(true);
-    m_boardFrameUnrendered = false;
+    CSceneGraph* scene = GetScene();
     const bool still = scene->IsStatic(true);
     // Clock-driven content runs on while its frame is queued: the display
     // starts behind a second frame.
@@ -139,8 +118,6 @@ bool CFrameBufferLeitch::PlayHardware(int32_t startFrame)
     SendToRightEye(m_playRightEye, CPairedOperations::kBeginPlay, static_cast<uintptr_t>(m_preroll));
     const int32_t first = startFrame >= 0 ? startFrame : cue + (preloaded ? GetPreloadedFrames() : 0);
     BeginPlayAt(cue);
-    EnableScene(kEnableSoftwarePlay, 1, nullptr);
-    SetTransportMode(0);
     ApplyFrameToScene(scene);
     scene->UpdateClockTimers(std::max(first - 1, 0));
 
@@ -217,27 +194,9 @@ bool CFrameBufferLeitch::PlayHardware(int32_t startFrame)
         CLogger::Instance().Log(3, "FB", "FB%d: the play ended before the pipeline was idle", GetNumber());
     m_inAnimation = false;
     m_displayStarted = false;
-    EndPlayContext();
     ShowStatus(QString());
-    EndTransportPlay();
-    SignalPlayEnd();
-    SetTransportMode(0);
     // The output stands at the last frame, an aborted play where the board stopped.
-    const int32_t shown = !startedUp ? cue : IsCancelRequested() ? std::clamp(m_lastOnAir.load(), cue, last) : last;
-    if (IsCurrent())
-        SetTransportFrame(shown, true);
-    SetCurrentFrame(shown);
-    SetGlobalCurrentFrame(shown);
-    if (IsCurrent()) {
-        if (IOutputDocument* document = GetOutputDocument())
-            document->SetAnimationLength(0);
-    }
-    SetHardwareBusy(false);
-    SetRunning(false);
-    if (IOutputCanvasView* view = GetCanvasView())
-        view->Invalidate();
-    ClearPreload();
-    EndHardwarePlay();
+    FinishBoardPlay(!startedUp ? cue : IsCancelRequested() ? std::clamp(m_lastOnAir.load(), cue, last) : last);
     return true;
 }
 
