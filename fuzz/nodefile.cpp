@@ -9,7 +9,8 @@
 // programs' own (SceneFuzzSections.h). Checked besides crashes:
 // - a file refused before the read throws CArchiveException: a newer version
 //   (badSchema) or a file too short for its version word;
-// - a read that fails answers false, the nodes read before the failure stay;
+// - a read that fails answers false and leaves no node in the scene (the
+//   nodes read before the failure are taken out again);
 // - no loaded node is its own ancestor;
 // - the nodes of an accepted file, once their top-level nodes are timeline
 //   nodes, export again as a node file (CSceneGraph::StoreNodesToArchive),
@@ -152,6 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckNoCycles(scene);
     if (loaded) {
         CheckExportReadsBack(scene);
+    } else if (CountNodes(scene) != 0) {
+        Fail("a node file that failed to read left %d nodes in the scene", CountNodes(scene));
     }
     return 0;
 }

@@ -584,6 +584,11 @@ private:
     void OnFilePrint();
     bool CreateKeyframeGraphWindow();
     void OpenSavedEditingWindows();
+    // A fresh profile's first start: the scene graph, scene tree and
+    // timeline open, unless the environment setting below is "0".
+    void OpenFirstStartEditingWindows();
+    static constexpr const char* kFirstStartWindowsSetting = "ORVIA_FIRST_START_WINDOWS";
+    static bool ShowsFirstStartWindows();
     // The layout restore after a profile load and the editing windows
     // around a read, as services (OrviaAppLayoutRestore.cpp).
     void InstallLayoutRestore(bool on);

@@ -24,6 +24,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
 // Both parameters of the layout message: take the saved place.
@@ -114,11 +117,19 @@ void COrviaApp::SendLayoutRestored(QWidget& window)
 // in the order the canvas document makes its windows: scene graph, scene
 // tree, keyframe graph, timeline; each takes its saved place. A window
 // whose saved state is hidden stays closed and its switch off. A fresh
-// profile has nothing saved: its windows open on their Window menu items.
+// profile has nothing saved: the first start shows the scene graph, the
+// scene tree and the timeline in their default places, unless the
+// environment's ORVIA_FIRST_START_WINDOWS is "0" (test programs, which all
+// start on a fresh profile, set it so; the keyframe graph waits for its
+// Window menu item).
 void COrviaApp::OpenSavedEditingWindows()
 {
-    if (m_freshProfile || m_uiHidden || !m_mainFrame || !m_document)
+    if (m_uiHidden || !m_mainFrame || !m_document)
         return;
+    if (m_freshProfile) {
+        OpenFirstStartEditingWindows();
+        return;
+    }
     struct SavedWindow
     {
         const char* key;
@@ -138,6 +149,27 @@ void COrviaApp::OpenSavedEditingWindows()
             *window.shown = (this->*window.create)();
     }
     // The canvas stays the active child window.
+    if (canvas && canvas->mdiArea())
+        canvas->mdiArea()->setActiveSubWindow(canvas);
+}
+
+bool COrviaApp::ShowsFirstStartWindows()
+{
+    const char* setting = std::getenv(kFirstStartWindowsSetting);
+    return !setting || std::strcmp(setting, "0") != 0;
+}
+
+void COrviaApp::OpenFirstStartEditingWindows()
+{
+    m_shown.keyframeGraph = false;
+    if (!ShowsFirstStartWindows()) {
+        m_shown.sceneGraph = m_shown.sceneTree = m_shown.timeline = false;
+        return;
+    }
+    QMdiSubWindow* canvas = m_mainFrame->GetCanvasFrame();
+    m_shown.sceneGraph = CreateSceneGraphWindow();
+    m_shown.sceneTree = CreateSceneTreeWindow();
+    m_shown.timeline = CreateTimelineWindow();
     if (canvas && canvas->mdiArea())
         canvas->mdiArea()->setActiveSubWindow(canvas);
 }

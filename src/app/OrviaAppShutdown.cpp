@@ -451,6 +451,7 @@ void COrviaApp::ShutdownClipDevices()
         return;
     orvia::InstallService<orvia::IClipDevices>(nullptr);
     orvia::InstallService<orvia::IAudioHardware>(nullptr);
+    orvia::InstallService<orvia::IRendererConfiguration>(nullptr);
     orvia::InstallService<orvia::devices::CGlobalGpiControl>(nullptr);
     // The pauses' waits on the Zarn boards end before the boards close.
     if (m_gpi)

@@ -1119,6 +1119,8 @@ void COrviaApp::StartMacrosAndDevices()
         [device = audioOutput.toStdString()] { return orvia::MakeAlsaPcmSinkFor(device); });
     orvia::InstallService<orvia::IClipDevices>(&m_clipDevices->Service());
     orvia::InstallService<orvia::IAudioHardware>(m_clipDevices.get());
+    // The renderer boards' configuration as user profiles store and load it.
+    orvia::InstallService<orvia::IRendererConfiguration>(m_clipDevices.get());
     // The clip server: its DDR for the configuration dialog, its stills for the 2D images.
     orvia::InstallService<orvia::devices::CClipServerDdrHardware>(&m_clipDevices->ClipServerDdr());
     orvia::InstallService<orvia::IStillStoreOpener>(&m_clipDevices->StillOpener());

@@ -3,6 +3,8 @@
 #include "devices/AllHardware.h"
 #include "devices/DeviceNames.h"
 #include "devices/DeviceRegistry.h"
+#include "mainframe/MainFrame.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/primitive/ClipData.h"
 
 namespace orvia::devices {
@@ -186,11 +188,18 @@ HRESULT CClipDevicePlays::LoadInternalPlayer(const CClipData& clip)
     return E_NOINTERFACE;
 }
 
+// The main frame keeps what each player channel was last given; the clip
+// asking is recorded there in the same step.
 bool CClipDevicePlays::IsInPlayerChannel(const CClipData& clip, int32_t channel)
 {
-    (void)clip;
-    (void)channel;
-    return false;
+    CMainFrame* frame = Service<CMainFrame>();
+    return frame && frame->IsSameLoopingClip(&clip, channel, true);
+}
+
+void CClipDevicePlays::ForgetLastCuedClip()
+{
+    if (CMainFrame* frame = Service<CMainFrame>())
+        frame->IsSameLoopingClip(nullptr, 0, true);
 }
 
 bool CClipDevicePlays::IsServerPlaying()

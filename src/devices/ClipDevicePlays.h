@@ -49,6 +49,10 @@ public:
     void PrepareServer() override;
     void SetServerInPoint(int32_t inPoint) override;
 
+    // The main frame forgets the clip it kept for the board's player: the
+    // clip control panel put another one there or stopped it.
+    void ForgetLastCuedClip();
+
     ClipLoadStatus GetLoadStatus() const { return m_loadStatus.load(); }
     void SetLoadStatus(ClipLoadStatus status) { m_loadStatus.store(status); }
 

@@ -5,6 +5,7 @@
 #include "devices/DeviceRegistry.h"
 #include "devices/audio/AudioHardwareSolvaneHD.h"
 #include "devices/audio/AudioPlaybackDevice.h"
+#include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <utility>
@@ -51,6 +52,20 @@ IClipFileChooser* CClipDeviceSet::KeepFileChooser(std::unique_ptr<IClipFileChoos
 void CClipDeviceSet::Stop()
 {
     m_audio->Stop(0);
+}
+
+void CClipDeviceSet::StoreConfiguration()
+{
+    if (!m_shutDown)
+        m_zarn->LoadSettings(false);
+}
+
+void CClipDeviceSet::ReloadConfiguration()
+{
+    if (m_shutDown)
+        return;
+    const bool open = m_zarn->ReloadSettings();
+    CLogger::Instance().Log(1, "Main", "Renderer board configuration reloaded%s", open ? "" : " (no board open)");
 }
 
 int32_t CClipDeviceSet::Initialize()

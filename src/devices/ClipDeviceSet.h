@@ -13,6 +13,7 @@
 #include "devices/audio/AudioHWThread.h"
 #include "devices/zarn/GlobalGpiControl.h"
 #include "mainframe/ports/AudioHardware.h"
+#include "mainframe/ports/RendererConfiguration.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +33,7 @@ class CDeviceRegistry;
 class CZarnHardware;
 class IClipFileChooser;
 
-class CClipDeviceSet final : public IAudioHardware
+class CClipDeviceSet final : public IAudioHardware, public IRendererConfiguration
 {
 public:
     // The board clip player and the renderer decks get this long to stop.
@@ -67,6 +68,10 @@ public:
 
     // Stops the sound the audio device plays (port 0).
     void Stop() override;
+
+    // The Zarn boards' configuration, as a user profile stores and loads it.
+    void StoreConfiguration() override;
+    void ReloadConfiguration() override;
 
     // Starts the devices that are not running; the number started.
     int32_t Initialize();

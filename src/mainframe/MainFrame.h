@@ -44,6 +44,7 @@
 #include "document/ports/SelectionStatus.h"
 #include "document/ports/TemplateDataRecorder.h"
 #include "gl/CS.h"
+#include "mainframe/LoopingClipRecord.h"
 #include "output/manager/HardwareSettingsRecord.h"
 #include "output/ports/MainFrameOutputFlag.h"
 #include "platform/messaging/WindowMessages.h"
@@ -69,6 +70,7 @@
 
 class CRegistryStore;
 class ROVUColorGradient;
+class CClipData;
 class CSceneGraph;
 class CPrimitive;
 class CWindow2D;
@@ -641,6 +643,10 @@ public:
     // Stops the selected node's clip on its device (ID_STOP_CLIP); false
     // without a selected clip or when the device refuses.
     bool StopSelectedClip();
+    // The clip each internal player channel was last given (CLoopingClipRecord::IsSame):
+    // true when `clip` loops and `channel` holds it already; `update` records it there.
+    // Without a clip the record of channel 0 is forgotten.
+    bool IsSameLoopingClip(const CClipData* clip, int32_t channel, bool update);
     // Whether an output command is enabled: "Capture a frame of video"
     // (ID_VIDEO_CAPTURE), "Edit scene on output" (ID_EDIT_SCENE_ON_OUTPUT), "Send scene to output"
     // (ID_SEND_SCENE_TO_OUTPUT), "Swap output channels" (ID_SWAP_OUTPUT_CHANNELS) and "Edit FB1" to "Edit FB4"
@@ -1301,6 +1307,9 @@ private:
 
     // The custom font editors opened, in opening order.
     std::vector<std::unique_ptr<CCustomFontEditor>> m_fontEditors;
+
+    // The clip each internal player channel was last given by a clip's load.
+    CLoopingClipRecord m_loopingClips;
 
     // Last: destroyed first, so that no message reaches a half-destroyed frame.
     MessageReceiver m_receiver;

@@ -1,4 +1,5 @@
-// CMainFrame: the load options of the selected clip, and its stop.
+// CMainFrame: the load options of the selected clip, its stop, and the
+// record of the clip each internal player channel was last given.
 
 #include "mainframe/MainFrame.h"
 
@@ -18,6 +19,11 @@ CClipPrimitive* ClipOptionsSelectedClip(CTimelineDoc* document)
 }
 
 } // namespace
+
+bool CMainFrame::IsSameLoopingClip(const CClipData* clip, int32_t channel, bool update)
+{
+    return m_loopingClips.IsSame(clip, channel, update);
+}
 
 bool CMainFrame::StopSelectedClip()
 {

@@ -15,6 +15,8 @@ void CMainFrameOutputStatus::OnOutputErased(int32_t number)
     IFrameBufferManager* channels = document ? document->GetFrameBufferMgr() : nullptr;
     auto* buffer = channels ? dynamic_cast<CFrameBuffer*>(channels->GetFrameBuffer(number)) : nullptr;
     m_frame.PostFBViewUpdate(buffer, CMainFrame::kFBViewCleared);
+    // Whatever clip the board ran is off it now.
+    m_frame.IsSameLoopingClip(nullptr, 0, true);
 }
 
 void CMainFrameOutputStatus::OnAllOutputsErased()

@@ -12,6 +12,7 @@
 #include "gl/WGLWnd.h"
 #include "mainframe/ports/OutputControl.h"
 #include "mainframe/ports/ProfileWindow.h"
+#include "mainframe/ports/RendererConfiguration.h"
 #include "mainframe/ports/WindowLayoutRestore.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "output/manager/OutputStartupServices.h"
@@ -117,6 +118,9 @@ void CMainFrame::ReloadProfileSettings(IProfileWindow* window)
         manager->ReadBoardConfigs();
         COutputStartupServices(*manager).LoadDefaultCutEffects(true, -1);
     }
+    // The renderer boards take the profile's ports, GPIs and time-code mode.
+    if (IRendererConfiguration* renderer = Service<IRendererConfiguration>())
+        renderer->ReloadConfiguration();
     FireEventEx(kProfileLoadedEvent, buffers ? buffers->GetCurrentNumber() : 0);
 }
 
@@ -150,6 +154,8 @@ bool CMainFrame::OnStoreConfig(const QString& path, IProfileWindow* window)
     // only when it goes).
     CPaletteRegistry(m_store).ProcessAllPalettes(*m_palettes, false);
     SaveOutputWindowPlaces();
+    if (IRendererConfiguration* renderer = Service<IRendererConfiguration>())
+        renderer->StoreConfiguration();
     std::string error;
     const bool written = IsHiveProfile(path) ? m_store.ExportHive(path.toStdString(), &error)
                                              : m_store.ExportKey(QString(), path.toStdString(), &error);

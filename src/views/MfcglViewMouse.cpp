@@ -795,10 +795,9 @@ void CMfcglView::Data::PaintMarquee(QPainter& painter)
                       canvasRect.top() + point.y() * canvasRect.height() / canvas.height());
     };
     const QRect shown(toView(band.topLeft()), toView(band.bottomRight()));
+    // A green outline, as the band has always shown on the canvas.
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::white, 1));
-    painter.drawRect(shown);
-    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.setPen(QPen(QColor(0, 255, 0), 1));
     painter.drawRect(shown);
 }
 

@@ -18,6 +18,7 @@
 #include "scene/node/Node.h"
 #include "support/ProgramArguments.h"
 #include "ui/controls/TimeCode.h"
+#include "scene/ports/ClipDevices.h"
 #include "scene/primitive/ClipData.h"
 #include "scene/primitive/ClipPrimitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -96,8 +97,19 @@ TEST(OrviaAppClipPanel, ThePanelPlaysADeckSavesRecallsAndAddsTheClipToTheCanvas)
         QCoreApplication::processEvents();
         return SimZarnBoards::DeckFrame(0, 0) > 3;
     }));
+    // A looping clip a message gave the board's player is recorded there
+    // through the clip devices' service; the panel's stop forgets it.
+    orvia::IClipDevices* clipDevices = orvia::Service<orvia::IClipDevices>();
+    ASSERT_NE(clipDevices, nullptr);
+    CClipData looping;
+    looping.SetDeviceName(CClipData::kBoardPlayerDevice);
+    looping.SetClipName("Open.avi");
+    looping.SetLoop(true);
+    EXPECT_FALSE(clipDevices->IsInPlayerChannel(looping, 0));
+    EXPECT_TRUE(clipDevices->IsInPlayerChannel(looping, 0)) << "the channel holds it since the first load";
     panel->OnStop();
     EXPECT_NE(SimZarnBoards::DeckMode(0, 0), kClipPanelDeckPlaying);
+    EXPECT_FALSE(clipDevices->IsInPlayerChannel(looping, 0)) << "the panel's stop forgot it";
 
     // "Con&figure" on a deck opens the hardware sheet on its deck-port page;
     // its "Timecode" page sets the main frame's time-code source and
@@ -144,8 +156,10 @@ TEST(OrviaAppClipPanel, ThePanelPlaysADeckSavesRecallsAndAddsTheClipToTheCanvas)
     EXPECT_EQ(saved.GetClipName(), "tape");
     EXPECT_EQ(saved.GetPort(), 1);
     panel->SetClipId(QStringLiteral("other"));
+    ASSERT_TRUE(clipDevices->IsInPlayerChannel(looping, 0));
     ASSERT_TRUE(panel->RecallFromFile(path));
     EXPECT_EQ(panel->Clip(), saved);
+    EXPECT_FALSE(clipDevices->IsInPlayerChannel(looping, 0)) << "the recall put another clip on the device";
 
     // "TLine &Add": the decks have no timeline of their own.
     CSceneGraph* scene = view->GetCurrentScene();

@@ -188,7 +188,7 @@ TEST(OrviaAppNodeFiles, ExportNodesThenImportThemIntoAnotherMessage)
         const int32_t before = document->GetCurrentScene()->NodeCount();
         EXPECT_FALSE(frame->ImportNodeObjects(damaged));
         EXPECT_FALSE(frame->ImportNodeObjects(QString::fromStdString(folder.file("missing.orn"))));
-        EXPECT_LE(document->GetCurrentScene()->NodeCount(), before + 1);
+        EXPECT_EQ(document->GetCurrentScene()->NodeCount(), before);
     }
     app.ExitInstance();
 }

@@ -273,6 +273,43 @@ TEST_F(SavedEditingWindowsAtStartup, TheWindowsShownAtTheLastExitOpenAgain)
     EXPECT_FALSE(m_app->GetSceneGraphFrame()->isVisible());
 }
 
+// A fresh profile's first start shows the scene graph, the scene tree and
+// the timeline beside the canvas, which stays the active window; the
+// keyframe graph waits for its Window menu item.
+class FirstStartEditingWindows : public WindowLayoutProfile
+{
+protected:
+    void PrepareStore() override { ::setenv("ORVIA_FIRST_START_WINDOWS", "1", 1); }
+    void TearDown() override
+    {
+        WindowLayoutProfile::TearDown();
+        ::setenv("ORVIA_FIRST_START_WINDOWS", "0", 1);
+    }
+};
+
+TEST_F(FirstStartEditingWindows, AFreshProfileShowsTheSceneWindowsAndTheTimeline)
+{
+    ASSERT_TRUE(m_app->IsFreshProfile());
+    for (QMdiSubWindow* frame : {m_app->GetSceneGraphFrame(), m_app->GetSceneTreeFrame(), m_app->GetTimelineFrame()}) {
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->isVisible());
+    }
+    EXPECT_EQ(m_app->GetKeyframeGraphFrame(), nullptr);
+    for (const uint32_t command :
+         {orvia::cmd::ID_WINDOW_SCENE_GRAPH, orvia::cmd::ID_WINDOW_SCENE_TREE, orvia::cmd::ID_WINDOW_TIMELINE}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(m_app->OnUpdateCommand(command), (orvia::CommandUpdate{true, true}));
+    }
+    EXPECT_EQ(m_app->OnUpdateCommand(orvia::cmd::ID_WINDOW_KEYFRAME_GRAPH), (orvia::CommandUpdate{true, false}));
+    QMdiSubWindow* canvas = m_window->GetCanvasFrame();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(canvas->mdiArea(), nullptr);
+    EXPECT_EQ(canvas->mdiArea()->activeSubWindow(), canvas);
+    // The toggles hide what the first start opened.
+    ASSERT_TRUE(orvia::test::PickMenuItem(*m_window, orvia::cmd::ID_WINDOW_SCENE_TREE));
+    EXPECT_FALSE(m_app->GetSceneTreeFrame()->isVisible());
+}
+
 // A read into a named frame buffer leaves the operator's windows as they
 // were: the timeline the operator has open stays open, the scene graph the
 // operator keeps off is not made.

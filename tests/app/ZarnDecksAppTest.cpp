@@ -3,13 +3,17 @@
 // device name nobody has) cues and plays the deck behind the board's first
 // port through the clip's own calls; a pause's GPI output reaches the board
 // and a pause's GPI input is armed on it and ends with the board's input;
-// the renderer-hardware service is installed; shutdown closes the board.
+// the renderer-hardware service is installed; shutdown closes the board. A
+// stored user profile holds the decks the boards run, and a loaded one
+// brings its own decks onto the running boards.
 
 #include "app/OrviaApp.h"
 
 #include "devices/ZarnTestBoards.h"
 #include "devices/ClipDeviceSet.h"
 #include "devices/zarn/GlobalGpiControl.h"
+#include "mainframe/MainFrame.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/ClipDevices.h"
 #include "scene/ports/PauseGpi.h"
@@ -18,6 +22,7 @@
 #include "ui/ports/RendererHardware.h"
 
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <QCoreApplication>
 
@@ -110,6 +115,52 @@ TEST(OrviaAppZarnDecks, AClipOnDeckOnePlaysTheDeckAndPausesAndGlobalGpisUseTheBo
     }
     EXPECT_EQ(orvia::Service<orvia::ui::IRendererHardware>(), nullptr);
     EXPECT_FALSE(SimZarnBoards::Loaded());
+}
+
+TEST(OrviaAppZarnDecks, AUserProfileKeepsTheDecksTheBoardsRunAndALoadedOneBringsItsOwn)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    orvia::test::ProgramArguments commandLine{"--headless"};
+    orvia::test::LogCapture log;
+    orvia::test::TempDir dir;
+    orvia::test::WriteZarnConfig({1}, {});
+    SimZarnBoards sim(1);
+    {
+        COrviaApp app(commandLine.Count(), commandLine.Values());
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_TRUE(SimZarnBoards::Loaded());
+        orvia::CMainFrame* frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        const auto online = [](int32_t deck) {
+            CClipData clip;
+            clip.SetDeviceName(CClipData::kRendererDevice);
+            clip.SetClip(deck, "", 0, -1, 0);
+            return clip.IsPortOnline();
+        };
+        ASSERT_TRUE(online(1));
+        ASSERT_FALSE(online(2));
+
+        // The store holds other decks than the boards run: a stored profile
+        // takes the running ones.
+        orvia::test::WriteZarnConfig({2}, {});
+        const QString running = QString::fromStdString(dir.file("running.reg"));
+        ASSERT_TRUE(frame->OnStoreConfig(running, nullptr));
+        // A profile made elsewhere, with deck 2.
+        orvia::test::WriteZarnConfig({2}, {});
+        const std::string other = dir.file("deck2.reg");
+        ASSERT_TRUE(orvia::ServiceOrDefault<CRegistryStore>().ExportKey(QString(), other));
+
+        ASSERT_TRUE(frame->LoadUserProfile(QString::fromStdString(other), nullptr));
+        EXPECT_TRUE(online(2)) << "the loaded profile's deck runs";
+        EXPECT_FALSE(online(1));
+        EXPECT_EQ(log.Count("Main", "Renderer board configuration reloaded"), 1u);
+
+        ASSERT_TRUE(frame->LoadUserProfile(running, nullptr));
+        EXPECT_TRUE(online(1)) << "the stored profile kept the deck that ran";
+        EXPECT_FALSE(online(2));
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace orvia::test {
 namespace {
@@ -44,6 +46,17 @@ public:
 class NodeClipboardTest : public CanvasDocumentTest
 {
 protected:
+    // N1 and N3 selected and written as a node file.
+    bool WritePairNodeFile(const QString& path)
+    {
+        m_doc->SelectNodes({m_nodes[1], m_nodes[3]});
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        const bool written = m_doc->WriteNodes(ar, false);
+        ar.Close();
+        return written;
+    }
+
     int CountNamed(const std::string& name)
     {
         int count = 0;
@@ -105,13 +118,7 @@ TEST_F(NodeClipboardTest, ANodeFileOpenedByNameAddsItsNodesToTheCanvas)
 {
     TempDir dir;
     const QString path = QString::fromStdString(dir.file("pair.orn"));
-    m_doc->SelectNodes({m_nodes[1], m_nodes[3]});
-    {
-        CFile file(path, CFile::modeCreate | CFile::modeWrite);
-        CArchive ar(&file, CArchive::store);
-        ASSERT_TRUE(m_doc->WriteNodes(ar, false));
-        ar.Close();
-    }
+    ASSERT_TRUE(WritePairNodeFile(path));
     const int32_t before = m_scene->NodeCount();
     ASSERT_TRUE(m_doc->ImportNodeFile(path));
     EXPECT_EQ(m_scene->NodeCount(), before + 2);
@@ -128,6 +135,30 @@ TEST_F(NodeClipboardTest, ANodeFileOpenedByNameAddsItsNodesToTheCanvas)
         EXPECT_FALSE(m_doc->ImportNodeFile(QString::fromStdString(bad)));
         EXPECT_EQ(m_scene->NodeCount(), before + 2);
     }
+}
+
+TEST_F(NodeClipboardTest, ANodeFileCutShortInItsLastNodeMergesNoneOfItsNodes)
+{
+    TempDir dir;
+    const QString path = QString::fromStdString(dir.file("pair.orn"));
+    ASSERT_TRUE(WritePairNodeFile(path));
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 16u);
+    const int32_t before = m_scene->NodeCount();
+    const int namedBefore = CountNamed("N1");
+    // The first node's record is whole; the second ends early.
+    for (const std::size_t cut : {whole.size() - 4, whole.size() - 1}) {
+        SCOPED_TRACE(cut);
+        const std::string damaged = dir.file("cut.orn");
+        std::ofstream(damaged, std::ios::binary | std::ios::trunc).write(whole.data(), static_cast<std::streamsize>(cut));
+        EXPECT_FALSE(m_doc->ImportNodeFile(QString::fromStdString(damaged)));
+        EXPECT_EQ(m_scene->NodeCount(), before);
+        EXPECT_EQ(CountNamed("N1"), namedBefore);
+    }
+    // The whole file still merges both afterwards.
+    ASSERT_TRUE(m_doc->ImportNodeFile(path));
+    EXPECT_EQ(m_scene->NodeCount(), before + 2);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "mainframe/MainFrameOutputStatus.h"
 #include "mainframe/ports/FrameBufferStatusView.h"
 
+#include "scene/primitive/ClipData.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -102,10 +104,19 @@ TEST_F(OutputViewsTest, AnOutputTheDocumentErasesShowsAsClearedInItsRow)
     CMainFrameOutputStatus status(*frame);
     ScopedService<IOutputEraseStatus> statusService(&status);
 
+    // The looping clip the board's player runs is off it after the erase.
+    CClipData looping;
+    looping.SetDeviceName(CClipData::kBoardPlayerDevice);
+    looping.SetClipName("Open.avi");
+    looping.SetLoop(true);
+    frame->IsSameLoopingClip(&looping, 0, true);
+    ASSERT_TRUE(frame->IsSameLoopingClip(&looping, 0, false));
+
     ASSERT_TRUE(document->OnCommand(cmd::ID_ERASE_ACTIVE_OUTPUT));
     EXPECT_EQ(channels.erased, std::vector<int32_t>{1});
     ASSERT_EQ(view.changes.size(), 1u);
     EXPECT_EQ(view.changes[0], std::make_pair(1, CMainFrame::kFBViewCleared));
+    EXPECT_FALSE(frame->IsSameLoopingClip(&looping, 0, false));
     // Erasing every output (the editor's Erase with "Frame Buffers") shows
     // every buffer's row cleared, the output's among them.
     ASSERT_TRUE(document->OnCommand(cmd::ID_ERASE_ALL_OUTPUTS));

@@ -5,7 +5,8 @@
 // programs a test starts inherit all of them. The shared-memory blocks of
 // test programs that were killed are swept at the start, and the program's
 // own at its end. The software renderer draws with the program's default
-// number of threads, and compiles its code without optimizing it.
+// number of threads, and compiles its code without optimizing it. A fresh
+// profile's first start opens none of the editing windows.
 
 #include "app/SoftwareRendererThreads.h"
 #include "support/IpcBlockSweep.h"
@@ -52,6 +53,9 @@ int main(int argc, char** argv)
     setenv("TEMP", (root + "/tmp").c_str(), 1);
     setenv("ORVIA_REGISTRY", (root + "/config/registry.reg").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Every test program starts on a fresh profile: its first start keeps
+    // to the canvas unless a test asks for the first start's windows.
+    setenv("ORVIA_FIRST_START_WINDOWS", "0", 1);
     // The program's default number of software renderer drawing threads
     // (none); a run that sets LP_NUM_THREADS keeps its own.
     setenv("LP_NUM_THREADS", std::to_string(orvia::kDefaultSoftwareRendererThreads).c_str(), 0);

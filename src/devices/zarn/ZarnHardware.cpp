@@ -348,6 +348,15 @@ bool CZarnHardware::Shutdown(int32_t timeLimitMs)
     if (s.closed.load())
         return true;
     LoadSettings(false);
+    CloseBoards();
+    return true;
+}
+
+// Disconnects every port, GPI and time-code reader and closes the boards,
+// without storing the settings.
+void CZarnHardware::CloseBoards()
+{
+    ZarnHardwareState& s = *m_state;
     for (int32_t board = 0; board < kBoards; ++board) {
         ZarnBoardRecord& record = s.boards[static_cast<size_t>(board)];
         if (!record.present)
@@ -366,7 +375,17 @@ bool CZarnHardware::Shutdown(int32_t timeLimitMs)
     s.closed.store(true);
     s.timeCodeBoard = -1;
     s.library.Unload();
-    return true;
+}
+
+bool CZarnHardware::ReloadSettings()
+{
+    if (IsClosed()) {
+        LoadSettings(true);
+        return false;
+    }
+    CloseBoards();
+    LoadSettings(true);
+    return OpenBoards();
 }
 
 bool CZarnHardware::Restart(bool reloadSettings)

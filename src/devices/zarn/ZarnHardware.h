@@ -154,6 +154,11 @@ public:
     bool OpenBoards();
     // Shutdown, the settings read again when asked, the boards opened.
     bool Restart(bool reloadSettings);
+    // The settings as the store holds them now (a loaded profile's): the
+    // boards close without storing what ran, the settings are read and
+    // the boards open with the ports and GPIs they allocate. While closed
+    // only the settings are read (and the answer is false).
+    bool ReloadSettings();
     // true loads the settings ("Zarn Config"): true when all six values
     // were there and whole; false saves them (and answers false).
     bool LoadSettings(bool load);
@@ -207,6 +212,7 @@ private:
 
     // Discovery of ports and GPIs.
     void Discover();
+    void CloseBoards();
     // Marks every channel changed, then configures the allocated ones and
     // frees or disconnects the others; true when every step succeeded.
     bool ApplyChannels(ZarnChannelTable table, int32_t perBoard, const std::function<bool(int32_t, int32_t)>& configure,

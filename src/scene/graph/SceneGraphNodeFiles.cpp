@@ -10,10 +10,14 @@
 #include "platform/archive/File.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
+#include "scene/node/Node.h"
 #include "scene/safety/CaughtException.h"
 #include "scene/ports/PluginEvents.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/ports/SceneOutput.h"
+
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -50,13 +54,60 @@ private:
     orvia::ISceneDocument* m_document;
 };
 
+// The nodes a scene held before an import, so that an import that fails
+// partway can take out again every node it added.
+class ImportRollback
+{
+public:
+    explicit ImportRollback(const CSceneGraph& scene)
+    {
+        for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node)) {
+            m_before.insert(node);
+        }
+    }
+
+    // Takes every node the failed import added out of the scene, topmost
+    // first with its children; answers how many trees went.
+    int32_t Undo(CSceneGraph& scene, orvia::ISceneDocument* document) const
+    {
+        std::vector<CNode*> added;
+        for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node)) {
+            if (m_before.count(node) == 0) {
+                added.push_back(node);
+            }
+        }
+        const std::unordered_set<const CNode*> addedSet(added.begin(), added.end());
+        std::vector<CNode*> tops;
+        for (CNode* node : added) {
+            if (addedSet.count(node->GetParent()) == 0) {
+                tops.push_back(node);
+            }
+        }
+        for (CNode* node : tops) {
+            if (!scene.ContainsNode(node)) {
+                continue;
+            }
+            if (document) {
+                document->UpdateAllViews(orvia::ISceneDocument::kHintNodeRemoved, node);
+            }
+            scene.RemoveTimelineNode(node);
+            scene.RemoveNode(node, true, false);
+        }
+        return static_cast<int32_t>(tops.size());
+    }
+
+private:
+    std::unordered_set<const CNode*> m_before;
+};
+
 } // namespace
 
 // Reads the nodes of a paste or a node file into the scene through the
 // node-tree stream, with the plug-in events around it, and closes the
 // archive. A node-file version above 2 throws the archive's bad-schema
 // exception before anything else happens; a failing read is logged and
-// answers false (the nodes read before the failure stay).
+// answers false, and the nodes read before the failure are taken out
+// again: a damaged file or paste merges nothing.
 bool CSceneGraph::LoadNodesFromArchive(CArchive& ar, uint32_t flags)
 {
     const bool clipboard = (flags & kFromClipboard) != 0;
@@ -88,11 +139,16 @@ bool CSceneGraph::LoadNodesFromArchive(CArchive& ar, uint32_t flags)
         // The host context leaves this thread while the stream is read: the
         // loaders borrow the contexts they need.
         GL(ContextTypeWin)->MakeCurrent(nullptr, nullptr);
+        const ImportRollback rollback(*this);
         try {
             SerializeScene(ar, document, false, !fileName.isEmpty(), true, clipboard && !nodeFile ? 1 : 2);
             loaded = true;
         } catch (...) {
             orvia::LogCaughtSceneException("Main", "CSceneGraph::LoadNodesFromArchive caught exception");
+            const int32_t undone = rollback.Undo(*this, document);
+            if (undone > 0) {
+                CLogger::Instance().Log(7, "Scene", "Damaged node stream: %d imported trees taken out again", undone);
+            }
         }
     }
     try {

@@ -254,6 +254,7 @@ bool CClipFileView::RecallFromFile(const QString& path)
         s.device->Load(s.selectedPort, s.clipId.toStdString(), orvia::devices::MakeClipFlags(s.audio, s.video, false),
                        0, 0, 0, s.keyDelay, s.audioDelay);
     }
+    s.ForgetLastCuedClip();
     s.SetLoadStatus(orvia::devices::ClipLoadStatus::PanelLoaded);
     if (s.device)
         s.device->GoTo(0, 0);

@@ -94,6 +94,13 @@ struct ClipFileViewState
         if (plays)
             plays->SetLoadStatus(status);
     }
+    // The panel put a clip on its device or stopped it: the main frame's
+    // record of the board's last clip no longer holds.
+    void ForgetLastCuedClip()
+    {
+        if (plays)
+            plays->ForgetLastCuedClip();
+    }
     orvia::devices::ClipLoadStatus LoadStatus() const
     {
         return plays ? plays->GetLoadStatus() : orvia::devices::ClipLoadStatus::Stale;

@@ -60,6 +60,7 @@ void CClipFileView::EnsureClipLoaded()
     else
         s.device->Load(s.selectedPort, s.clipId.toStdString(), orvia::devices::MakeClipFlags(s.audio, s.video, false),
                        0, 0, 0, s.keyDelay, s.audioDelay);
+    s.ForgetLastCuedClip();
     s.SetLoadStatus(orvia::devices::ClipLoadStatus::PanelLoaded);
 }
 
@@ -88,6 +89,7 @@ void CClipFileView::LoadOnClipServer(int32_t flags)
     if (s.clipId.isEmpty())
         return;
     s.keyDelay = s.audioDelay = s.loopFrame = 0;
+    s.ForgetLastCuedClip();
     if (s.clipServerState)
         s.device->Stop(0);
     if (!s.device->Load(s.selectedPort, s.clipId.toStdString(), flags, 0, 0, 0, s.keyDelay, s.audioDelay)) {
@@ -165,6 +167,7 @@ void CClipFileView::LoadOnPlayer()
     }
     const int32_t minimum = orvia::devices::CBoardPlayerHardware::kMinimumCutListFrames;
     if (device.GetDuration() > minimum) {
+        s.ForgetLastCuedClip();
         s.SetLoadStatus(orvia::devices::ClipLoadStatus::PanelLoaded);
         s.outPoint = device.GetDuration() - 1;
         s.inPoint = 0;
@@ -306,6 +309,7 @@ void CClipFileView::OnStop()
     if (!s.device)
         return;
     s.device->Stop(s.selectedPort);
+    s.ForgetLastCuedClip();
     if (!IsBoardPlayer())
         s.shuttle->setValue(0);
     SetRecordIcon(kIconRecordOff);
