@@ -154,6 +154,8 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Range(ID_TEXT_ANIMATION_CRAWL, ID_TEXT_ANIMATION_ROLL,
                    &RunStatic<CMfcglView, &CMfcglViewCommands::OnTemplateEditMode>),
         Map::Row(ID_TEXT_ANIMATION_TYPE_ON, &RunStatic<CMfcglView, &CMfcglViewCommands::OnTemplateEditMode>),
+        Map::Row(ID_PLAY_FORCED, &RunStatic<CMfcglView, &CMfcglViewCommands::OnPlayForcedOutput>),
+        Map::Row(ID_PLAY_FORCED_SHIFT, &RunStatic<CMfcglView, &CMfcglViewCommands::OnPlayForcedOutput>),
     };
     return kRows;
 }

@@ -7,7 +7,11 @@
 
 #include "views/MfcglView.h"
 
+#include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/DocumentView.h"
+#include "platform/messaging/MessageNumbers.h"
+#include "platform/messaging/WindowMessages.h"
 #include "document/commands/CommandIds.h"
 #include "document/message/DocumentStreamSections.h"
 #include "gl/DualGL.h"
@@ -812,6 +816,38 @@ TEST_F(CanvasDataObjectCommands, UpdateDataObjectFieldsWantsADataObjectAndIsReco
     m_view->OnCommand(cmd::ID_UPDATE_DATA_OBJECT_FIELDS);
     ASSERT_FALSE(lines.lines.empty());
     EXPECT_EQ(lines.lines.back(), QStringLiteral("ActiveCanvas.Selection.Execute(\"Update Data Object Fields\")\r\n"));
+}
+
+// The select hints the document gives its views.
+class MenusSelectHints : public IDocumentView
+{
+public:
+    void OnUpdate(IDocumentView*, uint32_t code, void*) override { selected += code == hint::kSelectNode ? 1 : 0; }
+    int selected = 0;
+};
+
+TEST_F(CanvasObjectMenus, AnObjectChangedMessageTellsTheViewsOnlyForTheSelectedObjectsBars)
+{
+    CNode* box = AddBox("Box", 100, 100, 40, 40);
+    CNode* other = AddBox("Other", 300, 100, 40, 40);
+    Select(box);
+    MenusSelectHints hints;
+    m_document->AddView(&hints);
+    struct Case
+    {
+        uintptr_t flags;
+        CNode* node;
+        int hinted;
+    };
+    for (const Case c : {Case{1, box, 0}, Case{2, other, 0}, Case{2, box, 1}, Case{6, box, 1}}) {
+        hints.selected = 0;
+        EXPECT_EQ(m_view->OnViewMessage(msg::UWM_OBJECT_CHANGED, c.flags,
+                                        reinterpret_cast<intptr_t>(c.node->GetPrimitive()), nullptr),
+                  0);
+        EXPECT_EQ(hints.selected > 0 ? 1 : 0, c.hinted) << c.flags;
+    }
+    EXPECT_EQ(m_view->OnViewMessage(msg::UWM_OBJECT_CHANGED, 2, 0, nullptr), 0);
+    m_document->RemoveView(&hints);
 }
 
 } // namespace
