@@ -236,6 +236,8 @@ std::span<const CMfcglView::CommandMap::UpdateRow> CMfcglView::UpdateRows()
                          &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateTemplateEditMode>),
         Map::Update(ID_TEXT_ANIMATION_TYPE_ON,
                     &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateTemplateEditMode>),
+        Map::Update(ID_TEMPLATE_INSERT_ROW, &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateTemplateRow>),
+        Map::Update(ID_TEMPLATE_DELETE_ROW, &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateTemplateRow>),
     };
     return kRows;
 }

@@ -295,6 +295,7 @@ public:
     // The 3D template's text animation kinds (MfcglViewTemplateModes.cpp).
     static void OnTemplateEditMode(CMfcglView& view, uint32_t command);
     static void OnUpdateTemplateEditMode(CMfcglView& view, uint32_t command, orvia::cmd::CommandState& state);
+    static void OnUpdateTemplateRow(CMfcglView& view, uint32_t command, orvia::cmd::CommandState& state);
     // UWM_OBJECT_CHANGED: the changed object's bars and dialogs follow it and
     // the views are told (MfcglViewObjectChanged.cpp); 0.
     static intptr_t OnObjectChanged(CMfcglView& view, uintptr_t flags, CPrimitive* primitive);

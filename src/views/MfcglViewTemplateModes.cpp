@@ -2,6 +2,7 @@
 // "&Crawl", "&Roll" and "Type On" set the active template's edit mode; the
 // 3D template bar, when it shows, shows the template again so that its
 // controls follow the new kind. The item of the template's kind is ticked.
+// The state of the template's "&Insert Row" and "D&elete Row" items.
 
 #include "views/MfcglView.h"
 #include "views/MfcglViewCommands.h"
@@ -55,4 +56,17 @@ void CMfcglViewCommands::OnUpdateTemplateEditMode(CMfcglView& view, uint32_t com
     const C3DTemplate* active = view.GetActiveTemplate();
     state.enabled = active != nullptr;
     state.checked = active && active->GetAnimationMode() == TemplateModeOfCommand(command);
+}
+
+// Insert Row while the template's row limit (when it has one) is not
+// reached; Delete Row with any template, so that a full template can still
+// lose a row from its menu.
+void CMfcglViewCommands::OnUpdateTemplateRow(CMfcglView& view, uint32_t command, orvia::cmd::CommandState& state)
+{
+    const C3DTemplate* active = view.GetActiveTemplate();
+    state.enabled = active != nullptr;
+    if (active && command == orvia::cmd::ID_TEMPLATE_INSERT_ROW) {
+        const int32_t limit = active->GetMaxRows();
+        state.enabled = limit < 1 || active->GetRowCount() < limit;
+    }
 }

@@ -153,6 +153,19 @@ TEST(TemplateRowCommands, InsertRowAndDeleteRowWorkOnTheCaretsRowOfTheTemplateUn
         EXPECT_TRUE(state.enabled);
         EXPECT_TRUE(state.checked) << c.command;
     }
+
+    // A template at its row limit greys Insert Row; Delete Row stays.
+    headline->ReplaceText(QStringLiteral("One|Two").replace(QLatin1Char('|'), QChar(13)));
+    const auto enabled = [view](uint32_t command) {
+        orvia::cmd::CommandState state;
+        EXPECT_TRUE(view->OnUpdateCommand(command, state));
+        return state.enabled;
+    };
+    headline->SetMaxRows(headline->GetRowCount());
+    EXPECT_FALSE(enabled(orvia::cmd::ID_TEMPLATE_INSERT_ROW));
+    EXPECT_TRUE(enabled(orvia::cmd::ID_TEMPLATE_DELETE_ROW));
+    headline->SetMaxRows(0);
+    EXPECT_TRUE(enabled(orvia::cmd::ID_TEMPLATE_INSERT_ROW));
 }
 
 } // namespace
