@@ -60,13 +60,18 @@ void CElementCanvasHost::DrawNow()
         view->DrawNow();
 }
 
-void CElementCanvasHost::Redraw(uint32_t flags, CPrimitive*)
+void CElementCanvasHost::Redraw(uint32_t flags, CPrimitive* primitive)
 {
-    // The view repaints what changed; its refresh message and an invalidation
-    // both come to a repaint here.
+    // The view repaints what changed; flags above 1 also hand the view the
+    // changed object (sent at once on this, the user-interface, thread, so
+    // that the object is still there when the view looks at it).
+    constexpr uint32_t kRedrawOnly = 1;
     CMfcglView* view = GetActiveMfcglView();
-    if (view && flags != 0)
-        view->Invalidate();
+    if (!view || flags == 0)
+        return;
+    view->Invalidate();
+    if (flags > kRedrawOnly)
+        view->OnViewMessage(msg::UWM_OBJECT_CHANGED, flags, reinterpret_cast<intptr_t>(primitive), nullptr);
 }
 
 bool CElementCanvasHost::ClientRect(int32_t rect[4]) const

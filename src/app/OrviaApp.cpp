@@ -107,6 +107,7 @@
 #include "models3d/primitive/MeshTextureLayers.h"
 #include "scene/ports/StringEntryDialog.h"
 #include "views/ports/DroppedPicturePlacement.h"
+#include "views/ports/DataObjectParameters.h"
 #include "app/DdeDocumentCommands.h"
 #include "ui/texttools/PelmarInitRichEdit.h"
 #include "ui/texttools/TextEditPropPage.h"
@@ -182,6 +183,8 @@ COrviaApp::~COrviaApp()
     m_document.reset();
     orvia::InstallService<orvia::IParameterListFactory>(nullptr);
     orvia::InstallService<orvia::automation::IParameterLibrary>(nullptr);
+    orvia::InstallService<orvia::views::IDataObjectParameters>(nullptr);
+    m_dataObjectParameters.reset();
     m_parameterLibrary.reset();
     m_accelerators.reset();
     m_qtApp.reset();

@@ -184,6 +184,7 @@ class IMainFrameStatus;
 class IStringEntryDialog;
 namespace views {
 class IStretchCenterDialog;
+class IDataObjectParameters;
 }
 class OrviaGuiApplication;
 class CPlaybackKeyFilter;
@@ -918,6 +919,7 @@ private:
     std::unique_ptr<orvia::CAutomatedClientWatch> m_clientWatch;
     // The data provider's parameter lists (scenes' and scripts').
     std::unique_ptr<orvia::CParameterLibrary> m_parameterLibrary;
+    std::unique_ptr<orvia::views::IDataObjectParameters> m_dataObjectParameters;
     // Whether a play's start gate runs for an automation client (a service).
     std::unique_ptr<orvia::CAutomationRunMode> m_runMode;
     // The plug-ins of the "Plugins" folder, loaded after the main frame exists.

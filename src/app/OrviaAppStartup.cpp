@@ -79,6 +79,7 @@
 #include "ui/dialogs/CanvasPanels.h"
 #include "ui/dialogs/TimelineDialogsRunner.h"
 #include "ui/dialogs/NumericEntryRunner.h"
+#include "ui/dialogs/DataObjectParamsRunner.h"
 #include "app/KeyboardLayoutListAdapter.h"
 #include "ui/properties/CurrentOutputAlignment.h"
 #include "ui/properties/PlayoutPages.h"
@@ -516,6 +517,10 @@ void COrviaApp::StartPlatformServices()
     m_parameterLibrary = std::make_unique<orvia::CParameterLibrary>();
     orvia::InstallService<orvia::IParameterListFactory>(m_parameterLibrary.get());
     orvia::InstallService<orvia::automation::IParameterLibrary>(m_parameterLibrary.get());
+    // The data objects' parameters dialog on the message's list and the application's.
+    m_dataObjectParameters = std::make_unique<orvia::ui::CDataObjectParamsRunner>(
+        m_parameterLibrary->ApplicationTable(), orvia::CParameterLibrary::ApplicationParametersPath());
+    orvia::InstallService<orvia::views::IDataObjectParameters>(m_dataObjectParameters.get());
     // The recent files are the canvas document's list, read as it is made.
 }
 

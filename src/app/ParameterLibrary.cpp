@@ -20,6 +20,11 @@ QString CParameterLibrary::ApplicationParametersPath()
            QStringLiteral("/DataProvider/ApplicationParameters.xml");
 }
 
+data::CParameterTable& CParameterLibrary::ApplicationTable()
+{
+    return *m_application;
+}
+
 void CParameterLibrary::LoadApplicationParameters(const QString& path)
 {
     if (!QFileInfo::exists(path)) {

@@ -29,6 +29,8 @@ public:
     // Reads the application's list from `path`: a missing file leaves it
     // empty; a file that cannot be read leaves it empty and is logged.
     void LoadApplicationParameters(const QString& path);
+    // The application's own table (what the data objects' parameters dialog edits).
+    data::CParameterTable& ApplicationTable();
 
     std::shared_ptr<automation::IAutomationParameterList> ApplicationList() override;
     std::shared_ptr<automation::IAutomationParameterList> CreateList() override;

@@ -105,6 +105,7 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_ALPHA_TRIM_OBJECT, &RunStatic<CMfcglView, &CMfcglViewCommands::OnObjectCommand>),
         Map::Row(ID_TOGGLE_BOUNDING_BOX, &RunStatic<CMfcglView, &CMfcglViewCommands::OnObjectCommand>),
         Map::Row(ID_SHOW_2D_OBJECT_PROPERTIES, &RunStatic<CMfcglView, &CMfcglViewCommands::OnObjectCommand>),
+        Map::Row(ID_SHOW_3D_OBJECT_PROPERTIES, &RunStatic<CMfcglView, &CMfcglViewCommands::OnObjectCommand>),
         Map::Row(ID_DISPLAY_CENTER_OF_ROTATION, &RunStatic<CMfcglView, &CMfcglViewCommands::OnObjectCommand>),
         Map::Row(ID_TOGGLE_MOTION_PATH_DISPLAY, &RunStatic<CMfcglView, &CMfcglViewCommands::OnObjectCommand>),
         Map::Row(ID_CONTINUOUS_UPDATE, &RunStatic<CMfcglView, &CMfcglViewCommands::OnObjectCommand>),
@@ -141,6 +142,20 @@ std::span<const CMfcglView::CommandMap::CommandRow> CMfcglView::CommandRows()
         Map::Row(ID_END_OUTPUT, &RunStatic<CMfcglView, &CMfcglViewCommands::OnEndOutput>),
         // The scrolls, the current view angle and the split back to a fresh view's.
         Map::Row(ID_RESET_VIEW, &RunStatic<CMfcglView, &CMfcglViewCommands::ResetView>),
+        // The text window's editing space and scene camera (MfcglViewTextWindowSpace.cpp),
+        // the data objects (MfcglViewDataObjects.cpp).
+        Map::Row(ID_NORMAL_SPACE, &RunStatic<CMfcglView, &CMfcglViewCommands::OnTextWindowSpace>),
+        Map::Row(ID_MODIFIED_SPACE, &RunStatic<CMfcglView, &CMfcglViewCommands::OnTextWindowSpace>),
+        Map::Row(ID_USE_SCENE_CAMERA, &RunStatic<CMfcglView, &CMfcglViewCommands::OnUseSceneCamera>),
+        Map::Row(ID_UPDATE_DATA_OBJECT_FIELDS, &RunStatic<CMfcglView, &CMfcglViewCommands::OnUpdateDataObjectFields>),
+        Map::Row(ID_DATA_OBJECT_PARAMETERS, &RunStatic<CMfcglView, &CMfcglViewCommands::OnDataObjectParameters>),
+        Map::Row(ID_DATA_OBJECT_PROPERTIES, &RunStatic<CMfcglView, &CMfcglViewCommands::OnDataObjectProperties>),
+        Map::Row(ID_TEXT_ANIMATION_STATIC, &RunStatic<CMfcglView, &CMfcglViewCommands::OnTemplateEditMode>),
+        Map::Range(ID_TEXT_ANIMATION_CRAWL, ID_TEXT_ANIMATION_ROLL,
+                   &RunStatic<CMfcglView, &CMfcglViewCommands::OnTemplateEditMode>),
+        Map::Row(ID_TEXT_ANIMATION_TYPE_ON, &RunStatic<CMfcglView, &CMfcglViewCommands::OnTemplateEditMode>),
+        Map::Row(ID_PLAY_FORCED, &RunStatic<CMfcglView, &CMfcglViewCommands::OnPlayForcedOutput>),
+        Map::Row(ID_PLAY_FORCED_SHIFT, &RunStatic<CMfcglView, &CMfcglViewCommands::OnPlayForcedOutput>),
     };
     return kRows;
 }
@@ -209,6 +224,20 @@ std::span<const CMfcglView::CommandMap::UpdateRow> CMfcglView::UpdateRows()
         Map::UpdateRange(ID_OBJECTS_RED_LOCK, ID_OBJECTS_UNLOCKED,
                          &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateObjectLock>),
         Map::Update(ID_RESET_VIEW, &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateResetView>),
+        Map::Update(ID_NORMAL_SPACE, &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateTextWindowSpace>),
+        Map::Update(ID_MODIFIED_SPACE, &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateTextWindowSpace>),
+        Map::Update(ID_USE_SCENE_CAMERA, &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateTextWindowSpace>),
+        Map::Update(ID_UPDATE_DATA_OBJECT_FIELDS,
+                    &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateDataObjectCommand>),
+        Map::Update(ID_DATA_OBJECT_PARAMETERS,
+                    &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateDataObjectCommand>),
+        Map::Update(ID_TEXT_ANIMATION_STATIC, &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateTemplateEditMode>),
+        Map::UpdateRange(ID_TEXT_ANIMATION_CRAWL, ID_TEXT_ANIMATION_ROLL,
+                         &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateTemplateEditMode>),
+        Map::Update(ID_TEXT_ANIMATION_TYPE_ON,
+                    &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateTemplateEditMode>),
+        Map::Update(ID_TEMPLATE_INSERT_ROW, &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateTemplateRow>),
+        Map::Update(ID_TEMPLATE_DELETE_ROW, &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateTemplateRow>),
     };
     return kRows;
 }

@@ -11,9 +11,11 @@
 
 namespace orvia {
 class CFrameBufferVirtual;
+enum class PrefInt : uint16_t;
 } // namespace orvia
 
 namespace orvia::views {
+enum class EditingBar;
 struct EmbeddedPrimitive;
 struct ImageFileRequest;
 struct ObjectUpdateRequest;
@@ -289,4 +291,27 @@ public:
     static orvia::CFrameBufferVirtual* FindVirtualOutput(const CMfcglView& view);
     // The 2D object dialog of this view shown on the image, or hidden.
     static void Toggle2DObjectDialog(CMfcglView& view, CPrimitive* primitive);
+    static void ToggleObjectDialog(CMfcglView& view, CPrimitive* primitive, orvia::views::EditingBar dialog,
+                                   orvia::PrefInt shownSetting);
+    // Normal Space and Modified Space, Use Scene Camera on the selected text
+    // window, and their items' states (MfcglViewTextWindowSpace.cpp).
+    static void OnTextWindowSpace(CMfcglView& view, uint32_t command);
+    static void OnUseSceneCamera(CMfcglView& view);
+    static void OnUpdateTextWindowSpace(CMfcglView& view, uint32_t command, orvia::cmd::CommandState& state);
+    static CWindow2D* EditableSpaceWindow(const CMfcglView& view);
+    // Update Data Object Fields, Data Object Parameters and their items'
+    // states (MfcglViewDataObjects.cpp).
+    static void OnUpdateDataObjectFields(CMfcglView& view);
+    static void OnDataObjectParameters(CMfcglView& view);
+    static void OnUpdateDataObjectCommand(CMfcglView& view, uint32_t command, orvia::cmd::CommandState& state);
+    static void OnDataObjectProperties(CMfcglView& view);
+    // The 3D template's text animation kinds (MfcglViewTemplateModes.cpp).
+    static void OnTemplateEditMode(CMfcglView& view, uint32_t command);
+    static void OnUpdateTemplateEditMode(CMfcglView& view, uint32_t command, orvia::cmd::CommandState& state);
+    static void OnUpdateTemplateRow(CMfcglView& view, uint32_t command, orvia::cmd::CommandState& state);
+    // UWM_OBJECT_CHANGED: the changed object's bars and dialogs follow it and
+    // the views are told (MfcglViewObjectChanged.cpp); 0.
+    static intptr_t OnObjectChanged(CMfcglView& view, uintptr_t flags, CPrimitive* primitive);
+    // Play with the output alone, as with Ctrl held (MfcglViewForcedPlay.cpp).
+    static void OnPlayForcedOutput(CMfcglView& view);
 };

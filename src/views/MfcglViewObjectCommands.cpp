@@ -23,6 +23,8 @@
 #include "scene/ports/MacroRecording.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/window/Window2D.h"
 #include "views/ports/PropertyBar.h"
 #include "views/ports/SdBoardFamily.h"
@@ -211,6 +213,9 @@ void CMfcglViewCommands::OnObjectCommand(CMfcglView& view, uint32_t command)
     case ID_SHOW_2D_OBJECT_PROPERTIES:
         Toggle2DObjectDialog(view, primitive);
         return;
+    case ID_SHOW_3D_OBJECT_PROPERTIES:
+        ToggleObjectDialog(view, primitive, orvia::views::EditingBar::Object3DDialog, orvia::PrefInt::Show3DObjectDialog);
+        return;
     case ID_MASK_OBJECT:
         if (primitive->HasFlags(kObjectCanMask)) {
             const bool made = view.MakeCurrent();
@@ -262,7 +267,11 @@ void CMfcglViewCommands::OnObjectCommand(CMfcglView& view, uint32_t command)
         // editing leaves the caret where it is.
         if (view.m_state->textEditLocked || !IsTextWindowFamily(primitive))
             return;
-        break;
+        if (auto* window = dynamic_cast<CWindow2D*>(primitive))
+            window->LegacyWindow().DLObject().MoveCaretByWord(command == ID_NEXT_WORD);
+        // The caret moves; nothing is erased.
+        view.update();
+        return;
     case ID_TEXT_WINDOW_FRAMES:
         // The text windows' frames are drawn by the view's overlay switch.
         OnToggleWindowFrames(view);
@@ -344,17 +353,24 @@ void CMfcglViewCommands::OnUpdateObjectCommand(CMfcglView& view, uint32_t comman
 // click) or goes.
 void CMfcglViewCommands::Toggle2DObjectDialog(CMfcglView& view, CPrimitive* primitive)
 {
-    using orvia::views::EditingBar;
+    ToggleObjectDialog(view, primitive, orvia::views::EditingBar::Object2DDialog, orvia::PrefInt::Show2DObjectDialog);
+}
+
+// The object dialog shown on the primitive, or hidden when it shows; the
+// main window's setting for it follows.
+void CMfcglViewCommands::ToggleObjectDialog(CMfcglView& view, CPrimitive* primitive, orvia::views::EditingBar dialog,
+                                            orvia::PrefInt shownSetting)
+{
     orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();
     if (!bars)
         return;
-    const bool shown = bars->IsBarShown(view, EditingBar::Object2DDialog);
+    const bool shown = bars->IsBarShown(view, dialog);
     if (shown) {
-        bars->HideBar(view, EditingBar::Object2DDialog);
+        bars->HideBar(view, dialog);
     } else {
-        bars->SetDialogTarget(view, EditingBar::Object2DDialog, primitive);
-        bars->ShowBar(view, EditingBar::Object2DDialog);
+        bars->SetDialogTarget(view, dialog, primitive);
+        bars->ShowBar(view, dialog);
     }
     if (auto* frame = orvia::Service<orvia::CMainFrame>())
-        frame->Preferences().Set(orvia::PrefInt::Show2DObjectDialog, shown ? 0 : 1);
+        frame->Preferences().Set(shownSetting, shown ? 0 : 1);
 }

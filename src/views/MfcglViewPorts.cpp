@@ -293,6 +293,9 @@ intptr_t CMfcglView::OnViewMessage(uint32_t message, uintptr_t wParam, intptr_t 
     // view's own, as when they are sent to it.
     if (message == orvia::msg::UWM_REFRESH_TEXT_EDITING || message == orvia::msg::UWM_SORT_TEXT_ROWS)
         return m_state->OnPrivateMessage(message, wParam, lParam, payload.get());
+    // An object an automation client changed.
+    if (message == orvia::msg::UWM_OBJECT_CHANGED)
+        return CMfcglViewCommands::OnObjectChanged(*this, wParam, reinterpret_cast<CPrimitive*>(lParam));
     // The media updates by name are the view's own too.
     if (const std::optional<intptr_t> served = CMfcglViewCommands::ServeMediaMessage(*this, message, payload.get()))
         return *served;

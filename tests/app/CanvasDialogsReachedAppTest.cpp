@@ -7,6 +7,7 @@
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
+#include "document/DocumentCommands.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/MixerEffectsLibrary.h"
 #include "objects2d/2DObjectPrimitive.h"
@@ -25,6 +26,8 @@
 #include "ui/StylePropSheet.h"
 #include "ui/controls/TabCtrlEx.h"
 #include "ui/dialogs/2DObjectDialog.h"
+#include "ui/dialogs/DataObjectParamsDlg.h"
+#include "ui/properties/Object3DDialog.h"
 #include "ui/dialogs/ReadEffectsDlg.h"
 #include "ui/fonts/TTFontPreviewDlg.h"
 #include "ui/properties/MasksPropPage.h"
@@ -36,6 +39,8 @@
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -143,6 +148,31 @@ TEST(CanvasDialogsReachedApp, TheProgramsMixerLibraryBarsPagesAndDialogs)
     EXPECT_EQ(frame->Preferences().Get(orvia::PrefInt::Show2DObjectDialog), 1);
     view->OnCommand(orvia::cmd::ID_SHOW_2D_OBJECT_PROPERTIES);
     EXPECT_FALSE(dialog->isVisible());
+
+    // "Show 3D Object Properties" toggles the 3D object dialog the same way.
+    view->OnCommand(orvia::cmd::ID_SHOW_3D_OBJECT_PROPERTIES);
+    ASSERT_NE(bars->ObjectDialog(*view), nullptr);
+    EXPECT_TRUE(bars->ObjectDialog(*view)->isVisible());
+    EXPECT_EQ(frame->Preferences().Get(orvia::PrefInt::Show3DObjectDialog), 1);
+    view->OnCommand(orvia::cmd::ID_SHOW_3D_OBJECT_PROPERTIES);
+    EXPECT_FALSE(bars->ObjectDialog(*view)->isVisible());
+    EXPECT_EQ(frame->Preferences().Get(orvia::PrefInt::Show3DObjectDialog), 0);
+
+    // "Data Object Parameters" opens the installed dialog on the scene's list.
+    orvia::cmd::CommandState parameters;
+    ASSERT_TRUE(view->OnUpdateCommand(orvia::cmd::ID_DATA_OBJECT_PARAMETERS, parameters));
+    EXPECT_TRUE(parameters.enabled);
+    bool shown = false;
+    QTimer::singleShot(50, [&shown] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* open = dynamic_cast<orvia::ui::CDataObjectParamsDlg*>(widget); open && open->isVisible()) {
+                shown = true;
+                open->reject();
+            }
+        }
+    });
+    view->OnCommand(orvia::cmd::ID_DATA_OBJECT_PARAMETERS);
+    EXPECT_TRUE(shown);
     app.ExitInstance();
 }
 

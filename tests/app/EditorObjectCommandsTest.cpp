@@ -1,11 +1,12 @@
 // Commands of the canvas view through the real main window: the keypad
 // types a message number and its Enter reads that message; "&Insert Row"
 // and "D&elete Row" on a 3D template's rows through the program's own text
-// edit page.
+// edit page, and the template's text animation kinds.
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
+#include "document/DocumentCommands.h"
 #include "mainframe/MainFrame.h"
 #include "platform/egl/EglContext.h"
 #include "platform/paths/PathService.h"
@@ -133,6 +134,38 @@ TEST(TemplateRowCommands, InsertRowAndDeleteRowWorkOnTheCaretsRowOfTheTemplateUn
     EXPECT_EQ(RowsOf(*headline), QString());
     run(orvia::cmd::ID_TEMPLATE_INSERT_ROW, "", 0);
     EXPECT_EQ(RowsOf(*headline), QStringLiteral("|"));
+
+    // The text animation kinds of the template's menu set its edit mode and
+    // tick the kind it has.
+    CMfcglView* view = app->GetCanvasView();
+    struct ModeCase
+    {
+        uint32_t command;
+        int32_t mode;
+    };
+    for (const ModeCase c : {ModeCase{orvia::cmd::ID_TEXT_ANIMATION_CRAWL, 1}, ModeCase{orvia::cmd::ID_TEXT_ANIMATION_ROLL, 2},
+                             ModeCase{orvia::cmd::ID_TEXT_ANIMATION_TYPE_ON, 3},
+                             ModeCase{orvia::cmd::ID_TEXT_ANIMATION_STATIC, 0}}) {
+        EXPECT_TRUE(window->OnCommand(c.command)) << c.command;
+        EXPECT_EQ(headline->GetAnimationMode(), c.mode) << c.command;
+        orvia::cmd::CommandState state;
+        ASSERT_TRUE(view->OnUpdateCommand(c.command, state));
+        EXPECT_TRUE(state.enabled);
+        EXPECT_TRUE(state.checked) << c.command;
+    }
+
+    // A template at its row limit greys Insert Row; Delete Row stays.
+    headline->ReplaceText(QStringLiteral("One|Two").replace(QLatin1Char('|'), QChar(13)));
+    const auto enabled = [view](uint32_t command) {
+        orvia::cmd::CommandState state;
+        EXPECT_TRUE(view->OnUpdateCommand(command, state));
+        return state.enabled;
+    };
+    headline->SetMaxRows(headline->GetRowCount());
+    EXPECT_FALSE(enabled(orvia::cmd::ID_TEMPLATE_INSERT_ROW));
+    EXPECT_TRUE(enabled(orvia::cmd::ID_TEMPLATE_DELETE_ROW));
+    headline->SetMaxRows(0);
+    EXPECT_TRUE(enabled(orvia::cmd::ID_TEMPLATE_INSERT_ROW));
 }
 
 } // namespace

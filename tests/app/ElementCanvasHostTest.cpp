@@ -12,7 +12,9 @@
 #include "automation/elements/BackgroundProxy.h"
 #include "automation/elements/ElementProxy.h"
 #include "automation/elements/ElementProxyFactory.h"
+#include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/DocumentView.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/dispatch/DispatchObject.h"
@@ -64,6 +66,18 @@ Variant Drag(CDispatchObject& element, int32_t dx, int32_t frame)
     return HostCall(element, "Move",
                     {Variant::FromI4(dx), Variant::FromI4(0), Variant::FromI4(frame), Variant::FromBool(true)});
 }
+
+// The document's hints a view of it is given: the select hints counted.
+class HostHints : public IDocumentView
+{
+public:
+    void OnUpdate(IDocumentView*, uint32_t code, void*) override
+    {
+        if (code == orvia::hint::kSelectNode)
+            ++selected;
+    }
+    int selected = 0;
+};
 
 TEST(ElementCanvasHost, ElementsAreDraggedByTheCanvasAndTheCanvasTakesABackgroundImage)
 {
@@ -119,6 +133,15 @@ TEST(ElementCanvasHost, ElementsAreDraggedByTheCanvasAndTheCanvasTakesABackgroun
         image->SetPositionLocked(true);
         Drag(*element, 10, -1);
         EXPECT_NEAR(xAt(0), shift, 1e-9);
+
+        // A change of the selected image tells the document's views with
+        // the select hint, through the view's object-changed message.
+        document->SelectNode(node, true, false, false, scene);
+        HostHints hints;
+        document->AddView(&hints);
+        HostPut(*element, "ReplaceMode", Variant::FromI4(0));
+        document->RemoveView(&hints);
+        EXPECT_GE(hints.selected, 1);
         element->Release();
 
         // The canvas background: an image file with its apply mode.

@@ -816,5 +816,35 @@ TEST_F(CanvasImportCommands, ADataObjectWhoseSourceDoesNotOpenIsNotPlaced)
     EXPECT_EQ(Named(QStringLiteral("Data Object 1")), nullptr);
 }
 
+TEST_F(CanvasImportCommands, DataObjectPropertiesOpensTheObjectsSourceAndPreviewsTheSourceChosen)
+{
+    m_scene->SetPropertyManager(&m_properties);
+    ChooseCsv("Team\nReds\n");
+    ASSERT_TRUE(PressTool(ID_INSERT_DATA_OBJECT));
+    CNode* made = Named(QStringLiteral("Data Object 1"));
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(m_editor->Document().GetSelectedNode(m_scene), made);
+    const int asked = m_sources.asked;
+    ChooseCsv("Team\nBlues\n");
+    EXPECT_TRUE(m_window->OnCommand(ID_DATA_OBJECT_PROPERTIES));
+    EXPECT_EQ(m_sources.asked, asked + 1);
+    // Cancel keeps the source the object has.
+    auto* data = dynamic_cast<DataObjectPrimitive*>(made->GetPrimitive());
+    ASSERT_NE(data, nullptr);
+    Variant before;
+    ASSERT_TRUE(data->GetPropertyValue(QString(), QStringLiteral("_Configuration"), &before, -1));
+    m_sources.choice.reset();
+    EXPECT_TRUE(m_window->OnCommand(ID_DATA_OBJECT_PROPERTIES));
+    EXPECT_EQ(m_sources.asked, asked + 2);
+    Variant after;
+    ASSERT_TRUE(data->GetPropertyValue(QString(), QStringLiteral("_Configuration"), &after, -1));
+    EXPECT_EQ(after.String(), before.String());
+    // Another kind of object selected: nothing is asked.
+    ASSERT_TRUE(PressTool(ID_INSERT_TEXT_WINDOW));
+    ASSERT_NE(SelectedWindow(), nullptr);
+    EXPECT_TRUE(m_window->OnCommand(ID_DATA_OBJECT_PROPERTIES));
+    EXPECT_EQ(m_sources.asked, asked + 2);
+}
+
 } // namespace
 } // namespace orvia::test

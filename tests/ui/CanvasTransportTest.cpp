@@ -310,6 +310,11 @@ TEST_F(CanvasTransport, CtrlPlaysTheOutputAloneAndRecordsIt)
     EXPECT_EQ(m_view->GetOutputPlayCount(), 2);
     EXPECT_EQ(macros.lines.back(), QStringLiteral("ActiveCanvas.Scene.Play PlayOutput, PlayWait\r\n"));
     StopAndWait();
+    // Ctrl+Alt+PgUp plays the output alone without Ctrl being held.
+    m_view->OnCommand(ID_PLAY_FORCED);
+    EXPECT_FALSE(m_view->IsCanvasPlaybackRunning());
+    EXPECT_EQ(m_view->GetOutputPlayCount(), 3);
+    StopAndWait();
 }
 
 // "Play From Current Frame" plays the output from where the canvas stands

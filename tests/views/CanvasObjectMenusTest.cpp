@@ -7,7 +7,11 @@
 
 #include "views/MfcglView.h"
 
+#include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
+#include "document/ports/DocumentView.h"
+#include "platform/messaging/MessageNumbers.h"
+#include "platform/messaging/WindowMessages.h"
 #include "document/commands/CommandIds.h"
 #include "document/message/DocumentStreamSections.h"
 #include "gl/DualGL.h"
@@ -32,10 +36,15 @@
 #include "scene/ports/SceneDocument.h"
 #include "scene/primitive/3DMotionPath.h"
 #include "scene/primitive/Primitive.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
 #include "views/menus/CanvasMenus.h"
 #include "views/ports/CanvasEventClients.h"
+#include "views/ports/DataObjectParameters.h"
+#include "objects2d/data/params/ParameterTable.h"
+#include "scene/ports/ParameterList.h"
 
 #include "support/CanvasCamera.h"
 #include "support/LogCapture.h"
@@ -57,6 +66,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 namespace orvia::test {
@@ -329,9 +339,17 @@ TEST_F(CanvasObjectMenus, LockedTextEditingGreysTheWordMoves)
     ASSERT_NE(window, nullptr);
     Select(NodeNamed("Name"));
     EXPECT_TRUE(StateOf(cmd::ID_NEXT_WORD, {false, false}).enabled);
+    // Unlocked, the word step moves the window's caret off the text's start.
+    CPelmar2dCGDLObject& text = window->LegacyWindow().DLObject();
+    text.CtrlHomeCursor();
+    m_view->OnCommand(cmd::ID_NEXT_WORD);
+    const int32_t stepped = text.CaretPosition();
+    EXPECT_GT(stepped, 0);
     m_view->SetTextEditLocked(true);
     EXPECT_FALSE(StateOf(cmd::ID_NEXT_WORD).enabled);
     EXPECT_FALSE(StateOf(cmd::ID_PREV_WORD).enabled);
+    m_view->OnCommand(cmd::ID_PREV_WORD);
+    EXPECT_EQ(text.CaretPosition(), stepped) << "locked editing keeps the caret";
 }
 
 TEST_F(CanvasObjectMenus, RenamingToTheSameNameStillRecordsIt)
@@ -666,6 +684,170 @@ TEST_F(CanvasObjectMenus, SelectNextObjectWalksTheObjectsAndWrapsAround)
         seen.insert(m_document->GetSelectedNode(m_scene));
     }
     EXPECT_TRUE(seen.count(first) == 1);
+}
+
+TEST_F(CanvasObjectMenus, NormalAndModifiedSpaceSetTheTextWindowsSpaceAndAreRecordedEveryTime)
+{
+    MenuLines lines;
+    ScopedService<IMacroRecorder> recorder(&lines);
+    CWindow2D* window = OpenNameWindow();
+    ASSERT_NE(window, nullptr);
+    Select(NodeNamed("Name"));
+    ASSERT_TRUE(window->GetApplyNodeScale());
+    EXPECT_TRUE(StateOf(cmd::ID_NORMAL_SPACE).checked);
+    m_view->OnCommand(cmd::ID_MODIFIED_SPACE);
+    EXPECT_FALSE(window->GetApplyNodeScale());
+    EXPECT_TRUE(StateOf(cmd::ID_MODIFIED_SPACE).checked);
+    EXPECT_FALSE(StateOf(cmd::ID_NORMAL_SPACE).checked);
+    // The same space again changes nothing and is still recorded.
+    m_view->OnCommand(cmd::ID_MODIFIED_SPACE);
+    ASSERT_GE(lines.lines.size(), 2u);
+    EXPECT_EQ(lines.lines[lines.lines.size() - 2], QStringLiteral("ActiveCanvas.Selection.Execute(\"Modified Space\")\r\n"));
+    EXPECT_EQ(lines.lines.back(), QStringLiteral("ActiveCanvas.Selection.Execute(\"Modified Space\")\r\n"));
+    m_view->OnCommand(cmd::ID_NORMAL_SPACE);
+    EXPECT_TRUE(window->GetApplyNodeScale());
+    // Locked editing greys both and leaves the window's space alone.
+    m_view->SetTextEditLocked(true);
+    EXPECT_FALSE(StateOf(cmd::ID_NORMAL_SPACE, {true, true}).enabled);
+    m_view->OnCommand(cmd::ID_MODIFIED_SPACE);
+    EXPECT_TRUE(window->GetApplyNodeScale());
+}
+
+TEST_F(CanvasObjectMenus, NormalSpaceOnAPictureIsGreyedAndChangesNothing)
+{
+    CNode* box = AddBox("Box", 100, 100, 40, 40);
+    Select(box);
+    for (const uint32_t command : {cmd::ID_NORMAL_SPACE, cmd::ID_MODIFIED_SPACE, cmd::ID_USE_SCENE_CAMERA})
+        EXPECT_FALSE(StateOf(command, {true, false}).enabled) << command;
+    const int32_t before = m_view->GetInvalidateCount();
+    m_view->OnCommand(cmd::ID_NORMAL_SPACE);
+    EXPECT_GT(m_view->GetInvalidateCount(), before);
+}
+
+TEST_F(CanvasObjectMenus, UseSceneCameraTogglesAndRecordsItsNewState)
+{
+    MenuLines lines;
+    ScopedService<IMacroRecorder> recorder(&lines);
+    CWindow2D* window = OpenNameWindow();
+    ASSERT_NE(window, nullptr);
+    Select(NodeNamed("Name"));
+    const bool before = window->GetUseSceneCamera();
+    m_view->OnCommand(cmd::ID_USE_SCENE_CAMERA);
+    EXPECT_EQ(window->GetUseSceneCamera(), !before);
+    EXPECT_EQ(StateOf(cmd::ID_USE_SCENE_CAMERA).checked, !before);
+    ASSERT_FALSE(lines.lines.empty());
+    EXPECT_EQ(lines.lines.back(), QStringLiteral("ActiveCanvas.Selection.Toggle \"Use Scene Camera\", %1\r\n")
+                                      .arg(before ? QStringLiteral("false") : QStringLiteral("true")));
+    m_view->OnCommand(cmd::ID_USE_SCENE_CAMERA);
+    EXPECT_EQ(window->GetUseSceneCamera(), before);
+}
+
+// The message parameters of the scenes the fixture makes: the data
+// provider's tables, as the program makes them.
+class MenusParameterLists : public IParameterListFactory
+{
+public:
+    std::unique_ptr<IParameterList> Create() override { return std::make_unique<data::CParameterTable>(); }
+};
+
+// The parameters dialog as the operator answers it.
+class MenusParametersDialog : public views::IDataObjectParameters
+{
+public:
+    enum class Answer { Accept, Cancel, Throw };
+    bool EditParameters(IParameterList& list, QWidget*) override
+    {
+        ++opened;
+        if (answer == Answer::Throw)
+            throw std::runtime_error("dialog failed");
+        if (answer == Answer::Cancel)
+            return false;
+        return list.FromXml(QStringLiteral("<Parameters><Parameter key=\"Team\">Reds</Parameter></Parameters>"));
+    }
+    bool SaveApplicationParameters(QString* file) override
+    {
+        ++saved;
+        *file = QStringLiteral("/nowhere/ApplicationParameters.xml");
+        return saves;
+    }
+    Answer answer = Answer::Accept;
+    bool saves = true;
+    int opened = 0;
+    int saved = 0;
+};
+
+class CanvasDataObjectCommands : public CanvasObjectMenus
+{
+protected:
+    MenusParameterLists m_lists;
+    ScopedService<IParameterListFactory> m_listsService{&m_lists};
+    MenusParametersDialog m_dialog;
+};
+
+TEST_F(CanvasDataObjectCommands, TheParametersDialogsFailuresAreLoggedAndItsEditsStayWithTheScene)
+{
+    ASSERT_NE(m_scene->GetParameterList(), nullptr);
+    EXPECT_FALSE(StateOf(cmd::ID_DATA_OBJECT_PARAMETERS, {true, false}).enabled);
+    ScopedService<views::IDataObjectParameters> dialog(&m_dialog);
+    EXPECT_TRUE(StateOf(cmd::ID_DATA_OBJECT_PARAMETERS).enabled);
+    LogCapture log;
+    m_document->SetModified(false);
+    m_dialog.answer = MenusParametersDialog::Answer::Throw;
+    m_dialog.saves = false;
+    m_view->OnCommand(cmd::ID_DATA_OBJECT_PARAMETERS);
+    EXPECT_FALSE(m_document->IsModified()) << "a dialog that failed changes nothing";
+    m_dialog.answer = MenusParametersDialog::Answer::Accept;
+    m_dialog.saves = true;
+    m_view->OnCommand(cmd::ID_DATA_OBJECT_PARAMETERS);
+    EXPECT_EQ(m_dialog.opened, 2);
+    EXPECT_EQ(m_dialog.saved, 2);
+    EXPECT_EQ(log.Count("Main", "Exception closing Data Object Parameters Dialog"), 1u);
+    EXPECT_EQ(log.Count("Main", "Failed to Save Application Parameters to /nowhere/ApplicationParameters.xml"), 1u);
+    // The dialog edited the scene's own list, and the message counts as changed.
+    EXPECT_TRUE(m_scene->GetParameterList()->ToXml().contains(QStringLiteral("Reds")));
+    EXPECT_TRUE(m_document->IsModified());
+}
+
+TEST_F(CanvasDataObjectCommands, UpdateDataObjectFieldsWantsADataObjectAndIsRecorded)
+{
+    EXPECT_FALSE(StateOf(cmd::ID_UPDATE_DATA_OBJECT_FIELDS, {true, false}).enabled);
+    MenuLines lines;
+    ScopedService<IMacroRecorder> recorder(&lines);
+    m_view->OnCommand(cmd::ID_UPDATE_DATA_OBJECT_FIELDS);
+    ASSERT_FALSE(lines.lines.empty());
+    EXPECT_EQ(lines.lines.back(), QStringLiteral("ActiveCanvas.Selection.Execute(\"Update Data Object Fields\")\r\n"));
+}
+
+// The select hints the document gives its views.
+class MenusSelectHints : public IDocumentView
+{
+public:
+    void OnUpdate(IDocumentView*, uint32_t code, void*) override { selected += code == hint::kSelectNode ? 1 : 0; }
+    int selected = 0;
+};
+
+TEST_F(CanvasObjectMenus, AnObjectChangedMessageTellsTheViewsOnlyForTheSelectedObjectsBars)
+{
+    CNode* box = AddBox("Box", 100, 100, 40, 40);
+    CNode* other = AddBox("Other", 300, 100, 40, 40);
+    Select(box);
+    MenusSelectHints hints;
+    m_document->AddView(&hints);
+    struct Case
+    {
+        uintptr_t flags;
+        CNode* node;
+        int hinted;
+    };
+    for (const Case c : {Case{1, box, 0}, Case{2, other, 0}, Case{2, box, 1}, Case{6, box, 1}}) {
+        hints.selected = 0;
+        EXPECT_EQ(m_view->OnViewMessage(msg::UWM_OBJECT_CHANGED, c.flags,
+                                        reinterpret_cast<intptr_t>(c.node->GetPrimitive()), nullptr),
+                  0);
+        EXPECT_EQ(hints.selected > 0 ? 1 : 0, c.hinted) << c.flags;
+    }
+    EXPECT_EQ(m_view->OnViewMessage(msg::UWM_OBJECT_CHANGED, 2, 0, nullptr), 0);
+    m_document->RemoveView(&hints);
 }
 
 } // namespace

@@ -14,6 +14,7 @@ constexpr uint8_t kCtrl = kAccelVirtKey | kAccelControl;
 constexpr uint8_t kAlt = kAccelVirtKey | kAccelAlt;
 constexpr uint8_t kCtrlShift = kAccelVirtKey | kAccelControl | kAccelShift;
 constexpr uint8_t kCtrlAlt = kAccelVirtKey | kAccelControl | kAccelAlt;
+constexpr uint8_t kCtrlAltShift = kAccelVirtKey | kAccelControl | kAccelAlt | kAccelShift;
 
 // Accelerator tables keep 16-bit command ids.
 constexpr uint16_t Id(uint32_t command)
@@ -68,6 +69,9 @@ std::vector<AccelTableEntry> MakeTable()
         {kAlt, 0x74, kDeleteMessage},                                       // Alt+F5
         {kCtrlShift, 0x21, kStartAllOutputs},                               // Ctrl+Shift+PgUp
         {kCtrlAlt, 'I', kScalingIncrement},
+        // Ctrl+Alt+PgUp and Ctrl+Alt+Shift+PgUp: the output plays alone.
+        {kCtrlAlt, 0x21, Id(cmd::ID_PLAY_FORCED)},
+        {kCtrlAltShift, 0x21, Id(cmd::ID_PLAY_FORCED_SHIFT)},
     };
     for (uint16_t digit = 1; digit <= 9; ++digit)
         table.push_back({kCtrl, static_cast<uint16_t>('0' + digit), static_cast<uint16_t>(kFirstColourKey + digit - 1)});

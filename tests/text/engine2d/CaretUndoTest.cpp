@@ -63,6 +63,32 @@ TEST_F(Engine2DCaret, KeysMoveTheCaret)
     }
 }
 
+TEST_F(Engine2DCaret, WordStepsStopAtWordStartsAcrossRows)
+{
+    // "alpha beta" / "gamma": forward from the first word's middle, backward
+    // from the text's end; a row's end separates words.
+    dl().CtrlHomeCursor();
+    dl().MoveCaretPos(2);
+    const std::pair<int32_t, int32_t> forward[] = {{0, 6}, {1, 0}, {1, 5}};
+    for (const auto& expected : forward) {
+        EXPECT_TRUE(dl().MoveCaretByWord(true));
+        EXPECT_EQ(Where(), expected);
+    }
+    EXPECT_FALSE(dl().MoveCaretByWord(true)) << "at the end";
+    const std::pair<int32_t, int32_t> backward[] = {{1, 0}, {0, 6}, {0, 0}};
+    for (const auto& expected : backward) {
+        EXPECT_TRUE(dl().MoveCaretByWord(false));
+        EXPECT_EQ(Where(), expected);
+    }
+    EXPECT_FALSE(dl().MoveCaretByWord(false)) << "at the start";
+    // A selection goes with the step.
+    window->SetKeyState(true, false);
+    window->OnKeyDown(39, 3);
+    ASSERT_TRUE(window->TextSelected());
+    dl().MoveCaretByWord(true);
+    EXPECT_FALSE(window->TextSelected());
+}
+
 TEST_F(Engine2DCaret, ShiftExtendsTheSelection)
 {
     dl().CtrlHomeCursor();

@@ -149,6 +149,10 @@ public:
     // ---- selection
     void SelAll();
     bool SelectWord();
+    // The caret to the start of the next word (forward) or of the word
+    // before it, across rows (a row's end parts words); the selection is
+    // dropped. False when the caret stands where it stood (Pelmar2dCGDLObjectWords.cpp).
+    bool MoveCaretByWord(bool forward);
     bool SelectRow();
     void ClearSelection();
     bool TextSelected() const;
