@@ -29,6 +29,11 @@
 #include "platform/egl/GLProc.h"
 #include "platform/services/ServiceSlot.h"
 #include "render/Dib.h"
+#include "scene/ports/ObjectTextureRoles.h"
+#include "scene/primitive/PrimitiveTypes.h"
+#include "core/types/TextObject.h"
+#include "templates3d/Templates3dTestSupport.h"
+#include "templates3d/characters/CharacterPrimitive.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -48,6 +53,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -637,6 +643,68 @@ TEST_F(ObjectCapture, ACanvasFrameOfAPendingPlayAppliesAcceleratedRequests)
     buffer.SetAcceleratedPlay(-1000);
     EXPECT_FALSE(buffer.AdvanceAcceleratedFrame());
     EXPECT_EQ(buffer.GetEndFrame(), 100 + 2 * rate);
+}
+
+// An object that shows pictures on its surfaces, of a type id: what it
+// was handed through the texture attribute.
+class SurfacePictureTarget : public orvia::test::TestPrimitive, public orvia::IObjectTextureSurfaceRole
+{
+public:
+    explicit SurfacePictureTarget(int32_t typeId) : TestPrimitive(typeId) {}
+    bool SetSurfaceReference(int32_t property, int32_t surface, int32_t layer, void* reference) override
+    {
+        const auto* picture = static_cast<const CDib*>(reference);
+        handed.push_back({property, surface, layer, picture ? picture->Width() : 0, std::abs(picture ? picture->Height() : 0)});
+        return picture != nullptr;
+    }
+    bool GetObjectTextureSize(int32_t, int32_t, int32_t*, int32_t*) const override { return false; }
+    void ApplyObjectTexture(int32_t, int32_t, uint32_t) override {}
+    uint32_t GetObjectTexture(int32_t, int32_t) const override { return 0; }
+
+    struct Handed
+    {
+        int32_t property, surface, layer, width, height;
+        bool operator==(const Handed&) const = default;
+    };
+    std::vector<Handed> handed;
+};
+
+// A 3D character, a 3D object or a plug-in object takes the window's
+// picture on the surface and layer asked for (attribute 13); the picture
+// is the window's size.
+TEST_F(ObjectCapture, AWindowsPictureGoesOnTheSurfaceOfACharacterA3DObjectOrAPluginObject)
+{
+    CNode* title = AddBoxAndWindow();
+    for (const int32_t type : {orvia::ptype::Character3D, orvia::ptype::WavefrontObject, orvia::ptype::PluginObject}) {
+        SCOPED_TRACE(type);
+        auto* surfaces = new SurfacePictureTarget(type);
+        CNode* target = AddNode(surfaces, 250.0, 120.0);
+        EXPECT_TRUE(Buffer()->ApplyObjectTexture(title, target, 2, 1));
+        EXPECT_EQ(surfaces->handed, (std::vector<SurfacePictureTarget::Handed>{{13, 2, 1, 160, 60}}));
+        EXPECT_FALSE(Buffer()->ApplyObjectTexture(target, target, 2, 1)) << "only a text window gives one";
+    }
+    // Another kind with surfaces takes nothing.
+    auto* other = new SurfacePictureTarget(orvia::ptype::Group);
+    EXPECT_FALSE(Buffer()->ApplyObjectTexture(title, AddNode(other, 250.0, 120.0), 1, 0));
+    EXPECT_TRUE(other->handed.empty());
+}
+
+// A real character shows the picture on its face's first layer.
+TEST_F(ObjectCapture, ACharactersFaceShowsTheWindowsPicture)
+{
+    CNode* title = AddBoxAndWindow();
+    CFontData* font = orvia::test::AcquireFont("DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    std::unique_ptr<CCharacterPrimitive> made = orvia::test::MakeCharacter('H', font);
+    orvia::test::Extrude(*made, 0.1, CTextObject::kBevel);
+    CCharacterPrimitive* character = made.get();
+    CNode* target = AddNode(made.release(), 250.0, 120.0);
+    EXPECT_TRUE(Buffer()->ApplyObjectTexture(title, target, 1, 0));
+    const orvia::SurfaceLayer* face = character->Surfaces().Surface(0);
+    EXPECT_EQ(face->textureType, orvia::SurfaceLayer::kPicture);
+    EXPECT_TRUE(face->hasTexture);
+    EXPECT_EQ(face->fileName, QString::fromStdString(title->GetName()));
+    EXPECT_FALSE(Buffer()->ApplyObjectTexture(title, target, 9, 0)) << "no ninth surface";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "output/ports/OutputCanvasView.h"
 #include "output/ports/OutputMainWindow.h"
 #include "output/compositor/ObjectCapture.h"
+#include "output/framebuffer/SurfaceObjectTexture.h"
 #include "platform/log/Logger.h"
 #include "platform/messaging/WindowMessages.h"
 #include "platform/services/ServiceSlot.h"
@@ -103,13 +104,16 @@ uint32_t CFrameBuffer::CaptureObjectTexture(CNode* node)
 
 // Shows a text window's picture on another object: the window captured
 // off screen becomes the texture (attribute 13) of the target's image
-// (a 2D image or one of its kinds); the canvas view is drawn again. `a`
-// and `b` are kept for the texture owners that take them. False without
-// a canvas view, a text window source, an image target or a picture.
+// (a 2D image or one of its kinds), or of the surface `a`, layer `b` of a
+// 3D character, 3D object or plug-in object; the canvas view is drawn
+// again. False without a canvas view, a text window source, such a target
+// or a picture.
 bool CFrameBuffer::ApplyObjectTexture(CNode* source, CNode* target, int32_t a, int32_t b)
 {
-    (void)a;
-    (void)b;
+    // A 3D character, 3D object or plug-in object shows it on surface `a`,
+    // layer `b`.
+    if (CSurfaceObjectTexture::IsSurfaceTarget(target))
+        return CSurfaceObjectTexture::Apply(*this, source, target, a, b);
     IOutputCanvasView* view = GetCanvasView();
     CPrimitive* owner = target && target->GetPrimitive() ? target->GetPrimitive()->GetTextureOwner() : nullptr;
     auto* image = dynamic_cast<C2DObjectPrimitive*>(owner);

@@ -12,7 +12,9 @@
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "platform/log/Logger.h"
+#include "platform/prompt/PromptRequest.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/graph/SceneGraph.h"
 
 namespace orvia {
 
@@ -24,8 +26,8 @@ bool CFrameBuffer::HasOwnView() const
 }
 
 // The buffer gets an output view of its own (ports/OutputViews.h) and
-// draws into it; true when it has a view afterwards ("Failed to create
-// canvas for FB%d" when none could be made).
+// draws into it; true when it has a view afterwards. When none could be
+// made, "Failed to create canvas for FB%d" is logged and shown (stop icon).
 bool CFrameBuffer::CreateView()
 {
     if (GetCanvasView())
@@ -33,7 +35,16 @@ bool CFrameBuffer::CreateView()
     IOutputViews* views = Service<IOutputViews>();
     IOutputCanvasView* view = views ? views->CreateView(*this) : nullptr;
     if (!view) {
-        CLogger::Instance().Log(7, "Main", "Failed to create canvas for FB%d", GetNumber());
+        const QString text = QStringLiteral("Failed to create canvas for FB%1").arg(GetNumber());
+        CLogger::Instance().Log(7, "Main", "%s", text.toUtf8().constData());
+        // The editing-system plug-in has no canvas windows to offer: only
+        // the log hears of it there.
+        if (!CSceneGraph::IsEditingSystemMode()) {
+            PromptRequest request;
+            request.text = text;
+            request.icon = PromptIcon::Error;
+            Prompt(request);
+        }
         return false;
     }
     SetCanvasView(view);

@@ -17,6 +17,7 @@ namespace {
 using orvia::SurfaceLayer;
 
 constexpr int32_t kRampPictureProperty = 32;
+constexpr int32_t kSurfacePictureProperty = 13;
 constexpr int32_t kRampAnchorsProperty = 33;
 constexpr int32_t kRampDefaultsProperty = 34;
 constexpr int32_t kRampTextureType = 14;
@@ -82,6 +83,16 @@ CharacterRampBlock RampOfRecord(const AnchorInformation* anchors, int32_t count)
 
 bool CCharacterPrimitive::SetSurfaceReference(int32_t property, int32_t surface, int32_t layer, void* reference)
 {
+    // A picture (a text window's snapshot) on one surface's layer: the
+    // layer keeps a copy of its pixels, the caller keeps the picture.
+    if (property == kSurfacePictureProperty) {
+        auto* shown = static_cast<CDib*>(reference);
+        if (!shown || surface < 1 || surface > GetSurfaceCount())
+            return false;
+        const bool set = AssignTexture(surface - 1, shown->Name(), shown, 0, 0, layer, nullptr, false) == 1;
+        DeleteDisplayList();
+        return set;
+    }
     if (property != kRampPictureProperty)
         return CPrimitive::SetSurfaceReference(property, surface, layer, reference);
     auto* picture = static_cast<CDib*>(reference);

@@ -8,6 +8,7 @@
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferRoles.h"
+#include "output/scenes/OnAirTransitionEnd.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/PlayStates.h"
 #include "platform/services/ServiceSlot.h"
@@ -74,6 +75,19 @@ bool PlayoutTransitionRuns(CSceneGraph& scene)
         return false;
     const CTransformEvent* event = events->FindOrCreateEvent(name, false, false);
     return event && !event->IsActivated();
+}
+
+// A playing scene whose active transition runs has it ended on its output
+// (it jumps to its end; the plug-ins hear its end once). False when the
+// transition runs on and could not be ended; true when nothing ran or it
+// ended.
+bool PlayoutEndRunningTransition(CSceneGraph& scene, const CFrameBuffer& buffer)
+{
+    namespace state = orvia::PlayState;
+    const bool playing = (scene.GetPlayStateWord() & (state::kOnAir | state::kPlaying)) != 0;
+    if (!playing || !PlayoutTransitionRuns(scene))
+        return true;
+    return orvia::COnAirTransitionEnd::End(scene, buffer.GetNumber());
 }
 
 // A scene button's text: the message's file name, else its title.
@@ -344,10 +358,19 @@ void CPlayoutPropPg::PressSceneButton(CDynamicButton& button)
     CFrameBuffer* buffer = group ? group->FrameBuffer() : nullptr;
     if (!group || !scene || !buffer)
         return;
-    if (buffer != PlayoutCurrentBuffer(m_document) && !m_singleCanvas)
-        return; // another output's scene: nothing to select here
+    if (buffer != PlayoutCurrentBuffer(m_document) && !m_singleCanvas) {
+        // Another output's scene: its running transition ends, nothing is
+        // selected here.
+        PlayoutEndRunningTransition(*scene, *buffer);
+        button.SetColour(SceneButtonColour(scene));
+        return;
+    }
     PlayoutNoteChangeSource(m_document);
     m_currentGroup = group;
+    // A transition that runs on and cannot be ended keeps the press from
+    // selecting.
+    if (!PlayoutEndRunningTransition(*scene, *buffer))
+        return;
     CDynamicButton* current = group->Current();
     if (!current || current->Scene() != scene) {
         // The document's current scene becomes the pressed one, on the side

@@ -24,6 +24,7 @@
 #include "output/scenes/SceneManager.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/VirtualOutputWnd.h"
+#include "platform/prompt/PromptCollector.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
@@ -255,9 +256,16 @@ TEST_F(OutputViewsTest, AirOutputsThatAreNotCurrentGetTheirOwnViewsAndHidingDest
 TEST_F(OutputViewsTest, AViewThatCannotBeMadeLeavesTheOutputWithoutOne)
 {
     m_port.refuse = true;
+    orvia::PromptCollector prompts;
     m_manager->ShowOutputViews(true);
     EXPECT_EQ(m_outputs[2]->GetCanvasView(), nullptr);
+    // The operator is told with a stop icon.
+    const QString failed = QStringLiteral("Failed to create canvas for FB%1").arg(m_outputs[2]->GetNumber());
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Records()[0].text, failed);
+    EXPECT_EQ(prompts.Records()[0].icon, orvia::PromptIcon::Error);
     EXPECT_FALSE(m_outputs[2]->CreateView());
+    EXPECT_EQ(prompts.Count(), 2u);
     // Without the port no output gets a view at all.
     orvia::ScopedService<orvia::IOutputViews> none(nullptr);
     EXPECT_FALSE(m_outputs[2]->CreateView());

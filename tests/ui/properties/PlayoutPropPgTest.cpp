@@ -20,7 +20,10 @@
 #include "output/scenes/SceneManager.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/animation/Transformation.h"
+#include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
+#include "scene/ports/PluginEvents.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 #include "ui/PropertiesWindow.h"
@@ -38,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -349,6 +353,93 @@ TEST_F(PlayoutPageTransitions, APlayingScenesRunningTransitionIsYellowUntilItsEn
     ASSERT_TRUE(events->MarkEventFired(QStringLiteral("Wipe")));
     EXPECT_EQ(CPlayoutPropPg::SceneButtonColour(scene), CPlayoutPropPg::kGreen);
     scene->SetPlayStateWord(before);
+}
+
+class PlayoutHeardEnds : public orvia::IPluginEvents
+{
+public:
+    void FireEventEx(int32_t, const orvia::Variant&) override {}
+    void FireTransitionEvent(int32_t frameBuffer, int32_t sceneId, const QString& name, int32_t kind) override
+    {
+        heard.push_back(std::to_string(frameBuffer) + " " + std::to_string(sceneId) + " " + name.toStdString() + " "
+                        + std::to_string(kind));
+    }
+    std::vector<std::string> heard;
+};
+
+// The node's transformation of the scene's active transition stands at its
+// last frame.
+bool PlayoutTransitionAtItsEnd(CSceneGraph& scene)
+{
+    const QString name = scene.GetActiveTransformName();
+    CNode* node = scene.GetNextNodeInTransform(nullptr, &name);
+    const CTransformation* t = node ? node->GetActiveTransformation() : nullptr;
+    return t && t->GetCurrentFrame() == t->GetStart() + t->GetLength() - 1;
+}
+
+// A press on the button of a scene playing on its output ends the scene's
+// running transition: it jumps to its last frame, the plug-ins hear its end
+// once and the button is no longer yellow. A press on another output's
+// playing scene ends its transition and selects nothing.
+TEST_F(PlayoutPageTransitions, ASceneButtonEndsThePlayingScenesRunningTransitionOnce)
+{
+    PlayoutHeardEnds plugins;
+    orvia::ScopedService<orvia::IPluginEvents> pluginService(&plugins);
+    orvia::test::TempDir dir;
+    const std::string path = dir.path() + "/00000001.orv";
+    ASSERT_TRUE(orvia::test::WriteTextMessage(path, kPlayoutCanvas, QStringLiteral("ON AIR")));
+    ASSERT_TRUE(editor.Document().OpenMessage(QString::fromStdString(path)));
+    CPropertiesWindow window(&editor.Document());
+    CPlayoutPropPg& page = *window.PlayoutPage();
+    ASSERT_NE(page.SceneGroup(0).Current(), nullptr);
+    CSceneGraph* onAir = page.SceneGroup(0).Current()->Scene();
+    page.PlayButton().click();
+    CPlayItem* item = buffers[0]->GetOutputSceneManager()->GetActiveItem();
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->GetScene(), onAir);
+    // The output's play takes the message into its play map and runs it.
+    buffers[0]->GetOutputSceneManager()->ProcessPendingAdds();
+    std::vector<CPlayItem*> played;
+    buffers[0]->GetSceneList(played, true);
+    ASSERT_EQ(played, (std::vector<CPlayItem*>{item}));
+    item->SetPlayState(CPlayItem::kStateRunning, true);
+    ASSERT_TRUE(onAir->AddTransition(QStringLiteral("Wipe"), true));
+    onAir->ActivateTransform(QStringLiteral("Wipe"), CSceneGraph::kActivateNow);
+    ASSERT_EQ(onAir->GetActiveTransformName(), QStringLiteral("Wipe"));
+    ASSERT_FALSE(PlayoutTransitionAtItsEnd(*onAir));
+    ASSERT_EQ(CPlayoutPropPg::SceneButtonColour(onAir), CPlayoutPropPg::kYellow);
+    page.UpdateSceneButtons(&editor.Document());
+    CDynamicButton* button = page.SceneGroup(0).Find(onAir);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Colour(), CPlayoutPropPg::kYellow);
+
+    button->click();
+    const std::string ended = std::to_string(buffers[0]->GetNumber()) + " -1 Wipe 2";
+    EXPECT_EQ(plugins.heard, (std::vector<std::string>{ended}));
+    EXPECT_TRUE(PlayoutTransitionAtItsEnd(*onAir));
+    EXPECT_EQ(button->Colour(), CPlayoutPropPg::SceneColour(onAir)) << "no longer yellow";
+    EXPECT_EQ(page.SceneGroup(0).Current(), button);
+    // Ended once: the next press, and the output's next frames, announce
+    // nothing more.
+    button->click();
+    onAir->Render(-1, item->GetOutputFrame(), 0, 0, false);
+    EXPECT_EQ(plugins.heard.size(), 1u);
+
+    // FB2's scene plays through a transition of its own.
+    ASSERT_EQ(page.SceneGroup(1).Buttons().size(), 1u);
+    CDynamicButton& other = *page.SceneGroup(1).Buttons()[0];
+    CSceneGraph* second = other.Scene();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(second->AddTransition(QStringLiteral("Push"), true));
+    second->ActivateTransform(QStringLiteral("Push"), CSceneGraph::kActivateNow);
+    const uint32_t before = second->GetPlayStateWord();
+    second->SetPlayStateWord(orvia::PlayState::kOnAir);
+    other.click();
+    EXPECT_EQ(plugins.heard.back(), std::to_string(buffers[1]->GetNumber()) + " -1 Push 2");
+    EXPECT_EQ(page.CurrentGroup(), &page.SceneGroup(0)) << "another output's scene selects nothing";
+    EXPECT_EQ(other.Colour(), CPlayoutPropPg::SceneColour(second));
+    second->SetPlayStateWord(before);
+    buffers[0]->Stop(true);
 }
 
 } // namespace

@@ -1,0 +1,68 @@
+#include "output/scenes/OnAirTransitionEnd.h"
+
+#include "platform/services/ServiceSlot.h"
+#include "scene/animation/Transformation.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/graph/SceneLock.h"
+#include "scene/node/Node.h"
+#include "scene/ports/PluginEvents.h"
+#include "scene/ports/TransformEvents.h"
+
+#include <QString>
+
+namespace orvia {
+
+namespace {
+
+// Holds the scene lock's exclusive side for its life when it was had in
+// time.
+class TransitionEndLock
+{
+public:
+    TransitionEndLock(SceneLock& lock, uint32_t waitMs) : m_lock(lock), m_held(lock.Enter(waitMs)) {}
+    ~TransitionEndLock()
+    {
+        if (m_held)
+            m_lock.Leave();
+    }
+    TransitionEndLock(const TransitionEndLock&) = delete;
+    TransitionEndLock& operator=(const TransitionEndLock&) = delete;
+    bool Held() const { return m_held; }
+
+private:
+    SceneLock& m_lock;
+    const bool m_held;
+};
+
+} // namespace
+
+bool COnAirTransitionEnd::End(CSceneGraph& scene, int32_t outputNumber)
+{
+    const QString name = scene.GetActiveTransformName();
+    if (name.isEmpty() || !scene.HasTransform(name))
+        return false;
+    {
+        const TransitionEndLock lock(scene.GetSceneLock(), kSceneLockWaitMs);
+        if (!lock.Held())
+            return false;
+        for (CNode* node = scene.GetNextNodeInTransform(nullptr, &name); node;
+             node = scene.GetNextNodeInTransform(node, &name)) {
+            CTransformation* transformation = node->GetActiveTransformation();
+            if (!transformation || transformation->GetName().compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            if (transformation->IsPaused())
+                transformation->SetPause(CTransformationPlayState::kNoPause, 0);
+            transformation->SetCurrentFrame(transformation->GetStart() + transformation->GetLength() - 1);
+            node->InvalidateStateCaches();
+        }
+    }
+    // The fired mark makes the announcement once, whichever of this step
+    // and the render pass comes first.
+    if (scene.GetTransformEvents().MarkEventFired(name)) {
+        if (IPluginEvents* events = Service<IPluginEvents>())
+            events->FireTransitionEvent(outputNumber, -1, name, IPluginEvents::kTransitionEnded);
+    }
+    return true;
+}
+
+} // namespace orvia
