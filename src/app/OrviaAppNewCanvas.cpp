@@ -14,8 +14,10 @@
 #include "app/XmlMovieObjects.h"
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
+#include "core/preferences/Preferences.h"
 #include "document/undo/UndoHost.h"
 #include "mainframe/FrameBufferChannelControl.h"
+#include "mainframe/MainFrame.h"
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
@@ -29,6 +31,7 @@
 #include "xmltemplates/ports/MovieObjects.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace {
@@ -39,11 +42,13 @@ constexpr uint32_t kNewCanvasResumeRedraw = 1;
 } // namespace
 
 // Without a canvas document (after a Close) it is made again in the
-// start-up's order: the document over the kept outputs and its services, the
+// start-up's order: the metadata browser library loaded again, the document
+// over the kept outputs and its services, the
 // properties window, the outputs' channel control and SD board controller,
 // the canvas view (or, without one, the outputs joined to the text windows'
 // host), then each optional window whose flag is set: scene graph, scene
-// tree, keyframe graph, timeline. The canvas frame ends active.
+// tree, keyframe graph, timeline. The canvas frame ends active; in the
+// second full-screen mode the canvas view's start-up insertion runs.
 void COrviaApp::OnFileNew()
 {
     CTimelineDoc* document = m_document.get();
@@ -52,6 +57,9 @@ void COrviaApp::OnFileNew()
             CLogger::Instance().Log(7, "Main", "New canvas: no closed canvas document's outputs to make it over");
             return;
         }
+        // The metadata browser's entry points are read again before the
+        // new document's first scene registers with it.
+        LoadMetadataBrowser();
         m_document = std::make_unique<CTimelineDoc>(m_documentOwner->TakeKeptFrameBuffers());
         m_document->OnNewDocument();
         orvia::InstallService<CTimelineDoc>(m_document.get());
@@ -90,6 +98,9 @@ void COrviaApp::OnFileNew()
                 if (QMdiSubWindow* canvas = m_mainFrame->GetCanvasFrame(); canvas && canvas->mdiArea())
                     canvas->mdiArea()->setActiveSubWindow(canvas);
             }
+            // In the second full-screen mode the canvas view puts in its start-up objects.
+            if (m_canvasView && m_frameCore && m_frameCore->Preferences().IsOn(orvia::PrefInt::FullScreen2Mode))
+                m_document->RunViewStartupInsert();
         }
         CLogger::Instance().Log(3, "Main", "New canvas document made over the outputs of the closed one");
         RestartFindReplace();

@@ -31,35 +31,15 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include "DrawnAirFrame.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 namespace {
-
-// Whether FB1 publishes a frame numbered past `after` with something drawn, within 20 s.
-bool CanvasCloseAirShowsAFrame(orvia::CSharedFrameReader& reader, int32_t after)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::vector<uint8_t> pixels;
-    while (std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents();
-        int32_t number = -1;
-        if ((reader.IsOpen() || reader.Open(1)) &&
-            reader.ReadNext(&pixels, &number) == orvia::CSharedFrameReader::Result::Frame && number > after) {
-            for (size_t at = 3; at < pixels.size(); at += 4) {
-                if (pixels[at] != 0)
-                    return true;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
 
 TEST(OrviaAppCanvasClose, CloseLetsTheCommandReturnThenTheProgramClosesTheCanvasAndRunsOn)
 {
@@ -198,7 +178,7 @@ TEST(OrviaAppCanvasNewAfterClose, FileNewMakesTheCanvasAgainOverTheSameOutputsAn
     }
     QTest::keyClick(view, Qt::Key_Slash, Qt::KeypadModifier);
     QApplication::processEvents();
-    EXPECT_TRUE(CanvasCloseAirShowsAFrame(reader, last)) << "FB1 publishes the message the new canvas sent";
+    EXPECT_TRUE(orvia::test::AirShowsADrawnFrame(reader, last)) << "FB1 publishes the message the new canvas sent";
 
     // Closed again, the kept outputs go with the program.
     ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_FILE_CLOSE));
@@ -220,8 +200,11 @@ TEST(OrviaAppCanvasClose, NewCanvasAfterCloseMakesTheDocumentAgainWithoutWindows
     QCoreApplication::processEvents();
     ASSERT_EQ(app.GetTimelineDoc(), nullptr);
 
-    // File > "New &Canvas" makes it as File > New does.
+    // File > "New &Canvas" makes it as File > New does, after loading the
+    // metadata browser library again.
+    const size_t metadataLoads = log.Count("Main", "metadata browser library");
     EXPECT_TRUE(app.OnCommand(orvia::cmd::ID_NEW_CANVAS));
+    EXPECT_EQ(log.Count("Main", "metadata browser library"), metadataLoads + 1);
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->GetFrameBufferMgr(), outputs);
