@@ -1,5 +1,6 @@
 #include "app/CanvasDocumentOwner.h"
 
+#include "output/FrameBufferManager.h"
 #include "platform/log/Logger.h"
 
 #include <QMetaObject>
@@ -7,6 +8,18 @@
 namespace orvia {
 
 CCanvasDocumentOwner::CCanvasDocumentOwner(Hooks hooks) : m_hooks(std::move(hooks)) {}
+
+CCanvasDocumentOwner::~CCanvasDocumentOwner() = default;
+
+void CCanvasDocumentOwner::KeepFrameBuffers(std::unique_ptr<IFrameBufferManager> frameBuffers)
+{
+    m_keptFrameBuffers = std::move(frameBuffers);
+}
+
+std::unique_ptr<IFrameBufferManager> CCanvasDocumentOwner::TakeKeptFrameBuffers()
+{
+    return std::move(m_keptFrameBuffers);
+}
 
 void CCanvasDocumentOwner::CloseDocument(CTimelineDoc& document)
 {

@@ -14,9 +14,11 @@
 #include "app/AutomatedClientWatch.h"
 #include "app/CanvasDocumentOwner.h"
 #include "app/OrviaGuiApplication.h"
+#include "document/FrameBuffersHandOver.h"
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoHost.h"
 #include "mainframe/FrameBufferChannelControl.h"
+#include "output/FrameBufferManager.h"
 #include "mainframe/MainFrame.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
@@ -61,6 +63,12 @@ void COrviaApp::CloseCanvasDocument()
     orvia::InstallService<orvia::IStyleEditor>(nullptr);
     delete m_propertiesFrame;
     m_propertiesFrame = nullptr;
+    // The outputs stay for the next canvas: the owner keeps their manager.
+    if (orvia::CCanvasDocumentOwner* owner = m_documentOwner.get()) {
+        orvia::HandOnFrameBuffersAtClose(*m_document, [owner](std::unique_ptr<orvia::IFrameBufferManager> frameBuffers) {
+            owner->KeepFrameBuffers(std::move(frameBuffers));
+        });
+    }
     DestroyCanvasDocument();
     CLogger::Instance().Log(3, "Main", "Canvas document \"%s\" closed", title.c_str());
 }

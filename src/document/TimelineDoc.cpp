@@ -79,6 +79,8 @@ CTimelineDoc::~CTimelineDoc()
     ReleasePendingBitmapFont();
     m_state->m_undo.reset();
     m_state->m_itvElements.reset();
+    if (m_state->m_frameBuffersHeir && m_state->m_frameBuffers)
+        m_state->m_frameBuffersHeir(std::move(m_state->m_frameBuffers));
     m_state->m_frameBuffers.reset();
     if (m_state->m_glResource)
         m_state->m_glResource->ReleaseGL();

@@ -8,6 +8,9 @@
 
 #include "document/TimelineDoc.h"
 
+#include <functional>
+#include <memory>
+
 class CTimelineDocCommands
 {
 public:
@@ -54,4 +57,7 @@ public:
     static void OnUpdateDeleteTemplates(CTimelineDoc& doc, orvia::cmd::CommandState& state);
     static void OnUpdateCopy(CTimelineDoc& doc, orvia::cmd::CommandState& state);
     static void OnUpdateDelete(CTimelineDoc& doc, orvia::cmd::CommandState& state);
+    // The one who takes the document's frame-buffer manager when the document goes.
+    static void SetFrameBuffersHeir(CTimelineDoc& doc,
+                                    std::function<void(std::unique_ptr<orvia::IFrameBufferManager>)> heir);
 };

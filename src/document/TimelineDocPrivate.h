@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,9 @@ struct CTimelineDoc::Data
     // new message (no read event, no embedded macro).
     bool m_restoringCanvas = false;
     std::unique_ptr<orvia::IFrameBufferManager> m_frameBuffers;
+    // Takes the manager when the document goes, instead of it going with
+    // the document (a canvas closed while the program runs).
+    std::function<void(std::unique_ptr<orvia::IFrameBufferManager>)> m_frameBuffersHeir;
     std::unique_ptr<CDocumentOutputLink> m_outputLink; // goes before the manager
     std::vector<orvia::IDocumentView*> m_views;
     orvia::IDocumentView* m_canvasView = nullptr;

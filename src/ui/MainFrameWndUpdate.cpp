@@ -14,6 +14,7 @@
 #include "output/FrameBufferManager.h"
 #include "ui/CanvasCommandForwarding.h"
 #include "ui/CanvasToggleButtons.h"
+#include "ui/MDIClientWnd.h"
 #include "ui/MainFrameIds.h"
 #include "ui/ToolBarImages.h"
 #include "ui/ports/HtmlBrowser.h"
@@ -25,6 +26,8 @@
 #include "views/ports/TimelineDialogs.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QMdiSubWindow>
 #include <QToolBar>
 
 #include <algorithm>
@@ -341,6 +344,13 @@ void CMainFrameWnd::UpdateCommandStates()
             else if (orvia::ui::IsCanvasToggleButton(command))
                 orvia::ui::UpdateCanvasToggleButton(*action, m_canvasView, bar->iconSize());
         }
+    }
+    // The HTML bar's address box is enabled as the active HTML browser
+    // view's commands are: only while the active child is such a view.
+    if (m_urlBox) {
+        const orvia::ui::IHtmlBrowser* browser = orvia::Service<orvia::ui::IHtmlBrowser>();
+        const QMdiSubWindow* active = m_mdiClient ? m_mdiClient->activeSubWindow() : nullptr;
+        m_urlBox->setEnabled(browser && browser->IsBrowserChild(active));
     }
 }
 

@@ -27,6 +27,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include "DrawnAirFrame.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,26 +58,6 @@ void PressCanvasKey(CMfcglView& view, Qt::Key key, Qt::KeyboardModifiers modifie
 {
     QTest::keyClick(&view, key, modifiers);
     QApplication::processEvents();
-}
-
-// Whether FB1 publishes a shared frame with something drawn within 20 s.
-bool AirShowsAFrame(orvia::CSharedFrameReader& reader, int32_t after)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::vector<uint8_t> pixels;
-    while (std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents();
-        int32_t number = -1;
-        if ((reader.IsOpen() || reader.Open(1)) &&
-            reader.ReadNext(&pixels, &number) == orvia::CSharedFrameReader::Result::Frame && number > after) {
-            for (size_t at = 3; at < pixels.size(); at += 4) {
-                if (pixels[at] != 0)
-                    return true;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
 }
 
 TEST(CanvasOutputKeys, KeypadSlashSendsTheMessageToAirAndAltF5DeletesItsFile)
@@ -111,7 +93,7 @@ TEST(CanvasOutputKeys, KeypadSlashSendsTheMessageToAirAndAltF5DeletesItsFile)
             while (reader.ReadNext(&pixels, &last) == orvia::CSharedFrameReader::Result::Frame) {
             }
         PressCanvasKey(*view, Qt::Key_Slash, Qt::KeypadModifier);
-        EXPECT_TRUE(AirShowsAFrame(reader, last)) << "FB1 publishes the message sent";
+        EXPECT_TRUE(orvia::test::AirShowsADrawnFrame(reader, last)) << "FB1 publishes the message sent";
         const auto cued = std::find(events.codes.begin(), events.codes.end(), 39);
         ASSERT_NE(cued, events.codes.end()) << "the frame is cued";
         EXPECT_NE(std::find(cued, events.codes.end(), 40), events.codes.end()) << "then on the output";

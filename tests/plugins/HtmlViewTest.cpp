@@ -6,6 +6,7 @@
 
 #include "core/preferences/Preferences.h"
 #include "document/CurrentTime.h"
+#include "document/DocumentCommands.h"
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
 #include "output/FrameBufferManager.h"
@@ -359,6 +360,33 @@ TEST_F(HtmlView, TheAddressBoxTakesTheActiveViewToItsAddressWithinTheRules)
     WritePage(outside, QStringLiteral("Outside"));
     EXPECT_EQ(m_template.OpenDocumentFile(outside), nullptr);
     EXPECT_EQ(m_template.Documents().size(), 1u);
+}
+
+// The address box is enabled as the HTML view's own commands are: while
+// the active child is an HTML view, not while another child or none is.
+TEST_F(HtmlView, TheAddressBoxIsEnabledOnlyWhileAnHtmlViewIsTheActiveChild)
+{
+    ScopedService<ui::IHtmlBrowser> browser(&m_template);
+    QComboBox* box = m_window->GetToolBar(orvia::cmd::ID_VIEW_HTML_BAR)->findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr);
+    m_window->OnIdleUpdate();
+    EXPECT_FALSE(box->isEnabled()) << "no child window";
+    CHTMLBrowserDoc* document = m_template.OpenDocumentFile(m_page);
+    ASSERT_NE(document, nullptr);
+    QMdiArea* area = document->GetFrame()->mdiArea();
+    ASSERT_NE(area, nullptr);
+    area->setActiveSubWindow(document->GetFrame());
+    m_window->OnIdleUpdate();
+    EXPECT_TRUE(box->isEnabled()) << "the HTML view is active";
+    auto* other = area->addSubWindow(new QWidget);
+    other->show();
+    area->setActiveSubWindow(other);
+    m_window->OnIdleUpdate();
+    EXPECT_FALSE(box->isEnabled()) << "another child is active";
+    area->setActiveSubWindow(document->GetFrame());
+    m_window->OnIdleUpdate();
+    EXPECT_TRUE(box->isEnabled());
+    delete other;
 }
 
 // The page's context menu runs the view's commands: back and forward

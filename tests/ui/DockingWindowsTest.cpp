@@ -772,6 +772,8 @@ public:
         ++saves;
         return views;
     }
+    // Every child is a browser view here: the address box stays enabled.
+    bool IsBrowserChild(const QMdiSubWindow* child) const override { return child != nullptr; }
     std::vector<std::pair<QMdiSubWindow*, QString>> visits;
     int32_t views = 0;
     int saves = 0;
@@ -809,6 +811,9 @@ TEST_F(DockingWindows, AnAddressChosenOrEnteredInTheHtmlBoxIsVisitedByTheActiveC
     orvia::ScopedService<orvia::ui::IHtmlBrowser> service(&browser);
     QMdiSubWindow* page = AddView(QStringLiteral("Page"), 0, 0, 200, 200);
     page->mdiArea()->setActiveSubWindow(page);
+    // The idle update enables the box: the active child is a browser view.
+    m_window->OnIdleUpdate();
+    ASSERT_TRUE(box->isEnabled());
     box->setCurrentIndex(1);
     Q_EMIT box->activated(1);
     ASSERT_EQ(browser.visits.size(), 1u);

@@ -1,10 +1,13 @@
 // The canvas pictured at a size of the caller's: the scratch object the
 // "Force_FBOCapture" setting asks for, the refusal while the output is
 // started, the view's background left off the picture and the play flags
-// a capture sets. Real pixels on the view's render context.
+// a capture sets. Real pixels on the view's render context; the whole
+// 720 x 486 picture, both ways, is compared with
+// tests/data/views/canvas_capture.png (ORVIA_UPDATE_REFERENCES=1 writes it anew).
 
 #include "../support/scene/SceneTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/ReferenceImage.h"
 
 #include "document/TimelineDoc.h"
 #include "gl/CGL.h"
@@ -17,6 +20,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "platform/egl/EglContext.h"
 #include "platform/egl/GLHeaders.h"
+#include "platform/egl/Image.h"
 #include "platform/registry/RegistryStore.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
@@ -199,6 +203,24 @@ TEST_F(CanvasCapture, ACaptureWithoutPixelsSetsThePlayStateAndOneWithPixelsOnlyT
     m_view->CapturePixels(720, 486, nullptr, nullptr, nullptr, GL_RGBA, false, nullptr, false);
     EXPECT_EQ(m_box->preparing.load(), 1) << "without pixels: the play state";
     EXPECT_FALSE(Buffer()->IsPreparing()) << "cleared after the capture";
+}
+
+// The whole picture at the output's size, through the view's own buffer and
+// through the scratch object alike: the box on the lower left quarter,
+// nothing else, no editing marks.
+TEST_F(CanvasCapture, TheWholeCaptureAtTheOutputsSizeMatchesItsReferencePicture)
+{
+    for (const int force : {0, 1}) {
+        SCOPED_TRACE(force);
+        SetForceFbo(force);
+        const std::vector<uint8_t> pixels = Capture();
+        orvia::Image image(kCaptureCanvas.width, kCaptureCanvas.height);
+        const size_t rowBytes = static_cast<size_t>(kCaptureCanvas.width) * 4;
+        for (int y = 0; y < kCaptureCanvas.height; ++y)
+            std::copy_n(pixels.data() + static_cast<size_t>(kCaptureCanvas.height - 1 - y) * rowBytes, rowBytes,
+                        image.Row(y));
+        orvia::test::ExpectImageMatchesReference(image, "views/canvas_capture", 2);
+    }
 }
 
 } // namespace

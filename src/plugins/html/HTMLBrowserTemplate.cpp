@@ -139,6 +139,17 @@ bool CHTMLBrowserTemplate::Navigate(QMdiSubWindow* activeChild, const QString& u
     return false;
 }
 
+bool CHTMLBrowserTemplate::IsBrowserChild(const QMdiSubWindow* child) const
+{
+    if (!child)
+        return false;
+    for (const std::unique_ptr<CHTMLBrowserDoc>& document : m_documents) {
+        if (document->GetFrame() == child && document->GetView())
+            return true;
+    }
+    return false;
+}
+
 int32_t CHTMLBrowserTemplate::SaveViews()
 {
     int32_t saved = 0;

@@ -78,6 +78,7 @@ public:
     int32_t SaveViews() override;
     bool OpenBrowserWindow() override;
     bool IsBrowserWindowShown() const override;
+    bool IsBrowserChild(const QMdiSubWindow* child) const override;
     // automation::IHtmlBrowserWindow
     bool ShowInBrowser(const QString& url) override;
 

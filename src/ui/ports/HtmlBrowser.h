@@ -2,7 +2,8 @@
 
 // IHtmlBrowser: the HTML browser views as the main window's "HTML Browse
 // Tools" reach them: choosing an address in the address box, or pressing
-// Enter in it, has the active child window's HTML browser view go there;
+// Enter in it, has the active child window's HTML browser view go there
+// (the box is enabled only while that child is an HTML browser view);
 // the Window menu's item opens the browser's window; the save-all of the window layouts has the views store themselves.
 //
 // A service of the HTML view; without it (a tool without the plug-in layer)
@@ -38,6 +39,10 @@ public:
     // browser document keeps these answers.)
     virtual bool OpenBrowserWindow() { return false; }
     virtual bool IsBrowserWindowShown() const { return false; }
+    // Whether `child` holds an HTML browser view: the view's own commands
+    // (back, forward, stop, refresh, view source) are enabled then, and the
+    // address box with them; false for no child.
+    virtual bool IsBrowserChild(const QMdiSubWindow* /*child*/) const { return false; }
 };
 
 } // namespace orvia::ui
