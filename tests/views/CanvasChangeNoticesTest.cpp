@@ -27,6 +27,7 @@
 #include "templates3d/template/Template3D.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/effectparams/ROVUColorGradient.h"
 #include "text/window/Window2D.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
@@ -40,6 +41,7 @@
 #include "support/WidgetApplication.h"
 #include "support/scene/SceneTestSupport.h"
 
+#include <GL/gl.h>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -134,6 +136,39 @@ public:
         bool operator==(const Note&) const = default;
     };
     std::vector<Note> notes;
+};
+
+// A 3D character whose texture states are given per surface and channel
+// and which notes the colours set on its surfaces.
+class RampNotes : public CCharacterPrimitive
+{
+public:
+    explicit RampNotes(CFontData* font)
+        : CCharacterPrimitive('R', font, nullptr, kNoGlyphId, kNoBuildParameter, 1.0, 0)
+    {
+    }
+    int32_t GetSurfaceIntValue(int32_t property, int32_t surface, int32_t channel) override
+    {
+        if (property != 14)
+            return CCharacterPrimitive::GetSurfaceIntValue(property, surface, channel);
+        const auto found = states.find({surface, channel});
+        return found == states.end() ? 0 : found->second;
+    }
+    bool SetSurfaceDouble(int32_t property, int32_t surface, int32_t channel, double value) override
+    {
+        if (property == 10)
+            colours.push_back({surface, channel, value});
+        return CCharacterPrimitive::SetSurfaceDouble(property, surface, channel, value);
+    }
+    struct Colour
+    {
+        int32_t surface;
+        int32_t channel;
+        double value;
+        bool operator==(const Colour&) const = default;
+    };
+    std::map<std::pair<int32_t, int32_t>, int32_t> states;
+    std::vector<Colour> colours;
 };
 
 class NoticeProperties : public IPropertyManager
@@ -519,6 +554,77 @@ TEST_F(CanvasChangeNotices, ReleasedCharactersLeaveTheSelectionTheirContainersAn
                             &answer));
     EXPECT_EQ(answer, 0);
     m_scene->SetPropertyManager(nullptr);
+}
+
+// Codes 12/5 to 12/7: a gradient of the palette set (named by its number,
+// palette x 17 + entry) becomes the face ramp or the edge ramp of the
+// document's record and goes to the faces, the bevels or the sides of the
+// selected 3D character: on the first channel that has no texture or a
+// ramp, white under the ramp; with every channel the context draws
+// textured, nothing. A solid entry is no gradient: nothing changes.
+TEST_F(CanvasChangeNotices, GradientEditsRampTheRecordAndTheFirstFreeChannelOfTheCharacter)
+{
+    ROVUColorGradient palettes;
+    ScopedService<ROVUColorGradient> palettesService(&palettes);
+    AnchorRamp anchors{};
+    anchors[0].inUse = 1;
+    anchors[0].SetColor(0x0000FF);
+    anchors[3].inUse = 1;
+    anchors[3].SetColor(0xFF0000);
+    ASSERT_TRUE(palettes.SetPaletteEntryAnchors(2, 3, anchors.data()));
+    ASSERT_TRUE(palettes.SetPaletteEntryColor(0, 0, 0x00FF00));
+    int32_t gradient = 2 * ROVUColorGradient::kEntries + 3;
+    int32_t solid = 0;
+
+    ASSERT_TRUE(m_view->EnsureContextCurrent());
+    int units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    ASSERT_GT(units, 1) << "the context draws several texture channels";
+
+    CFontData* font = AcquireFont("DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    auto* character = new RampNotes(font);
+    ReleaseCachedFont(font);
+    CNode* node = m_view->CreateNode(character, QStringLiteral("Ramp"), 0.0, 0.0, 1.0, 1.0, false, 0, 100);
+    ASSERT_NE(node, nullptr);
+    AddNode(node);
+    Select(node);
+
+    struct Case
+    {
+        uint32_t argument;
+        int32_t surface;
+    };
+    for (const Case& c : {Case{5, 1}, Case{6, 3}, Case{7, 2}}) {
+        // Channel 0 holds a picture, channel 1 a ramp: the ramp takes 1.
+        character->states = {{{c.surface, 0}, 1}, {{c.surface, 1}, 4}};
+        character->colours.clear();
+        Notice(hint::kTextStyleChanged, c.argument, &gradient);
+        EXPECT_EQ(character->colours, (std::vector<RampNotes::Colour>{{c.surface, 1, double{0xFFFFFF}}})) << c.argument;
+
+        // Every channel textured: no ramp.
+        character->states.clear();
+        for (int32_t channel = 0; channel < units; ++channel)
+            character->states[{c.surface, channel}] = 1;
+        character->colours.clear();
+        Notice(hint::kTextStyleChanged, c.argument, &gradient);
+        EXPECT_TRUE(character->colours.empty()) << c.argument;
+    }
+    const EFFPAR& record = m_document->GetCurrentTextEffects();
+    EXPECT_EQ(record.faceHasRamp, 1);
+    EXPECT_EQ(record.faceRampCount, 2);
+    EXPECT_EQ(record.faceRamp[3].Color(), 0xFF0000u);
+    EXPECT_EQ(record.edgeHasRamp[1], 1);
+    EXPECT_EQ(record.edgeRampCount[1], 2);
+
+    // A solid entry: the record and the character stay as they are.
+    character->states.clear();
+    character->colours.clear();
+    EFFPAR before = record;
+    Notice(hint::kTextStyleChanged, 5, &solid);
+    EXPECT_TRUE(character->colours.empty());
+    EXPECT_TRUE(m_document->GetCurrentTextEffects().IsBasicallyTheSame(before));
+    EXPECT_EQ(m_document->GetCurrentTextEffects().faceHasRamp, 1);
 }
 
 } // namespace
