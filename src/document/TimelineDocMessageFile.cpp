@@ -346,7 +346,7 @@ void CTimelineDoc::LoadMessageBody(CArchive& ar, CSceneGraph* scene, orvia::Mess
     if (orvia::IDocumentView* view = GetMfcglView())
         view->VerifyLoadedScene(*scene);
     else
-        m_state->m_prepareOnFirstShow = true;
+        SetPrepareOnFirstShow(true);
 }
 
 // The scene's stream and what follows it inside the guard: a failure leaves

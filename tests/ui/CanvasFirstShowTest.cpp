@@ -18,6 +18,9 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "scene/ports/CameraRole.h"
+#include "support/scene/SceneTestSupport.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
@@ -65,6 +68,14 @@ size_t MissingFaceSummaries(const PromptCollector& prompts)
     return static_cast<size_t>(
         std::count_if(records.begin(), records.end(), [&](const PromptRecord& record) { return record.text == summary; }));
 }
+
+// A camera that counts the states it takes.
+class FirstShowCamera : public TestPrimitive, public ICameraRole
+{
+public:
+    void TakeState(CAnimationState&) override { ++taken; }
+    int taken = 0;
+};
 
 class CanvasFirstShow : public ::testing::Test
 {
@@ -170,6 +181,24 @@ TEST_F(CanvasFirstShow, TheCanvasBufferIsChosenWhenNoneIsCurrentAndTheScrollBars
         EXPECT_EQ(bar->maximum(), 500) << name;
         EXPECT_EQ(bar->value(), 0) << name;
     }
+}
+
+// The scene's camera takes its state at the canvas's frame when the view
+// first shows, and not again when the view is given to the window again.
+TEST_F(CanvasFirstShow, TheScenesCameraTakesItsStateAtTheFirstShow)
+{
+    CSceneGraph* scene = m_editor->Document().GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    CPrimitive* original = scene->GetCamera();
+    ASSERT_NE(original, nullptr) << "a new canvas has its camera";
+    auto* camera = new FirstShowCamera;
+    ASSERT_EQ(scene->ReplaceCamera(original->GetOwnerNode(), camera), original);
+    delete original;
+    CMfcglView* view = ShowView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(camera->taken, 1);
+    EXPECT_FALSE(CMfcglViewCommands::OnInitialUpdate(*view));
+    EXPECT_EQ(camera->taken, 1);
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
+#include "scene/primitive/ClipData.h"
+#include "scene/primitive/ClipPrimitive.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -47,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -554,6 +557,57 @@ TEST_F(CanvasChangeNotices, ReleasedCharactersLeaveTheSelectionTheirContainersAn
                             &answer));
     EXPECT_EQ(answer, 0);
     m_scene->SetPropertyManager(nullptr);
+}
+
+// Code 3 from the timeline (a node's timing changed): a clip played to a
+// set out point ends where its node ends, a clip played to its end keeps
+// playing to its end; nothing while the buffer plays.
+TEST_F(CanvasChangeNotices, AClipsOutPointFollowsItsNodesLengthUnlessItPlaysToItsEnd)
+{
+    struct Case
+    {
+        int32_t outPoint;
+        bool playing;
+        int32_t fitted;
+    };
+    for (const Case& c : {Case{50, false, 10 + 120 - 20}, Case{CClipData::kToEnd, false, CClipData::kToEnd},
+                          Case{50, true, 50}}) {
+        CClipData data;
+        data.SetClip(1, "A", 10, c.outPoint, 200);
+        auto* clip = new CClipPrimitive(data);
+        CNode* node = AddNode(new CNode(clip, m_scene, true));
+        ASSERT_TRUE(node->SetStartFrame(20, false));
+        ASSERT_TRUE(node->SetEndFrame(120, false, false));
+        m_buffer->SetPlaying(c.playing);
+        m_document->UpdateAllViews(nullptr, hint::kKeysChanged, node);
+        m_buffer->SetPlaying(false);
+        EXPECT_EQ(clip->GetClip().GetOutPoint(), c.fitted) << c.outPoint << " playing " << c.playing;
+        EXPECT_EQ(clip->GetClip().GetInPoint(), 10);
+    }
+}
+
+// Code 4: a node added with its children is checked as a read is: a face
+// that is not installed, used by a window under a group, is noted (the
+// summary waits for the end of a read).
+TEST_F(CanvasChangeNotices, AnAddedNodeAndItsChildrenAreCheckedForTheirFaces)
+{
+    CNode* group = AddNode(MakeNode(ptype::Group, QStringLiteral("Group"), m_scene));
+    auto* window = new CWindow2D(CWindow2D::kText);
+    LOGFONTA font = window->LegacyWindow().DefaultFont();
+    std::strncpy(font.lfFaceName, "No Such Face Added", sizeof font.lfFaceName - 1);
+    window->LegacyWindow().SetFontEffectData(font, window->LegacyWindow().DefaultEffects());
+    window->LegacyWindow().DLObject().AddWideText(QStringLiteral("Added"));
+    auto* child = new CNode(window, m_scene, true);
+    ASSERT_GE(m_scene->AddLink(child, group, -1, true), 0);
+    PromptCollector prompts;
+    m_document->UpdateAllViews(nullptr, hint::kStructureChanged, group);
+    EXPECT_EQ(prompts.Count(), 0u) << "no summary for an added node";
+    // The face is noted missing: the next summary names it.
+    CMfcglViewCommands::ReportMissingFonts(*m_view, QStringLiteral("DejaVu Sans"));
+    bool named = false;
+    for (const PromptRecord& record : prompts.Records())
+        named = named || record.text.contains(QStringLiteral("No Such Face Added"));
+    EXPECT_TRUE(named);
 }
 
 // Codes 12/5 to 12/7: a gradient of the palette set (named by its number,
