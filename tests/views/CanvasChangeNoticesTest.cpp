@@ -163,6 +163,11 @@ public:
             colours.push_back({surface, channel, value});
         return CCharacterPrimitive::SetSurfaceDouble(property, surface, channel, value);
     }
+    bool SetSurfaceStringW(int32_t property, int32_t surface, int32_t channel, const QString& value) override
+    {
+        textures.push_back({property, surface, value});
+        return CCharacterPrimitive::SetSurfaceStringW(property, surface, channel, value);
+    }
     struct Colour
     {
         int32_t surface;
@@ -170,8 +175,16 @@ public:
         double value;
         bool operator==(const Colour&) const = default;
     };
+    struct Texture
+    {
+        int32_t property;
+        int32_t surface;
+        QString name;
+        bool operator==(const Texture&) const = default;
+    };
     std::map<std::pair<int32_t, int32_t>, int32_t> states;
     std::vector<Colour> colours;
+    std::vector<Texture> textures;
 };
 
 class NoticeProperties : public IPropertyManager
@@ -557,6 +570,27 @@ TEST_F(CanvasChangeNotices, ReleasedCharactersLeaveTheSelectionTheirContainersAn
                             &answer));
     EXPECT_EQ(answer, 0);
     m_scene->SetPropertyManager(nullptr);
+}
+
+// Code 12/3 on a 3D character: the document's whole effect record goes to
+// it (here its face texture, a picture file on the face).
+TEST_F(CanvasChangeNotices, TheSidesEditGivesACharacterTheWholeRecord)
+{
+    EFFPAR effects = m_document->GetCurrentTextEffects();
+    effects.SetFaceTextureName("wood.png");
+    effects.faceHasTexture = 1;
+    effects.faceHasRamp = 0;
+    m_document->RestoreTextStyle(m_document->GetCurrentTextFont(), effects, m_document->GetCurrentTextStyleNumber());
+    CFontData* font = AcquireFont("DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    auto* character = new RampNotes(font);
+    ReleaseCachedFont(font);
+    CNode* node = m_view->CreateNode(character, QStringLiteral("Sides"), 0.0, 0.0, 1.0, 1.0, false, 0, 100);
+    ASSERT_NE(node, nullptr);
+    AddNode(node);
+    Select(node);
+    Notice(hint::kTextStyleChanged, 3, nullptr);
+    EXPECT_EQ(character->textures, (std::vector<RampNotes::Texture>{{13, 1, QStringLiteral("wood.png")}}));
 }
 
 // Code 3 from the timeline (a node's timing changed): a clip played to a
