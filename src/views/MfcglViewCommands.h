@@ -272,6 +272,9 @@ public:
     // A new node and its children made ready to show: VerifyNodeMedia for
     // each (the update of an added node).
     static void PrepareNewNode(CMfcglView& view, CNode* node);
+    // Every node of the scene (null: the current one) made ready to show,
+    // as PrepareNewNode (a scene arriving in the view).
+    static void PrepareSceneNodes(CMfcglView& view, CSceneGraph* scene);
     // The first show of the view (MfcglViewInitialUpdate.cpp), once, when
     // the main window takes it: the document chooses the canvas's frame
     // buffer when none is current, the view reads its background settings,

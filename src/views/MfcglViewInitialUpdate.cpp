@@ -63,3 +63,13 @@ void CMfcglViewCommands::PrepareNewNode(CMfcglView& view, CNode* node)
     for (CNode* child = node->GetNextChild(nullptr); child; child = node->GetNextChild(child))
         PrepareNewNode(view, child);
 }
+
+void CMfcglViewCommands::PrepareSceneNodes(CMfcglView& view, CSceneGraph* scene)
+{
+    if (!scene)
+        scene = view.GetCurrentScene();
+    if (!scene)
+        return;
+    for (CNode* node = scene->GetNextNode(nullptr); node; node = scene->GetNextNode(node))
+        VerifyNodeMedia(view, node);
+}

@@ -312,6 +312,10 @@ bool CMfcglView::Data::UpdateSceneArrived(UpdateCall& call)
         if (owner.IsCanvasPlaybackRunning())
             StopPlay(false);
     }
+    // The view goes to its home position for the scene and the scene's
+    // nodes are made ready to show.
+    CMfcglViewCommands::ResetView(owner);
+    CMfcglViewCommands::PrepareSceneNodes(owner, call.scene);
     UpdateEndFrame();
     owner.UpdateTransportState();
     // A view that is not shown paints nothing: the LIVE output is given

@@ -11,6 +11,7 @@
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "gl/DualGL.h"
+#include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/egl/EglContext.h"
@@ -402,6 +403,37 @@ TEST_F(CanvasChangeNotices, ScenesLeavingAndArrivingMoveTheInsertPointAndTellThe
     EXPECT_EQ(m_pages.highlighted.back(), m_scene);
     Notice(hint::kOutputSwitching, 0, nullptr);
     EXPECT_EQ(m_pages.buttonsFor.size(), 2u);
+}
+
+// Code 18: a scene arriving puts the view at its home position for it (the
+// current view angle's pan gone) and checks its nodes (a face that is not
+// installed is noted for the next summary); while the buffer plays the
+// view angle stays as it is.
+TEST_F(CanvasChangeNotices, AnArrivingSceneResetsTheViewAngleAndChecksItsNodes)
+{
+    CViewAngle& angle = m_buffer->GetViewAngle(static_cast<int32_t>(m_buffer->GetCurrentViewAngle()));
+    angle.SetPan(0.25f, -0.5f);
+    m_buffer->SetPlaying(true);
+    Notice(hint::kUpdatesResumed, 0, m_scene);
+    m_buffer->SetPlaying(false);
+    EXPECT_EQ(angle.GetPan(), (std::array<float, 2>{0.25f, -0.5f})) << "kept while the buffer plays";
+
+    CNode* node = AddTextWindow();
+    ASSERT_NE(node, nullptr);
+    auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive());
+    ASSERT_NE(window, nullptr);
+    LOGFONTA font = window->LegacyWindow().DefaultFont();
+    std::strncpy(font.lfFaceName, "No Such Face Arriving", sizeof font.lfFaceName - 1);
+    window->LegacyWindow().SetFontEffectData(font, window->LegacyWindow().DefaultEffects());
+    window->LegacyWindow().DLObject().AddWideText(QStringLiteral("Arriving"));
+    CMfcglViewCommands::ReportMissingFonts(*m_view, QStringLiteral("DejaVu Sans"));
+    PromptCollector prompts;
+    Notice(hint::kUpdatesResumed, 0, m_scene);
+    EXPECT_EQ(angle.GetPan(), (std::array<float, 2>{0.0f, 0.0f}));
+    EXPECT_EQ(prompts.Count(), 0u) << "the summary is a read's";
+    CMfcglViewCommands::ReportMissingFonts(*m_view, QStringLiteral("DejaVu Sans"));
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_TRUE(prompts.Records()[0].text.contains(QStringLiteral("No Such Face Arriving")));
 }
 
 // Code 9: bold (3 with 1) and normal (3 with anything else) reach the
