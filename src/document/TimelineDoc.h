@@ -675,4 +675,16 @@ private:
 
     struct Data; // the state (TimelineDocPrivate.h: this folder only)
     std::unique_ptr<Data> m_state; // made with the document, kept for its whole life
+
+public:
+    // ---- a canvas view's first show (TimelineDocFirstShow.cpp) ----
+    // A message read into the canvas asks the first canvas view shown to
+    // prepare its scene's nodes for drawing; the view takes the request (it
+    // is cleared then), so a second view prepares nothing.
+    void SetPrepareOnFirstShow(bool on);
+    bool TakePrepareOnFirstShow();
+    // When no frame buffer is current yet: buffer 0 becomes current when it
+    // exists, else buffer 1, or buffer 2 when buffer 1 is marked and 2
+    // exists. False without a manager or when one is current already.
+    bool ChooseCanvasFrameBuffer();
 };

@@ -341,9 +341,12 @@ void CTimelineDoc::LoadMessageBody(CArchive& ar, CSceneGraph* scene, orvia::Mess
     auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetFrameBuffer());
     if (buffer && Frame().GetShowPreviewFrame())
         buffer->ShowPreviewFrame(true, true);
-    // The canvas view checks the clips, movies and fonts the message names.
+    // The canvas view checks the clips, movies and fonts the message names;
+    // a message read before there is one is checked when it is first shown.
     if (orvia::IDocumentView* view = GetMfcglView())
         view->VerifyLoadedScene(*scene);
+    else
+        SetPrepareOnFirstShow(true);
 }
 
 // The scene's stream and what follows it inside the guard: a failure leaves

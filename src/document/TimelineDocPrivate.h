@@ -69,6 +69,8 @@ struct CTimelineDoc::Data
     int32_t m_displayOption = 0;
     int32_t m_preloadFrames = 0;
     bool m_loadingFlag = false;
+    // A message was read: the first canvas view shown prepares its nodes.
+    bool m_prepareOnFirstShow = false;
     bool m_timelineOnly = false;
     bool m_messageNumberValid = false;
     bool m_saving = false;

@@ -44,6 +44,7 @@
 #include "ui/ToolBarImages.h"
 #include "ui/accel/FrameAccelerators.h"
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/ViewScale.h"
 #include "views/ports/SceneGraphRefresh.h"
 
@@ -513,6 +514,7 @@ QMdiSubWindow* CMainFrameWnd::AddCanvasView(CMfcglView* view)
     view->SetTransformTool(m_currentTool);
     view->SetCoordinateSpace(GetCoordinateSpace());
     ApplyGridToView();
+    CMfcglViewCommands::OnInitialUpdate(*view);
     UpdateCommandStates();
     RestoreCanvasLayout();
     return m_canvasFrame;

@@ -271,6 +271,20 @@ public:
     // while a message loads a clip its device does not hold and a movie that
     // did not load are reported.
     static void VerifyNodeMedia(CMfcglView& view, CNode* node);
+    // A new node and its children made ready to show: VerifyNodeMedia for
+    // each (the update of an added node).
+    static void PrepareNewNode(CMfcglView& view, CNode* node);
+    // Every node of the scene (null: the current one) made ready to show,
+    // as PrepareNewNode (a scene arriving in the view).
+    static void PrepareSceneNodes(CMfcglView& view, CSceneGraph* scene);
+    // The first show of the view (MfcglViewInitialUpdate.cpp), once, when
+    // the main window takes it: the document chooses the canvas's frame
+    // buffer when none is current, the view reads its background settings,
+    // sizes its viewport, applies the scene's camera, places its insert
+    // point, checks a message read before it existed (the document's
+    // request, taken once, so a second view checks nothing) and goes to its
+    // home position. False when it had been shown before.
+    static bool OnInitialUpdate(CMfcglView& view);
     // A face joins the missing-font list once (with a status line).
     static void NoteMissingFont(CMfcglView& view, const QString& face);
     // "The following %d fonts are not available" with the list; the list empties.

@@ -10,6 +10,8 @@
 #include "views/MfcglViewPrivate.h"
 
 #include "core/types/FontData.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "document/undo/UndoEditText.h"
@@ -21,15 +23,20 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/characters/CharacterRampBlock.h"
 #include "templates3d/template/Template3D.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/effectparams/ROVUColorGradient.h"
 #include "text/fonts/GlyphFontCache.h"
 #include "text/window/Window2D.h"
 #include "views/ports/SurfacePage.h"
 
+#include <GL/gl.h>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -50,6 +57,9 @@ constexpr uint32_t kEffectEditFace = 1;
 constexpr uint32_t kEffectEditEdge = 2;
 constexpr uint32_t kEffectEditSides = 3;
 constexpr uint32_t kEffectEditEdgeSetting = 4;
+constexpr uint32_t kEffectEditFaceRamp = 5;
+constexpr uint32_t kEffectEditEdgeRamp = 6;
+constexpr uint32_t kEffectEditSidesRamp = 7;
 constexpr uint32_t kEffectEditLast = 7;
 constexpr int32_t kEffectEditDefaultEdge = 1;
 // The record's apply mode while the text engine takes a font.
@@ -76,6 +86,100 @@ constexpr int32_t kSurfaceOfEdge = 3;
 constexpr int32_t kSurfaceOfSides = 2;
 
 constexpr uint32_t kEffectColourMask = 0xFFFFFFu;
+// A surface that shows a ramp is white under it.
+constexpr uint32_t kEffectRampUnderColour = 0xFFFFFFu;
+// The texture states a ramp may take a channel from: none, or a ramp.
+constexpr int32_t kTextureStateRamp = 4;
+
+// A colour ramp for 3D text: its anchors, how many are in use and how
+// they are drawn.
+struct EffectEditRamp
+{
+    AnchorRamp anchors{};
+    int32_t count = 0;
+    int32_t drawingCase = kDrawCorners;
+};
+
+// The gradient a ramp edit names: the notice's value points to its number
+// in the palette set, counted palette by palette (palette x 17 + entry);
+// null for no number, a number outside the set or a solid entry.
+const ROVUColorGradient::Entry* EffectEditGradient(const void* object)
+{
+    const ROVUColorGradient* palettes = orvia::Service<ROVUColorGradient>();
+    if (!object || !palettes)
+        return nullptr;
+    const int32_t number = *static_cast<const int32_t*>(object);
+    if (number < 0)
+        return nullptr;
+    const ROVUColorGradient::Entry* entry =
+        palettes->GetEntry(number / ROVUColorGradient::kEntries, number % ROVUColorGradient::kEntries);
+    return entry && entry->solid == 0 ? entry : nullptr;
+}
+
+EffectEditRamp EffectEditRampOf(const AnchorInformation* anchors, int32_t count, int32_t drawingCase)
+{
+    EffectEditRamp ramp;
+    std::copy(anchors, anchors + kAnchorCount, ramp.anchors.begin());
+    ramp.count = count;
+    ramp.drawingCase = drawingCase;
+    return ramp;
+}
+
+int32_t EffectEditAnchorsInUse(const AnchorRamp& anchors)
+{
+    return static_cast<int32_t>(
+        std::count_if(anchors.begin(), anchors.end(), [](const AnchorInformation& anchor) { return anchor.inUse != 0; }));
+}
+
+// The channel of the surface a ramp goes to: the first without a texture
+// or with a ramp; `units` when every channel the context can draw is taken.
+int32_t EffectEditRampChannel(CPrimitive& object, int32_t surface, int32_t units)
+{
+    for (int32_t channel = 0; channel < units; ++channel) {
+        const int32_t state = object.GetSurfaceIntValue(kMaterialTextureState, surface, channel);
+        if (state == kTextureStateNone || state == kTextureStateRamp)
+            return channel;
+    }
+    return units;
+}
+
+// Whether a ramp on the template becomes its default ramp: its text is
+// empty or wholly selected.
+bool EffectEditRampCoversTemplate(const C3DTemplate& textTemplate)
+{
+    const qsizetype length = textTemplate.GetText().size();
+    if (length == 0)
+        return true;
+    int32_t first = 0;
+    int32_t end = 0;
+    textTemplate.GetSelectionRange(&first, &end);
+    return first <= 0 && end >= length;
+}
+
+// The ramp (or, without one, the plain colour on channel 0) on a surface of
+// a 3D character or template; nothing on a channel the context cannot draw.
+void ApplyEffectEditRamp(CPrimitive& object, C3DTemplate* textTemplate, int32_t surface, const EffectEditRamp* ramp,
+                         uint32_t plainColour, int32_t units)
+{
+    if (!ramp) {
+        if (units > 0)
+            object.SetSurfaceDouble(kMaterialColour, surface, 0, static_cast<double>(plainColour & kEffectColourMask));
+        return;
+    }
+    const int32_t channel = EffectEditRampChannel(object, surface, units);
+    if (channel >= units)
+        return;
+    object.SetSurfaceDouble(kMaterialColour, surface, channel, static_cast<double>(kEffectRampUnderColour));
+    if (!object.RenderRampTexture(surface, channel, ramp->anchors, static_cast<DrawingCasesDef>(ramp->drawingCase)))
+        return;
+    if (textTemplate && EffectEditRampCoversTemplate(*textTemplate)) {
+        CharacterRampBlock block;
+        block.anchors = ramp->anchors;
+        block.anchorCount = static_cast<uint32_t>(std::max(ramp->count, 0));
+        textTemplate->SetSurfaceBool(kMaterialRamp, surface, channel, true);
+        textTemplate->SetSurfaceBlock(kMaterialRamp, surface, channel, &block, sizeof block);
+    }
+}
 
 // The 3D character of a node (a template's caret character for a
 // template), the node's template and its text window.
@@ -267,12 +371,36 @@ bool CMfcglView::Data::UpdateTextEffect(UpdateCall& call)
     case kEffectEditEdgeSetting:
         target.edgeSetting = static_cast<int32_t>(value);
         break;
-    default:
-        // 3 changes nothing in the record; the ramps (5 to 7) come from
-        // the gradient library, which is not reached from here.
+    case kEffectEditFaceRamp:
+    case kEffectEditEdgeRamp:
+    case kEffectEditSidesRamp: {
+        // A gradient of the palette set becomes the face's or the edge's
+        // ramp; the sides' ramp changes the record only for a text window.
+        const ROVUColorGradient::Entry* gradient = EffectEditGradient(call.object);
+        if (!gradient)
+            return false;
+        if (call.argument == kEffectEditSidesRamp && !window)
+            break;
+        const int32_t count = EffectEditAnchorsInUse(gradient->anchors);
+        if (call.argument == kEffectEditFaceRamp) {
+            std::copy(gradient->anchors.begin(), gradient->anchors.end(), target.faceRamp);
+            target.faceRampCount = count;
+            target.faceDrawingCase = gradient->drawingCase;
+            target.faceHasRamp = 1;
+        } else {
+            std::copy(gradient->anchors.begin(), gradient->anchors.end(), target.edgeRamp[kEffectEditDefaultEdge]);
+            target.edgeRampCount[kEffectEditDefaultEdge] = count;
+            target.edgeDrawingCase[kEffectEditDefaultEdge] = gradient->drawingCase;
+            target.edgeHasRamp[kEffectEditDefaultEdge] = 1;
+        }
         break;
     }
-    if (fontDiffers == 0 && !target.IsBasicallyTheSame(document->GetCurrentTextEffects()))
+    default:
+        // 3 changes nothing in the record.
+        break;
+    }
+    if (call.argument != kEffectEditSidesRamp && fontDiffers == 0 &&
+        !target.IsBasicallyTheSame(document->GetCurrentTextEffects()))
         fontDiffers = 1;
     target.applyMode = kEffectApplyNone;
     if (window) {
@@ -310,10 +438,54 @@ bool CMfcglView::Data::UpdateTextEffect(UpdateCall& call)
             }
         }
     }
+    if (call.argument >= kEffectEditFaceRamp)
+        ApplyRampEdit(call.argument, target, call.object);
     owner.ReleaseContext(false);
     owner.SetTemplateBarTarget();
     InvalidateWhole();
     return true;
+}
+
+// The ramp edits on the selected 3D text: the face ramp (5) on the faces
+// while the record's face ramp is on, the edge ramp (6) on the bevels while
+// the edge's ramp is on, the gradient (7) on the sides always; without a
+// ramp the surface takes the record's plain colour.
+void CMfcglView::Data::ApplyRampEdit(uint32_t edit, const EFFPAR& record, const void* gradientNumber)
+{
+    const ROVUColorGradient::Entry* gradient = EffectEditGradient(gradientNumber);
+    CSceneGraph* scene = owner.GetCurrentScene();
+    if (!scene || !gradient)
+        return;
+    if (textureUnits < 0) {
+        int units = 0;
+        if (CGL* gl = GL(ContextTypeCurrent))
+            gl->GetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+        textureUnits = std::max(units, 0);
+    }
+    std::optional<EffectEditRamp> ramp;
+    int32_t surface = kSurfaceOfSides;
+    uint32_t plainColour = record.edgeColor[kEffectEditDefaultEdge];
+    if (edit == kEffectEditFaceRamp) {
+        surface = kSurfaceOfFace;
+        plainColour = record.faceColor;
+        if (record.faceHasRamp != 0)
+            ramp = EffectEditRampOf(record.faceRamp, record.faceRampCount, record.faceDrawingCase);
+    } else if (edit == kEffectEditEdgeRamp) {
+        surface = kSurfaceOfEdge;
+        if (record.edgeHasRamp[kEffectEditDefaultEdge] != 0)
+            ramp = EffectEditRampOf(record.edgeRamp[kEffectEditDefaultEdge], record.edgeRampCount[kEffectEditDefaultEdge],
+                                    record.edgeDrawingCase[kEffectEditDefaultEdge]);
+    } else {
+        ramp = EffectEditRampOf(gradient->anchors.data(), EffectEditAnchorsInUse(gradient->anchors), gradient->drawingCase);
+    }
+    for (CNode* node = document->GetNextTimelineNode(nullptr, scene); node;
+         node = document->GetNextTimelineNode(node, scene)) {
+        CPrimitive* primitive = node->GetPrimitive();
+        auto* textTemplate = dynamic_cast<C3DTemplate*>(primitive);
+        if (!dynamic_cast<CCharacterPrimitive*>(primitive) && !textTemplate)
+            continue;
+        ApplyEffectEditRamp(*primitive, textTemplate, surface, ramp ? &*ramp : nullptr, plainColour, textureUnits);
+    }
 }
 
 // Codes 14 and 15: the image (its name the notice's text) becomes the

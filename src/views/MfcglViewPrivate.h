@@ -787,6 +787,8 @@ struct CMfcglView::Data
     // applied to the selected objects of the current scene.
     bool UpdateFont(UpdateCall& call);
     bool UpdateTextEffect(UpdateCall& call);
+    // Code 12's ramps (5 to 7) on the selected 3D text; `gradientNumber` is the notice's value.
+    void ApplyRampEdit(uint32_t edit, const EFFPAR& record, const void* gradientNumber);
     bool UpdateTextureAssigned(UpdateCall& call);
     bool UpdateTextureRemoved(UpdateCall& call);
     // 0 while the font and effects last applied are the document's; set (the
@@ -968,6 +970,9 @@ struct CMfcglView::Data
     // The target of records dragged from the asset browser (MfcglViewBrowserDrops.cpp).
     std::unique_ptr<orvia::views::CGLViewBitmapDropTarget> browserDropTarget;
     QString missingFonts; // faces a read found missing, each followed by a line break
+    bool firstShown = false;  // OnInitialUpdate ran
+    bool sceneCamera = false; // the scene had a camera at the first show
+    int32_t textureUnits = -1; // GL_MAX_TEXTURE_UNITS of the view's context, asked once
     // The pending font request of the last font edit and the view's
     // realised fonts with the current one (MfcglViewPendingFont.cpp).
     orvia::views::ViewFontList viewFonts;

@@ -8,6 +8,7 @@
 // texture codes are MfcglViewFontEffects.cpp.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
 #include "document/CanvasHints.h"
@@ -15,6 +16,8 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
+#include "scene/primitive/ClipData.h"
+#include "scene/primitive/ClipPrimitive.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/window/Window2D.h"
@@ -37,6 +40,19 @@ constexpr uint32_t kUpdateWhilePlaying = 1;
 CNode* UpdateNodeOf(void* object)
 {
     return static_cast<CNode*>(object);
+}
+
+// A clip that plays to a set out point ends where its node ends: its out
+// point follows the node's length (a clip played to its end keeps that).
+void FitClipToItsNode(const CNode& node)
+{
+    auto* clip = dynamic_cast<CClipPrimitive*>(node.GetPrimitive());
+    if (!clip || clip->GetTypeId() != orvia::ptype::Clip || clip->GetClip().GetOutPoint() == CClipData::kToEnd)
+        return;
+    CClipData fitted = clip->GetClip();
+    fitted.SetClip(fitted.GetPort(), fitted.GetDeviceLabel(), fitted.GetInPoint(),
+                   fitted.GetInPoint() + node.GetEndFrame() - node.GetStartFrame(), fitted.GetDuration());
+    clip->SetClip(fitted);
 }
 
 bool IsTextWindowKind(const CPrimitive* primitive)
@@ -165,8 +181,10 @@ bool CMfcglView::Data::UpdateClipTiming(UpdateCall& call)
 {
     if (owner.IsFrameBufferPlaying())
         return false;
-    if (CNode* node = UpdateNodeOf(call.object))
+    if (CNode* node = UpdateNodeOf(call.object)) {
         call.scene = node->GetScene();
+        FitClipToItsNode(*node);
+    }
     return UpdateTransport(call);
 }
 
@@ -186,6 +204,7 @@ bool CMfcglView::Data::UpdateNodeAdded(UpdateCall& call)
     if (!node) {
         HideSelectionDialogs();
     } else {
+        CMfcglViewCommands::PrepareNewNode(owner, node);
         ShowSelectionDialogs(node);
         if (IsTextWindowKind(node->GetPrimitive())) {
             if (auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive()))
@@ -293,9 +312,18 @@ bool CMfcglView::Data::UpdateSceneArrived(UpdateCall& call)
         if (owner.IsCanvasPlaybackRunning())
             StopPlay(false);
     }
+    // The view goes to its home position for the scene and the scene's
+    // nodes are made ready to show.
+    CMfcglViewCommands::ResetView(owner);
+    CMfcglViewCommands::PrepareSceneNodes(owner, call.scene);
     UpdateEndFrame();
     owner.UpdateTransportState();
-    InvalidateWhole();
+    // A view that is not shown paints nothing: the LIVE output is given
+    // the scene at once instead.
+    if (owner.isVisible())
+        InvalidateWhole();
+    else
+        owner.UpdateLiveOutput();
     if (call.argument != kUpdateWhilePlaying) {
         if (orvia::views::IDockedPages* pages = orvia::Service<orvia::views::IDockedPages>())
             pages->UpdateSceneButtons(document);

@@ -180,6 +180,25 @@ TEST_F(LiveOutput, EditsOfATextWindowShowOnTheOutputWhileLiveIsOn)
     EXPECT_EQ(m_view->GetLiveOutputCount(), 1);
 }
 
+// A scene arriving in a view that is not shown (the views resume after
+// many edits) goes to the output at once while LIVE is on: the view paints
+// nothing that would put it there.
+TEST_F(LiveOutput, AScenesArrivalInAHiddenViewGoesToTheOutputWhileLiveIsOn)
+{
+    ASSERT_FALSE(m_view->isVisible());
+    m_editor->Document().SuspendUpdates(true, true);
+    m_editor->Document().SuspendUpdates(false, true);
+    EXPECT_EQ(m_view->GetLiveOutputCount(), 0) << "LIVE off";
+    m_view->OnCommand(kRenderSceneToOutput);
+    ASSERT_TRUE(m_view->IsLiveRendering());
+    const int32_t before = m_view->GetLiveOutputCount();
+    ASSERT_GE(m_text->UpdatePlainText(-1, CWindow2D::kUpdateReplace, QStringLiteral("LIVE AFTER THE EDITS")), 0);
+    m_editor->Document().SuspendUpdates(true, true);
+    m_editor->Document().SuspendUpdates(false, true);
+    EXPECT_EQ(m_view->GetLiveOutputCount(), before + 1);
+    EXPECT_GT(OutputTextPixels(), 100) << "the edited text on the output";
+}
+
 // The LIVE step holds back while the view or the output plays, while LIVE
 // is off, and on an output that takes no rendered
 // stills; the toggle is recorded in a macro being recorded.

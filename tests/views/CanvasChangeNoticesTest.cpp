@@ -11,6 +11,7 @@
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "gl/DualGL.h"
+#include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/egl/EglContext.h"
@@ -19,6 +20,8 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
+#include "scene/primitive/ClipData.h"
+#include "scene/primitive/ClipPrimitive.h"
 #include "scene/ports/SceneDocument.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -27,6 +30,7 @@
 #include "templates3d/template/Template3D.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/effectparams/ROVUColorGradient.h"
 #include "text/window/Window2D.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
@@ -40,11 +44,13 @@
 #include "support/WidgetApplication.h"
 #include "support/scene/SceneTestSupport.h"
 
+#include <GL/gl.h>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -134,6 +140,52 @@ public:
         bool operator==(const Note&) const = default;
     };
     std::vector<Note> notes;
+};
+
+// A 3D character whose texture states are given per surface and channel
+// and which notes the colours set on its surfaces.
+class RampNotes : public CCharacterPrimitive
+{
+public:
+    explicit RampNotes(CFontData* font)
+        : CCharacterPrimitive('R', font, nullptr, kNoGlyphId, kNoBuildParameter, 1.0, 0)
+    {
+    }
+    int32_t GetSurfaceIntValue(int32_t property, int32_t surface, int32_t channel) override
+    {
+        if (property != 14)
+            return CCharacterPrimitive::GetSurfaceIntValue(property, surface, channel);
+        const auto found = states.find({surface, channel});
+        return found == states.end() ? 0 : found->second;
+    }
+    bool SetSurfaceDouble(int32_t property, int32_t surface, int32_t channel, double value) override
+    {
+        if (property == 10)
+            colours.push_back({surface, channel, value});
+        return CCharacterPrimitive::SetSurfaceDouble(property, surface, channel, value);
+    }
+    bool SetSurfaceStringW(int32_t property, int32_t surface, int32_t channel, const QString& value) override
+    {
+        textures.push_back({property, surface, value});
+        return CCharacterPrimitive::SetSurfaceStringW(property, surface, channel, value);
+    }
+    struct Colour
+    {
+        int32_t surface;
+        int32_t channel;
+        double value;
+        bool operator==(const Colour&) const = default;
+    };
+    struct Texture
+    {
+        int32_t property;
+        int32_t surface;
+        QString name;
+        bool operator==(const Texture&) const = default;
+    };
+    std::map<std::pair<int32_t, int32_t>, int32_t> states;
+    std::vector<Colour> colours;
+    std::vector<Texture> textures;
 };
 
 class NoticeProperties : public IPropertyManager
@@ -353,6 +405,37 @@ TEST_F(CanvasChangeNotices, ScenesLeavingAndArrivingMoveTheInsertPointAndTellThe
     EXPECT_EQ(m_pages.buttonsFor.size(), 2u);
 }
 
+// Code 18: a scene arriving puts the view at its home position for it (the
+// current view angle's pan gone) and checks its nodes (a face that is not
+// installed is noted for the next summary); while the buffer plays the
+// view angle stays as it is.
+TEST_F(CanvasChangeNotices, AnArrivingSceneResetsTheViewAngleAndChecksItsNodes)
+{
+    CViewAngle& angle = m_buffer->GetViewAngle(static_cast<int32_t>(m_buffer->GetCurrentViewAngle()));
+    angle.SetPan(0.25f, -0.5f);
+    m_buffer->SetPlaying(true);
+    Notice(hint::kUpdatesResumed, 0, m_scene);
+    m_buffer->SetPlaying(false);
+    EXPECT_EQ(angle.GetPan(), (std::array<float, 2>{0.25f, -0.5f})) << "kept while the buffer plays";
+
+    CNode* node = AddTextWindow();
+    ASSERT_NE(node, nullptr);
+    auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive());
+    ASSERT_NE(window, nullptr);
+    LOGFONTA font = window->LegacyWindow().DefaultFont();
+    std::strncpy(font.lfFaceName, "No Such Face Arriving", sizeof font.lfFaceName - 1);
+    window->LegacyWindow().SetFontEffectData(font, window->LegacyWindow().DefaultEffects());
+    window->LegacyWindow().DLObject().AddWideText(QStringLiteral("Arriving"));
+    CMfcglViewCommands::ReportMissingFonts(*m_view, QStringLiteral("DejaVu Sans"));
+    PromptCollector prompts;
+    Notice(hint::kUpdatesResumed, 0, m_scene);
+    EXPECT_EQ(angle.GetPan(), (std::array<float, 2>{0.0f, 0.0f}));
+    EXPECT_EQ(prompts.Count(), 0u) << "the summary is a read's";
+    CMfcglViewCommands::ReportMissingFonts(*m_view, QStringLiteral("DejaVu Sans"));
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_TRUE(prompts.Records()[0].text.contains(QStringLiteral("No Such Face Arriving")));
+}
+
 // Code 9: bold (3 with 1) and normal (3 with anything else) reach the
 // selected text window's engine and the document's font; underline (5)
 // is never set on a 3D template; a face without 3D font data is reported
@@ -519,6 +602,149 @@ TEST_F(CanvasChangeNotices, ReleasedCharactersLeaveTheSelectionTheirContainersAn
                             &answer));
     EXPECT_EQ(answer, 0);
     m_scene->SetPropertyManager(nullptr);
+}
+
+// Code 12/3 on a 3D character: the document's whole effect record goes to
+// it (here its face texture, a picture file on the face).
+TEST_F(CanvasChangeNotices, TheSidesEditGivesACharacterTheWholeRecord)
+{
+    EFFPAR effects = m_document->GetCurrentTextEffects();
+    effects.SetFaceTextureName("wood.png");
+    effects.faceHasTexture = 1;
+    effects.faceHasRamp = 0;
+    m_document->RestoreTextStyle(m_document->GetCurrentTextFont(), effects, m_document->GetCurrentTextStyleNumber());
+    CFontData* font = AcquireFont("DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    auto* character = new RampNotes(font);
+    ReleaseCachedFont(font);
+    CNode* node = m_view->CreateNode(character, QStringLiteral("Sides"), 0.0, 0.0, 1.0, 1.0, false, 0, 100);
+    ASSERT_NE(node, nullptr);
+    AddNode(node);
+    Select(node);
+    Notice(hint::kTextStyleChanged, 3, nullptr);
+    EXPECT_EQ(character->textures, (std::vector<RampNotes::Texture>{{13, 1, QStringLiteral("wood.png")}}));
+}
+
+// Code 3 from the timeline (a node's timing changed): a clip played to a
+// set out point ends where its node ends, a clip played to its end keeps
+// playing to its end; nothing while the buffer plays.
+TEST_F(CanvasChangeNotices, AClipsOutPointFollowsItsNodesLengthUnlessItPlaysToItsEnd)
+{
+    struct Case
+    {
+        int32_t outPoint;
+        bool playing;
+        int32_t fitted;
+    };
+    for (const Case& c : {Case{50, false, 10 + 120 - 20}, Case{CClipData::kToEnd, false, CClipData::kToEnd},
+                          Case{50, true, 50}}) {
+        CClipData data;
+        data.SetClip(1, "A", 10, c.outPoint, 200);
+        auto* clip = new CClipPrimitive(data);
+        CNode* node = AddNode(new CNode(clip, m_scene, true));
+        ASSERT_TRUE(node->SetStartFrame(20, false));
+        ASSERT_TRUE(node->SetEndFrame(120, false, false));
+        m_buffer->SetPlaying(c.playing);
+        m_document->UpdateAllViews(nullptr, hint::kKeysChanged, node);
+        m_buffer->SetPlaying(false);
+        EXPECT_EQ(clip->GetClip().GetOutPoint(), c.fitted) << c.outPoint << " playing " << c.playing;
+        EXPECT_EQ(clip->GetClip().GetInPoint(), 10);
+    }
+}
+
+// Code 4: a node added with its children is checked as a read is: a face
+// that is not installed, used by a window under a group, is noted (the
+// summary waits for the end of a read).
+TEST_F(CanvasChangeNotices, AnAddedNodeAndItsChildrenAreCheckedForTheirFaces)
+{
+    CNode* group = AddNode(MakeNode(ptype::Group, QStringLiteral("Group"), m_scene));
+    auto* window = new CWindow2D(CWindow2D::kText);
+    LOGFONTA font = window->LegacyWindow().DefaultFont();
+    std::strncpy(font.lfFaceName, "No Such Face Added", sizeof font.lfFaceName - 1);
+    window->LegacyWindow().SetFontEffectData(font, window->LegacyWindow().DefaultEffects());
+    window->LegacyWindow().DLObject().AddWideText(QStringLiteral("Added"));
+    auto* child = new CNode(window, m_scene, true);
+    ASSERT_GE(m_scene->AddLink(child, group, -1, true), 0);
+    PromptCollector prompts;
+    m_document->UpdateAllViews(nullptr, hint::kStructureChanged, group);
+    EXPECT_EQ(prompts.Count(), 0u) << "no summary for an added node";
+    // The face is noted missing: the next summary names it.
+    CMfcglViewCommands::ReportMissingFonts(*m_view, QStringLiteral("DejaVu Sans"));
+    bool named = false;
+    for (const PromptRecord& record : prompts.Records())
+        named = named || record.text.contains(QStringLiteral("No Such Face Added"));
+    EXPECT_TRUE(named);
+}
+
+// Codes 12/5 to 12/7: a gradient of the palette set (named by its number,
+// palette x 17 + entry) becomes the face ramp or the edge ramp of the
+// document's record and goes to the faces, the bevels or the sides of the
+// selected 3D character: on the first channel that has no texture or a
+// ramp, white under the ramp; with every channel the context draws
+// textured, nothing. A solid entry is no gradient: nothing changes.
+TEST_F(CanvasChangeNotices, GradientEditsRampTheRecordAndTheFirstFreeChannelOfTheCharacter)
+{
+    ROVUColorGradient palettes;
+    ScopedService<ROVUColorGradient> palettesService(&palettes);
+    AnchorRamp anchors{};
+    anchors[0].inUse = 1;
+    anchors[0].SetColor(0x0000FF);
+    anchors[3].inUse = 1;
+    anchors[3].SetColor(0xFF0000);
+    ASSERT_TRUE(palettes.SetPaletteEntryAnchors(2, 3, anchors.data()));
+    ASSERT_TRUE(palettes.SetPaletteEntryColor(0, 0, 0x00FF00));
+    int32_t gradient = 2 * ROVUColorGradient::kEntries + 3;
+    int32_t solid = 0;
+
+    ASSERT_TRUE(m_view->EnsureContextCurrent());
+    int units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    ASSERT_GT(units, 1) << "the context draws several texture channels";
+
+    CFontData* font = AcquireFont("DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    auto* character = new RampNotes(font);
+    ReleaseCachedFont(font);
+    CNode* node = m_view->CreateNode(character, QStringLiteral("Ramp"), 0.0, 0.0, 1.0, 1.0, false, 0, 100);
+    ASSERT_NE(node, nullptr);
+    AddNode(node);
+    Select(node);
+
+    struct Case
+    {
+        uint32_t argument;
+        int32_t surface;
+    };
+    for (const Case& c : {Case{5, 1}, Case{6, 3}, Case{7, 2}}) {
+        // Channel 0 holds a picture, channel 1 a ramp: the ramp takes 1.
+        character->states = {{{c.surface, 0}, 1}, {{c.surface, 1}, 4}};
+        character->colours.clear();
+        Notice(hint::kTextStyleChanged, c.argument, &gradient);
+        EXPECT_EQ(character->colours, (std::vector<RampNotes::Colour>{{c.surface, 1, double{0xFFFFFF}}})) << c.argument;
+
+        // Every channel textured: no ramp.
+        character->states.clear();
+        for (int32_t channel = 0; channel < units; ++channel)
+            character->states[{c.surface, channel}] = 1;
+        character->colours.clear();
+        Notice(hint::kTextStyleChanged, c.argument, &gradient);
+        EXPECT_TRUE(character->colours.empty()) << c.argument;
+    }
+    const EFFPAR& record = m_document->GetCurrentTextEffects();
+    EXPECT_EQ(record.faceHasRamp, 1);
+    EXPECT_EQ(record.faceRampCount, 2);
+    EXPECT_EQ(record.faceRamp[3].Color(), 0xFF0000u);
+    EXPECT_EQ(record.edgeHasRamp[1], 1);
+    EXPECT_EQ(record.edgeRampCount[1], 2);
+
+    // A solid entry: the record and the character stay as they are.
+    character->states.clear();
+    character->colours.clear();
+    EFFPAR before = record;
+    Notice(hint::kTextStyleChanged, 5, &solid);
+    EXPECT_TRUE(character->colours.empty());
+    EXPECT_TRUE(m_document->GetCurrentTextEffects().IsBasicallyTheSame(before));
+    EXPECT_EQ(m_document->GetCurrentTextEffects().faceHasRamp, 1);
 }
 
 } // namespace
