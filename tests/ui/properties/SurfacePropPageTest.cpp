@@ -11,6 +11,8 @@
 #include "ui/controls/SpinEditBase.h"
 #include "ui/properties/StyleDoc.h"
 #include "ui/properties/StyleView.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/ImageWords.h"
 #include "ui/MovieDialog.h"
 #include "ui/SceneListDlg.h"
 #include "ui/texttools/WideRichEdit.h"
@@ -346,6 +348,28 @@ TEST_F(SurfacePropPageTest, TexturesOnATemplateReachItsCharacters)
     Select(node);
     Select(templateNode);
     EXPECT_TRUE(Control<QCheckBox>(CSurfacePropPage::kEmbedTextures)->isChecked()) << "shown from its first character";
+}
+
+// A 2D image's "Textures" is whether its pixels travel in the message (its
+// storage word's embedded bit).
+TEST_F(SurfacePropPageTest, TexturesOnA2DImageEmbedItsPixels)
+{
+    auto* image = new C2DObjectPrimitive;
+    CNode* imageNode = AddNode(image);
+    Select(imageNode);
+    ASSERT_EQ(Page()->GetPrimitive(), image);
+    const bool before = image->IsEmbedded();
+    auto* textures = Control<QCheckBox>(CSurfacePropPage::kEmbedTextures);
+    ASSERT_TRUE(textures->isEnabled());
+    EXPECT_EQ(textures->isChecked(), before) << "shown from the image";
+    textures->click();
+    EXPECT_EQ(image->IsEmbedded(), !before);
+    EXPECT_EQ((image->GetStorageBits() & orvia::kImageStorageEmbedded) != 0, !before) << "stored with the image";
+    Select(node);
+    Select(imageNode);
+    EXPECT_EQ(Control<QCheckBox>(CSurfacePropPage::kEmbedTextures)->isChecked(), !before);
+    Control<QCheckBox>(CSurfacePropPage::kEmbedTextures)->click();
+    EXPECT_EQ(image->IsEmbedded(), before);
 }
 
 // The colour swatches offer a palette by surface: a model's every surface
