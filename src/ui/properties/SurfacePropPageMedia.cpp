@@ -36,6 +36,7 @@
 #include "templates3d/template/Template3D.h"
 #include "ui/MovieDialog.h"
 #include "ui/SceneListDlg.h"
+#include "ui/ports/PluginObjectMovies.h"
 #include "ui/controls/FillButton.h"
 #include "views/MfcglView.h"
 #include "views/MfcglViewFwd.h"
@@ -209,6 +210,12 @@ void CSurfacePropPage::ChooseMedia()
                 continue;
             SurfaceMediaSetCharacterMovies(*primitive, values, m_surface);
             primitive->SetSurfaceStringW(kSurfaceMediaLoadFile, m_surface, m_channel, values.file);
+            // A plug-in object's layers opened the movie: they take the settings.
+            orvia::ui::IPluginObjectMovies* pluginMovies = orvia::Service<orvia::ui::IPluginObjectMovies>();
+            if (pluginMovies && primitive->GetTypeId() == orvia::ptype::PluginObject) {
+                for (orvia::CMovieMgr* manager : pluginMovies->LayerMovies(*primitive, values.file))
+                    orvia::ui::CMovieDialog::ApplyTo(values, *manager);
+            }
             C3DObjectPrimitive* each = SurfaceMediaModel(primitive);
             if (!each || !movies)
                 continue;
