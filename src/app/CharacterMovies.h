@@ -47,6 +47,7 @@ public:
     void Serialize(CArchive& ar) override;
     uint32_t MovieWord() const override { return m_movieWord; }
     void SetMovieWord(uint32_t word) override { m_movieWord = word; }
+    CMovieMgr* GetMovieManager() override { return m_manager.get(); }
 
 private:
     // Opens the manager's file after its record or a file was set.

@@ -114,6 +114,7 @@
 #include "plugins/host/PluginHostOutputs.h"
 #include "plugins/clipdevice/PluginClipDeviceList.h"
 #include "plugins/objects3d/PluginExObjManager.h"
+#include "plugins/objects3d/PluginObjectMovieLayers.h"
 #include "plugins/objects3d/PluginObjectTextureLayers.h"
 #include "plugins/objects3d/dialogs/PluginObjectPicker.h"
 #include "plugins/objects3d/dialogs/PluginPropPageMaker.h"
@@ -704,6 +705,9 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IMovieLayers>(m_movieLayers.get());
     m_characterMovies = std::make_unique<orvia::CCharacterMovieSource>();
     orvia::InstallService<orvia::ICharacterMovieSource>(m_characterMovies.get());
+    // The plug-in objects' movie layers, which the surface page gives the movie dialog's settings.
+    static orvia::plugins::CPluginObjectMovieLayers pluginObjectMovies;
+    orvia::InstallService<orvia::ui::IPluginObjectMovies>(&pluginObjectMovies);
     RegisterClassObjects();
 }
 

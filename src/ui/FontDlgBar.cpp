@@ -429,6 +429,20 @@ void CFontDlgBar::ShowTextStyle(const LOGFONTA& font, const EFFPAR& effects, int
     UpdateData(false);
 }
 
+void CFontDlgBar::ShowStyleColours(const EFFPAR& effects)
+{
+    m_format.faceColour = effects.faceColor & 0xFFFFFFu;
+    m_format.edgeColour = effects.edgeColor[1] & 0xFFFFFFu;
+    ShowStyleRamps(effects);
+    UpdateData(false);
+}
+
+void CFontDlgBar::ShowFaceName(const LOGFONTA& font)
+{
+    m_format.faceName = engine2d::FaceNameOf(font);
+    UpdateData(false);
+}
+
 bool CFontDlgBar::FilterKey(QObject* watched, int key, const QString& text)
 {
     const bool escape = key == Qt::Key_Escape;

@@ -134,6 +134,8 @@ public:
 
     // IFontTools: the caret's style from the canvas document.
     void ShowTextStyle(const LOGFONTA& font, const EFFPAR& effects, int32_t styleNumber) override;
+    void ShowStyleColours(const EFFPAR& effects) override;
+    void ShowFaceName(const LOGFONTA& font) override;
 
     // ---- the swatches and the colour picker ----
     void SetColour(bool isFont, int32_t kind, void* value);

@@ -108,6 +108,14 @@ void CPropertiesWindow::AddFontEffectsPage(CTimelineDoc* document)
     m_sheet->AddPage(m_fontEffects, QStringLiteral("2D Font FX"));
 }
 
+void CPropertiesWindow::ShowFontEffectsStyle(const EFFPAR& effects)
+{
+    if (!m_fontEffects)
+        return;
+    m_styleEffects = effects;
+    m_fontEffects->SetStyleRecord(&m_styleEffects);
+}
+
 QWidget* CPropertiesWindow::GetPage(int id) const
 {
     switch (id) {

@@ -90,6 +90,9 @@ public:
     CAutoSpacingPropPage* AutoSpacingPage() const { return m_autoSpacing; }
     CEffectsPropPage* EffectsPage() const { return m_effects; }
     CEffectsStylePage* FontEffectsPage() const { return m_fontEffects; }
+    // The "2D Font FX" page shows a style's effects (its copy takes them;
+    // "&APPLY" still takes the copy to the canvas document).
+    void ShowFontEffectsStyle(const EFFPAR& effects);
     CFontStylePage* FontStylePage() const { return m_fontStyle; }
     CLoopPropPage* EventsPage() const { return m_events; }
     CAnimationDlg* AnimationPage() const { return m_animation; }

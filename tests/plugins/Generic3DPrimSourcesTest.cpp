@@ -8,6 +8,7 @@
 #include "gl/TexFilter.h"
 #include "platform/egl/GLHeaders.h"
 #include "plugins/objects3d/PluginExObject.h"
+#include "plugins/objects3d/PluginObjectMovieLayers.h"
 #include "plugins/objects3d/SurfaceInfo.h"
 #include "render/Dib.h"
 #include "render/TexData.h"
@@ -301,6 +302,21 @@ TEST_F(Generic3DPrimSources, TheMovieFlagFollowsMovieLayersAndLetsTheSceneFrameR
     EXPECT_TRUE(m_object->SetSurfaceInt(14, 2, 0, layerkind::None));
     EXPECT_FALSE(m_object->HoldsMovie());
     EXPECT_FALSE(m_object->TakeMediaFrame(3));
+}
+
+// The surface page's movie settings reach the movie managers of the layers
+// that play the chosen file, and only those.
+TEST_F(Generic3DPrimSources, TheMovieLayersOfAFileAreFoundForTheMovieSettings)
+{
+    ASSERT_GE(m_scene->AddLink(m_node, nullptr, -1, false), 0);
+    const QString clip = QString::fromStdString(orvia::test::MovieClipPath(orvia::test::MovieClip::PngRgba));
+    ASSERT_TRUE(m_object->SetSurfaceStringW(13, 2, 0, clip));
+    ASSERT_NE(Layer(1, 0)->movie, nullptr);
+    orvia::plugins::CPluginObjectMovieLayers layers;
+    EXPECT_EQ(layers.LayerMovies(*m_object, clip), std::vector<orvia::CMovieMgr*>{Layer(1, 0)->movie.get()});
+    EXPECT_TRUE(layers.LayerMovies(*m_object, QStringLiteral("other.mov")).empty());
+    CPrimitive plain;
+    EXPECT_TRUE(layers.LayerMovies(plain, clip).empty()) << "no plug-in object";
 }
 
 } // namespace

@@ -44,6 +44,9 @@
 #include <QScreen>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QThread>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -869,6 +872,33 @@ TEST_F(MainFrameWnd, ThePropertiesWindowKeepsItsPlaceWhileItIsOpen)
         frame->SaveWindowLayouts();
         EXPECT_FALSE(m_store.KeyExists(QStringLiteral("Property Sheet")));
     }
+}
+
+// Without a stored place the properties window opens at the top (y 10) of
+// the child area, against its right edge (5 pixels free).
+TEST_F(MainFrameWnd, WithoutAStoredPlaceThePropertiesWindowOpensTopRight)
+{
+    m_store.DeleteKey(QStringLiteral("Property Sheet"));
+    CTimelineDoc document;
+    auto frame = Make();
+    frame->resize(1400, 1000);
+    frame->show();
+    auto* sheet = new QMdiSubWindow;
+    sheet->setWidget(new CPropertiesWindow(&document));
+    ASSERT_EQ(frame->AddPropertySheet(sheet), sheet);
+    auto* client = frame->findChild<QMdiArea*>();
+    ASSERT_NE(client, nullptr);
+    const auto placed = [&] { return sheet->geometry().top() == 10; };
+    // The placement waits for the child area's layout (a few seconds at most).
+    QElapsedTimer waited;
+    waited.start();
+    while (!placed() && waited.elapsed() < 8000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(sheet->geometry().top(), 10);
+    EXPECT_EQ(sheet->geometry().left() + sheet->geometry().width() + 5, client->viewport()->rect().right())
+        << "against the right edge";
 }
 
 TEST_F(MainFrameWnd, FileLocationTexts)

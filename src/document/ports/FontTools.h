@@ -30,6 +30,12 @@ public:
         (void)component;
         (void)item;
     }
+    // Only the colours of a style (the face and edge colours or ramps) into
+    // the bar; the face, size and styles shown stay.
+    virtual void ShowStyleColours(const EFFPAR& effects) { (void)effects; }
+    // Only the face name of a font into the bar (a legacy machine font or a
+    // bitmap font, whose colours are its own).
+    virtual void ShowFaceName(const LOGFONTA& font) { (void)font; }
 };
 
 } // namespace orvia

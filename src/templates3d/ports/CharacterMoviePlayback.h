@@ -21,6 +21,8 @@ class CPrimitive;
 
 namespace orvia {
 
+class CMovieMgr;
+
 class ICharacterMovie
 {
 public:
@@ -57,6 +59,9 @@ public:
     virtual void Serialize(CArchive& ar) = 0;
     virtual uint32_t MovieWord() const = 0;
     virtual void SetMovieWord(uint32_t word) = 0;
+    // The media subsystem's movie manager that plays it, which takes the
+    // movie dialog's settings (loop, range, pauses...); null for none.
+    virtual CMovieMgr* GetMovieManager() { return nullptr; }
 };
 
 class ICharacterMovieSource

@@ -329,6 +329,7 @@ void CStyleView::UpdatePages(bool lightsFromSelection, CSceneGraph* scene)
         m_refreshDeferred = true;
         return;
     }
+    m_stylePagesPendingCount = 0;
     CTimelineDoc* canvas = CanvasDoc();
     CPrimitive* selectedPrimitive = nullptr;
     bool hadState = false;

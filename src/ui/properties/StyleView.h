@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 
+class C3DTemplate;
 class CAnimationState;
 class CLightPrimitive;
 class CNode;
@@ -134,13 +135,22 @@ public:
     // font); the font bar shows it.
     void ApplyFontStyleToCanvas();
     // The pages show a primitive's style: a 3D template's effects, a text
-    // window's font and effects become the style document's; then the
-    // pages are pushed. False when the primitive has no style of its own
-    // (the document keeps its style).
+    // window's font and effects become the style document's (the font bar
+    // shows the window's colours, or only its face for a legacy machine
+    // font or a bitmap font); a 3D character's font (a template's own
+    // character for a template) becomes the current font at the current
+    // height. Then the pages are pushed, the active style page shows the
+    // style and the 3D edge editor shows the style's edge layer. False when
+    // the primitive has no style of its own (the document keeps its style).
     bool LoadStyleFromPrimitive(CPrimitive* primitive);
-    // The style document into the "2D Font" page (the canvas is not
-    // changed by it, so its views hear nothing).
-    void PushStyleToPages();
+    // The style document into the "2D Font" and "2D Font FX" pages, and
+    // the text edit page shows the selected template (null: none) again
+    // when a style change asked for it (the canvas is not changed by it, so
+    // its views hear nothing).
+    void PushStyleToPages(C3DTemplate* selectedTemplate);
+    // The style pages' pending-change count: a selected text window's
+    // change counter, cleared by every refresh of the pages.
+    uint16_t GetStylePagesPendingCount() const { return m_stylePagesPendingCount; }
 
     // ---- the lights (StyleViewLights.cpp) ----
     // The light's kind, colour and switches into its slot's record on the
@@ -214,6 +224,14 @@ protected:
 
 private:
     void OnStyleHint(uint32_t argument);
+    // The active style page shows the style document (the effects page
+    // with the pending-style flag set meanwhile; the text edit page the
+    // selected template).
+    void ShowStyleOnActivePage(C3DTemplate* selectedTemplate);
+    // The 3D edge editor follows the loaded style (LoadStyleFromPrimitive):
+    // its switch off without the template's edge effect, then unless the
+    // switch is on and no sync reason asks for it, the style's edge layer.
+    void LoadEdgeEditorFromStyle(CPrimitive* target, bool bevelled);
     void ConnectBevelPage();
     void InstallPageKeys();
     // Whether to show the playout page when the playout mode comes on.
@@ -241,6 +259,7 @@ private:
     CPropertiesWindow* m_pages = nullptr;
     int32_t m_currentFrame = 0;
     bool m_styleSyncPending = false;
+    uint16_t m_stylePagesPendingCount = 0;
     uint32_t m_styleSyncReason = 0;
     uint32_t m_currentHint = 0;
     bool m_playoutMode = false;

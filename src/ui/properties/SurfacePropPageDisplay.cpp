@@ -8,6 +8,7 @@
 
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -71,9 +72,14 @@ int32_t SurfaceDisplayPaletteChoice(int32_t type, int32_t surface)
 }
 
 // A 3D character's texture embedding; a 3D template's is its first
-// character's.
+// character's, a 2D image's its own (whether its pixels travel in the
+// message).
 bool SurfaceDisplayCharacterEmbeds(const CPrimitive& primitive)
 {
+    if (const auto* image = primitive.GetTypeId() == orvia::ptype::Image2D
+                                ? dynamic_cast<const C2DObjectPrimitive*>(&primitive)
+                                : nullptr)
+        return image->IsEmbedded();
     if (const auto* character = dynamic_cast<const CCharacterPrimitive*>(&primitive))
         return character->GetEmbeddedTextures();
     const CNode* node = primitive.GetTypeId() == orvia::ptype::Template3D ? primitive.GetOwnerNode() : nullptr;

@@ -15,6 +15,7 @@
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -234,6 +235,11 @@ void CSurfacePropPage::OnEmbedTextures(bool on)
         model->SetEmbeddedTextures(on);
     } else if (auto* character = dynamic_cast<CCharacterPrimitive*>(m_primitive)) {
         character->SetEmbeddedTextures(on);
+    } else if (auto* image = m_primitive && m_primitive->GetTypeId() == orvia::ptype::Image2D
+                                 ? dynamic_cast<C2DObjectPrimitive*>(m_primitive)
+                                 : nullptr) {
+        // A 2D image's pixels travel in the message (its storage word).
+        image->SetEmbedded(on);
     } else if (m_primitive && m_primitive->GetTypeId() == orvia::ptype::Template3D) {
         // A 3D template's textures are its characters': every child node's.
         CNode* node = m_primitive->GetOwnerNode();

@@ -31,8 +31,12 @@
 #include "scene/ports/PluginTextures.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/ports/CharacterMoviePlayback.h"
+#include "templates3d/template/Template3D.h"
 #include "ui/MovieDialog.h"
 #include "ui/SceneListDlg.h"
+#include "ui/ports/PluginObjectMovies.h"
 #include "ui/controls/FillButton.h"
 #include "views/MfcglView.h"
 #include "views/MfcglViewFwd.h"
@@ -40,8 +44,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
+#include <vector>
 
 using namespace orvia::ui::surface;
 
@@ -90,6 +96,37 @@ std::vector<orvia::MaterialLayer*> SurfaceMediaLayers(C3DObjectPrimitive& model,
             layers.push_back(layer);
     }
     return layers;
+}
+
+// A template's or a character's movie with the dialog's settings: each
+// character (a template's text characters) opens the file as a movie of its
+// own, playing, before its surface takes the file, so that the surface's
+// texture is fitted to the movie's frames. False when no movie opened.
+bool SurfaceMediaSetCharacterMovies(CPrimitive& primitive, const orvia::ui::CMovieDialog::Values& values,
+                                    int32_t surface)
+{
+    std::vector<CCharacterPrimitive*> characters;
+    if (auto* target = primitive.GetTypeId() == orvia::ptype::Template3D ? dynamic_cast<C3DTemplate*>(&primitive)
+                                                                          : nullptr)
+        characters = target->GetTextCharacters();
+    else if (primitive.GetTypeId() == orvia::ptype::Character3D)
+        characters.push_back(dynamic_cast<CCharacterPrimitive*>(&primitive));
+    orvia::ICharacterMovieSource* movies = orvia::Service<orvia::ICharacterMovieSource>();
+    bool opened = false;
+    for (CCharacterPrimitive* character : characters) {
+        std::unique_ptr<orvia::ICharacterMovie> movie =
+            character && movies ? movies->OpenMovie(character, values.file) : nullptr;
+        orvia::CMovieMgr* manager = movie ? movie->GetMovieManager() : nullptr;
+        if (!manager)
+            continue;
+        orvia::ui::CMovieDialog::ApplyTo(values, *manager);
+        // The character's own surface numbers start at its face (0).
+        movie->SetMovieWord(static_cast<uint32_t>(std::max(surface - 1, 0)));
+        movie->SetPlaying(true);
+        character->SetMovie(std::move(movie));
+        opened = true;
+    }
+    return opened;
 }
 
 C3DObjectPrimitive* SurfaceMediaModel(CPrimitive* primitive)
@@ -171,7 +208,14 @@ void CSurfacePropPage::ChooseMedia()
             CPrimitive* primitive = node->GetPrimitive();
             if (!primitive || !SurfaceMediaTakesMovies(primitive->GetTypeId()))
                 continue;
+            SurfaceMediaSetCharacterMovies(*primitive, values, m_surface);
             primitive->SetSurfaceStringW(kSurfaceMediaLoadFile, m_surface, m_channel, values.file);
+            // A plug-in object's layers opened the movie: they take the settings.
+            orvia::ui::IPluginObjectMovies* pluginMovies = orvia::Service<orvia::ui::IPluginObjectMovies>();
+            if (pluginMovies && primitive->GetTypeId() == orvia::ptype::PluginObject) {
+                for (orvia::CMovieMgr* manager : pluginMovies->LayerMovies(*primitive, values.file))
+                    orvia::ui::CMovieDialog::ApplyTo(values, *manager);
+            }
             C3DObjectPrimitive* each = SurfaceMediaModel(primitive);
             if (!each || !movies)
                 continue;

@@ -291,6 +291,64 @@ TEST_F(StyleViewTest, ATenStepPositionDragIsOneUndoStep)
     EXPECT_DOUBLE_EQ(position(second), secondBefore);
 }
 
+// A primitive that counts the surface values written into it.
+class StyleViewTestSurfaceWrites : public orvia::test::TestPrimitive
+{
+public:
+    StyleViewTestSurfaceWrites() : TestPrimitive(orvia::ptype::WavefrontObject) {}
+    bool SetSurfaceDouble(int32_t property, int32_t surface, int32_t channel, double value) override
+    {
+        ++writes;
+        return CPrimitive::SetSurfaceDouble(property, surface, channel, value);
+    }
+    int writes = 0;
+};
+
+// A surface index above a selected node's surface count leaves that node
+// alone while the others change.
+TEST_F(StyleViewTest, ASurfaceAboveANodesCountSkipsThatNode)
+{
+    auto* bare = new StyleViewTestSurfaceWrites;
+    auto* bareNode = new CNode(bare, &scene, true);
+    ASSERT_GE(scene.AddLink(bareNode, nullptr, -1, true), 0);
+    auto* parent = new StyleViewTestSurfaceWrites;
+    auto* parentNode = new CNode(parent, &scene, true);
+    ASSERT_GE(scene.AddLink(parentNode, nullptr, -1, true), 0);
+    ASSERT_GE(scene.AddLink(new CNode(new orvia::test::TestPrimitive, &scene, true), parentNode, -1, true), 0);
+    ASSERT_EQ(bare->GetSurfaceCount(), 0);
+    ASSERT_EQ(parent->GetSurfaceCount(), 1) << "a node with children has one surface";
+    Select(first);
+    scene.AddTimelineNode(bareNode);
+    scene.AddTimelineNode(parentNode);
+    CSurfacePropPage* page = view->Pages()->SurfacePage();
+    ASSERT_GT(page->Records().size(), 1u);
+    page->Records()[1].shininess = 0.25;
+    view->OnSurfaceChange(1, orvia::ui::surface::kCodeShininess);
+    EXPECT_EQ(bare->writes, 0) << "surface 1 is above its count";
+    EXPECT_EQ(parent->writes, 1);
+}
+
+// Code 54: the XYZ page's two switches reach every selected node at once,
+// with no undo step gathered or filed.
+TEST_F(StyleViewTest, TheTwoXYZSwitchesSetEveryNodeWithoutAnUndoStep)
+{
+    Select(first);
+    const int steps = canvas->GetUndoList().UndoableCount();
+    g_styleViewTestButtonHeld = true;
+    view->OnXYZChange(54, 0.0, true, true);
+    EXPECT_FALSE(view->HasPendingUndo()) << "even with the button held";
+    g_styleViewTestButtonHeld = false;
+    for (CNode* node : {first, second}) {
+        EXPECT_TRUE(node->GetPrimitive()->GetBoolProperty30());
+        EXPECT_TRUE(node->GetPrimitive()->GetCentreRelative());
+    }
+    view->OnXYZChange(54, 0.0, false, true);
+    EXPECT_FALSE(first->GetPrimitive()->GetBoolProperty30());
+    EXPECT_FALSE(second->GetPrimitive()->GetBoolProperty30());
+    EXPECT_TRUE(second->GetPrimitive()->GetCentreRelative());
+    EXPECT_EQ(canvas->GetUndoList().UndoableCount(), steps);
+}
+
 TEST_F(StyleViewTest, PlayoutModeIgnoresThePagesReports)
 {
     Select(first);

@@ -11,7 +11,11 @@
 #include "ui/controls/SpinEditBase.h"
 #include "ui/properties/StyleDoc.h"
 #include "ui/properties/StyleView.h"
+#include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/ImageWords.h"
+#include "media/movie/MovieMgr.h"
 #include "ui/MovieDialog.h"
+#include "ui/ports/PluginObjectMovies.h"
 #include "ui/SceneListDlg.h"
 #include "ui/texttools/WideRichEdit.h"
 
@@ -348,6 +352,28 @@ TEST_F(SurfacePropPageTest, TexturesOnATemplateReachItsCharacters)
     EXPECT_TRUE(Control<QCheckBox>(CSurfacePropPage::kEmbedTextures)->isChecked()) << "shown from its first character";
 }
 
+// A 2D image's "Textures" is whether its pixels travel in the message (its
+// storage word's embedded bit).
+TEST_F(SurfacePropPageTest, TexturesOnA2DImageEmbedItsPixels)
+{
+    auto* image = new C2DObjectPrimitive;
+    CNode* imageNode = AddNode(image);
+    Select(imageNode);
+    ASSERT_EQ(Page()->GetPrimitive(), image);
+    const bool before = image->IsEmbedded();
+    auto* textures = Control<QCheckBox>(CSurfacePropPage::kEmbedTextures);
+    ASSERT_TRUE(textures->isEnabled());
+    EXPECT_EQ(textures->isChecked(), before) << "shown from the image";
+    textures->click();
+    EXPECT_EQ(image->IsEmbedded(), !before);
+    EXPECT_EQ((image->GetStorageBits() & orvia::kImageStorageEmbedded) != 0, !before) << "stored with the image";
+    Select(node);
+    Select(imageNode);
+    EXPECT_EQ(Control<QCheckBox>(CSurfacePropPage::kEmbedTextures)->isChecked(), !before);
+    Control<QCheckBox>(CSurfacePropPage::kEmbedTextures)->click();
+    EXPECT_EQ(image->IsEmbedded(), before);
+}
+
 // The colour swatches offer a palette by surface: a model's every surface
 // the first; a template's face (1) the first, its edge (3) the second, the
 // others none.
@@ -529,6 +555,56 @@ TEST_F(SurfacePropPageTest, AMovieFromTheSourceListTexturesTheSurfaceAndReports3
     orvia::MaterialLayer* other = mesh->GetGroupMaterialLayer(0, 0);
     ASSERT_NE(other, nullptr);
     EXPECT_TRUE(other->textureFile.isEmpty()) << "the other surfaces keep theirs";
+}
+
+// A plug-in object as the page sees it: one surface; the movie layers the
+// plug-in objects' service finds for a file.
+class SurfacePageTestPluginObject : public CPrimitive
+{
+public:
+    int32_t GetTypeId() const override { return orvia::ptype::PluginObject; }
+    int32_t GetSurfaceCount() const override { return 1; }
+};
+
+class SurfacePageTestPluginMovies : public orvia::ui::IPluginObjectMovies
+{
+public:
+    std::vector<orvia::CMovieMgr*> LayerMovies(CPrimitive& object, const QString& file) override
+    {
+        asked = file;
+        return &object == owner ? std::vector<orvia::CMovieMgr*>{&movie} : std::vector<orvia::CMovieMgr*>{};
+    }
+    CPrimitive* owner = nullptr;
+    orvia::CMovieMgr movie{false, nullptr};
+    QString asked;
+};
+
+TEST_F(SurfacePropPageTest, APluginObjectsMovieTakesTheDialogsSettings)
+{
+    auto* object = new SurfacePageTestPluginObject;
+    CNode* objectNode = AddNode(object);
+    Select(objectNode);
+    ASSERT_EQ(Page()->GetPrimitive(), object);
+    SurfacePageTestPluginMovies movies;
+    movies.owner = object;
+    orvia::ScopedService<orvia::ui::IPluginObjectMovies> service(&movies);
+    ASSERT_TRUE(movies.movie.GetLoop()) << "a manager loops until told";
+    const QString movie = SurfacePageTestMovie("short.mov");
+    SurfacePageTestModal<orvia::ui::CMovieDialog> answer([&movie](orvia::ui::CMovieDialog& dialog) {
+        for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+            if (box->text() == QLatin1String("&Loop"))
+                box->setChecked(false);
+        }
+        SurfacePageTestChooseMovie(dialog, movie);
+    });
+    auto* sources = Control<QComboBox>(CSurfacePropPage::kSourceList);
+    const int mediaRow = sources->findData(kSourceKindMedia);
+    ASSERT_GE(mediaRow, 0);
+    sources->setCurrentIndex(mediaRow);
+    sources->activated(mediaRow);
+    ASSERT_TRUE(answer.seen);
+    EXPECT_EQ(movies.asked, movie);
+    EXPECT_FALSE(movies.movie.GetLoop()) << "the dialog's settings";
 }
 
 TEST_F(SurfacePropPageTest, AMediaFileWithoutVideoChangesNothing)
