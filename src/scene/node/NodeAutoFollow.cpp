@@ -55,12 +55,13 @@ private:
 
 // Boxes are measured through GL. On a thread with no context current (a
 // relation set by automation in the program without a canvas view, before
-// any frame is drawn) the scene's output lends its view's context, else a
-// context of the output's raster is made for the measurement.
+// any frame is drawn) the scene's output lends its view's context, else,
+// for a placement as keys (once, not per evaluation), a context of the
+// output's raster is made for the measurement.
 class FollowMeasureContext
 {
 public:
-    FollowMeasureContext(CSceneGraph* scene, const CPrimitive& primitive)
+    FollowMeasureContext(CSceneGraph* scene, const CPrimitive& primitive, bool mayMake)
     {
         if (GL(ContextTypeCurrent)->GetCurrentContext())
             return;
@@ -69,6 +70,8 @@ public:
             m_lent = output;
             return;
         }
+        if (!mayMake)
+            return;
         const CS raster = primitive.GetOutputRect();
         m_own = orvia::EglContext::Create(std::max(1, raster.width), std::max(1, raster.height));
         if (m_own && !m_own->MakeCurrent())
@@ -386,7 +389,7 @@ bool CNode::AutoFollow(int32_t frame, int32_t field, CAnimationState* state, uin
         return false;
     }
     FlagScope guard(m_autoFollowGuard);
-    const FollowMeasureContext measuring(m_scene, *m_primitive);
+    const FollowMeasureContext measuring(m_scene, *m_primitive, (flags & kFollowWriteKeys) != 0);
     const CAutoFollowSettings s = *settings; // the settings may change while states evaluate
     const bool positionOn = AnyAnchor(s);
     const bool scaleOn = AnyScale(s);
