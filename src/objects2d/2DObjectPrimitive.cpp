@@ -388,6 +388,15 @@ bool C2DObjectPrimitive::GetSurfaceInt(int32_t property, int32_t surface, int32_
     return CPrimitive::GetSurfaceInt(property, surface, channel, value);
 }
 
+int32_t C2DObjectPrimitive::GetSurfaceIntValue(int32_t property, int32_t surface, int32_t channel)
+{
+    // The scene finds the image that shows a node (a window drawn into it
+    // places itself by that image) through this form of the question.
+    if (property == orvia::texprop::kSourceKind && surface == 1 && channel == 0 && !m_objectTextureSource.isEmpty())
+        return orvia::texprop::kNodeSnapshot;
+    return CPrimitive::GetSurfaceIntValue(property, surface, channel);
+}
+
 bool C2DObjectPrimitive::GetSurfaceString(int32_t property, int32_t surface, int32_t channel, std::string* value)
 {
     if (property == orvia::texprop::kSourceName && surface == 1 && channel == 0 && !m_objectTextureSource.isEmpty()) {

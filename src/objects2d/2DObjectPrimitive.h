@@ -185,6 +185,7 @@ public:
     const QString& ObjectTextureSource() const { return m_objectTextureSource; }
     bool GetSurfaceInt(int32_t property, int32_t surface, int32_t channel, int32_t* value) override;
     bool GetSurfaceString(int32_t property, int32_t surface, int32_t channel, std::string* value) override;
+    int32_t GetSurfaceIntValue(int32_t property, int32_t surface, int32_t channel) override;
     bool GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const override;
     void ApplyObjectTexture(int32_t surface, int32_t layer, uint32_t texture) override;
     uint32_t GetObjectTexture(int32_t surface, int32_t layer) const override;
