@@ -1,5 +1,7 @@
 #include "objects2d/2DObjectPrimitive.h"
 
+#include "scene/primitive/TextureProperties.h"
+
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/TexFilter.h"
@@ -351,7 +353,77 @@ bool C2DObjectPrimitive::GetTextureId(uint32_t* texture)
 
 uint32_t C2DObjectPrimitive::TextureNameInUse() const
 {
+    if (m_objectTexture != 0)
+        return m_objectTexture;
     return m_pTexId ? *m_pTexId : m_nTexId;
+}
+
+// ---------------------------------------------------------------------------
+// Object-texture source
+
+void C2DObjectPrimitive::SetObjectTextureSource(const QString& node, int32_t width, int32_t height)
+{
+    m_objectTextureSource = node;
+    m_objectTexture = 0;
+    if (node.isEmpty() || width < 1 || height < 1) {
+        m_objectTextureSource.clear();
+        m_objectTextureSize = {0, 0};
+        return;
+    }
+    m_objectTextureSize = {width, height};
+    // The image is as large as the picture it shows.
+    m_nOrigWidth = width;
+    m_nOrigHeight = height;
+    m_dQuadWidth = 0.0;
+    m_dQuadHeight = 0.0;
+    UpdateGeometry();
+}
+
+bool C2DObjectPrimitive::GetSurfaceInt(int32_t property, int32_t surface, int32_t channel, int32_t* value)
+{
+    if (property == orvia::texprop::kSourceKind && surface == 1 && channel == 0 && !m_objectTextureSource.isEmpty()) {
+        *value = orvia::texprop::kNodeSnapshot;
+        return true;
+    }
+    return CPrimitive::GetSurfaceInt(property, surface, channel, value);
+}
+
+int32_t C2DObjectPrimitive::GetSurfaceIntValue(int32_t property, int32_t surface, int32_t channel)
+{
+    // The scene finds the image that shows a node (a window drawn into it
+    // places itself by that image) through this form of the question.
+    if (property == orvia::texprop::kSourceKind && surface == 1 && channel == 0 && !m_objectTextureSource.isEmpty())
+        return orvia::texprop::kNodeSnapshot;
+    return CPrimitive::GetSurfaceIntValue(property, surface, channel);
+}
+
+bool C2DObjectPrimitive::GetSurfaceString(int32_t property, int32_t surface, int32_t channel, std::string* value)
+{
+    if (property == orvia::texprop::kSourceName && surface == 1 && channel == 0 && !m_objectTextureSource.isEmpty()) {
+        *value = m_objectTextureSource.toStdString();
+        return true;
+    }
+    return CPrimitive::GetSurfaceString(property, surface, channel, value);
+}
+
+bool C2DObjectPrimitive::GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const
+{
+    if (surface != 1 || layer != 0 || m_objectTextureSource.isEmpty())
+        return false;
+    *width = m_objectTextureSize[0];
+    *height = m_objectTextureSize[1];
+    return true;
+}
+
+void C2DObjectPrimitive::ApplyObjectTexture(int32_t surface, int32_t layer, uint32_t texture)
+{
+    if (surface == 1 && layer == 0 && !m_objectTextureSource.isEmpty())
+        m_objectTexture = texture;
+}
+
+uint32_t C2DObjectPrimitive::GetObjectTexture(int32_t surface, int32_t layer) const
+{
+    return surface == 1 && layer == 0 ? m_objectTexture : 0;
 }
 
 int32_t C2DObjectPrimitive::ResetViewport()

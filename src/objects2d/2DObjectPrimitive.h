@@ -37,6 +37,7 @@
 #include "render/TexData.h"
 #include "render/TexInfo.h"
 #include "render/TexParams.h"
+#include "scene/ports/ObjectTextureRoles.h"
 #include "scene/ports/TemplateFieldRoles.h"
 #include "scene/primitive/Primitive.h"
 #include "text/ports/2DTextImage.h"
@@ -63,7 +64,8 @@ struct EmbeddedPicture;
 }
 
 class C2DObjectPrimitive : public CPrimitive, public C2DTextImage, public orvia::ImagePixels,
-                           public orvia::ITexturePropertySource, public orvia::ITemplateValueRole
+                           public orvia::ITexturePropertySource, public orvia::ITemplateValueRole,
+                           public orvia::IObjectTextureSurfaceRole
 {
 public:
     // The record version written; versions 1 to kRecordVersion are read.
@@ -174,6 +176,19 @@ public:
                                   unsigned* value) const override;
     bool GetTextureDoubleProperty(int id, int surface, int texture, double defaultValue,
                                   double* value) const override;
+
+    // ---- object-texture source (surface 1, layer 0) ----
+    // The image shows another node of its scene, rendered by the scene's
+    // object-texture pass into a texture of width x height pixels (a text
+    // window's effect image shows its window). An empty name ends it.
+    void SetObjectTextureSource(const QString& node, int32_t width, int32_t height);
+    const QString& ObjectTextureSource() const { return m_objectTextureSource; }
+    bool GetSurfaceInt(int32_t property, int32_t surface, int32_t channel, int32_t* value) override;
+    bool GetSurfaceString(int32_t property, int32_t surface, int32_t channel, std::string* value) override;
+    int32_t GetSurfaceIntValue(int32_t property, int32_t surface, int32_t channel) override;
+    bool GetObjectTextureSize(int32_t surface, int32_t layer, int32_t* width, int32_t* height) const override;
+    void ApplyObjectTexture(int32_t surface, int32_t layer, uint32_t texture) override;
+    uint32_t GetObjectTexture(int32_t surface, int32_t layer) const override;
 
     // ---- own virtual operations ----
     virtual int32_t LoadImageFileA(std::string& path, uint32_t flags);
@@ -457,6 +472,11 @@ public:
     bool m_bExternalLoad = false;
     TexData m_TexData;
     double m_dPixelAspect = 1.0;
+    // The node shown as the image's picture, its raster, and the texture
+    // the object-texture pass rendered it into (not owned: the output's).
+    QString m_objectTextureSource;
+    std::array<int32_t, 2> m_objectTextureSize{0, 0};
+    uint32_t m_objectTexture = 0;
 
 protected:
     bool IsMaskImage() const override { return IsMaskObject(); }

@@ -179,6 +179,12 @@ bool C2DObjectPrimitive::UpdateGeometry()
     const float halfW = static_cast<float>(GetDisplayWidth() / 2.0);
     const float halfH = static_cast<float>(m_dQuadHeight / 2.0);
     m_Corners = {{{-halfW, halfH, 0.0f}, {-halfW, -halfH, 0.0f}, {halfW, -halfH, 0.0f}, {halfW, halfH, 0.0f}}};
+    // The bounds are the quad's from now on, not only once it was drawn: a
+    // relation placed before the first frame measures the image.
+    if (ok && !m_bLegacyRecord) {
+        const float extents[6] = {-halfW, halfW, -halfH, halfH, 0.005f, 0.005f};
+        SetExtents(extents);
+    }
     return ok;
 }
 

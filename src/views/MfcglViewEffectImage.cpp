@@ -67,7 +67,16 @@ CPrimitive* CMfcglView::GetTextWindowEffectImage()
     const double x = GetInsertPoint()[0];
     const double y = GetInsertPoint()[1];
 
+    // The image shows the window, rendered by the scene's object-texture
+    // pass into a texture of the window's size.
+    const int32_t width = area.right - area.left;
+    const int32_t height = area.bottom - area.top;
     if (CPrimitive* image = window->GetEffectImage()) {
+        auto* shown = dynamic_cast<C2DObjectPrimitive*>(image);
+        if (shown && shown->ObjectTextureSource().isEmpty()) {
+            shown->SetObjectTextureSource(selected->GetNodeName(), width, height);
+            scene->GenerateObjectTextures(kEffectImageTextures, shown, 0);
+        }
         if (CNode* node = image->GetOwnerNode()) {
             node->OffsetAttributeKeys(orvia::attr::XPosition, node->GetStartFrame(), x, false, false);
             node->OffsetAttributeKeys(orvia::attr::YPosition, node->GetStartFrame(), y, false, false);
@@ -92,7 +101,8 @@ CPrimitive* CMfcglView::GetTextWindowEffectImage()
     node->Release();
     if (!added)
         return nullptr;
-    scene->GenerateObjectTextures(kEffectImageTextures, nullptr, -1);
+    made->SetObjectTextureSource(selected->GetNodeName(), width, height);
+    scene->GenerateObjectTextures(kEffectImageTextures, nullptr, 0);
     return made;
 }
 

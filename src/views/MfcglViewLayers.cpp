@@ -123,6 +123,10 @@ int32_t CMfcglViewCommands::ImportPhotoshopLayers(CMfcglView& view, const QStrin
     CDib::m_bMergeLayers.store(false);
     CSceneGraph* scene = view.GetCurrentScene();
     const int32_t frame = view.GetCurrentFrame();
+    // A camera changed since the last drawing is read again before the
+    // layers are placed.
+    if (view.m_pContext)
+        view.m_state->ResetCursorDepth(true);
     // The reference: the first layer placed, its size in document pixels,
     // and the scene units of one document pixel as its image is drawn.
     int32_t referenceWidth = 0;

@@ -1,4 +1,5 @@
-// Followers read over telnet and taken to air: a message of three pictures,
+// Followers as keys placed before any frame is drawn, in the program
+// without a canvas view; and followers read over telnet and taken to air: a message of three pictures,
 // the second following the first and the third the second (each placed as
 // keys, its left on its reference's right), saved after the first box
 // moved, so that the followers' stored keys are where the first box used to
@@ -49,10 +50,68 @@ CNode* FollowAirNode(CSceneGraph* scene, const char* name)
     return scene ? scene->FindNodeW(QString::fromLatin1(name), nullptr) : nullptr;
 }
 
-// Not run yet: in the headless program the relations as keys do not place
-// the followers on the canvas either (SetAutoFollow answers false: the
-// reference measures empty before a frame is drawn), so the on-air part is
-// never reached.
+// Three pictures of 40 x 20 pixels on the canvas, the second following the
+// first and the third the second, each as keys (its left on its
+// reference's right), set as automation sets them: before any frame is
+// drawn, in the program without a canvas view.
+void MakeFollowingBoxes(CSceneGraph* canvas, const std::string& picture, CNode* boxes[3], bool placed[3])
+{
+    const char* names[] = {"Reference", "First follower", "Second follower"};
+    QImage pixels(40, 20, QImage::Format_ARGB32);
+    pixels.fill(Qt::red);
+    ASSERT_TRUE(pixels.save(QString::fromStdString(picture)));
+    for (int i = 0; i < 3; ++i) {
+        auto* image = new C2DObjectPrimitive;
+        boxes[i] = new CNode(image, canvas, true);
+        boxes[i]->SetName(QString::fromLatin1(names[i]));
+        ASSERT_GE(canvas->AddLink(boxes[i], nullptr, -1, true), 0);
+        ASSERT_TRUE(image->SetImageFile(QString::fromStdString(picture), false));
+        image->UpdateGeometry();
+        boxes[i]->SetKeyFrame(orvia::attr::XPosition, boxes[i]->GetStartFrame(), 0.0, -1, 0, nullptr, true);
+    }
+    placed[0] = true;
+    for (int i = 1; i < 3; ++i) {
+        CAutoFollowSettings follow;
+        follow.referenceName = QString::fromLatin1(names[i - 1]);
+        follow.referenceKind = CAutoFollowSettings::kKindName;
+        follow.anchor = {2, -1, -1};
+        follow.connect = {0, -1, -1};
+        follow.flags = 8u | CAutoFollowSettings::kFlagAsKeys;
+        placed[i] = boxes[i]->SetAutoFollow(&follow);
+    }
+}
+
+// The relations are placed before the first frame: the boxes are measured
+// in a context made for the measurement.
+TEST(AutoFollowTelnetOnAir, FollowersAsKeysArePlacedBeforeAnyFrameIsDrawn)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    const orvia::test::TempDir dir;
+    orvia::test::ProgramArguments commandLine{"--headless"};
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
+    ASSERT_EQ(app.GetCanvasView(), nullptr) << "no canvas view lends its context";
+    CSceneGraph* canvas = app.GetTimelineDoc()->GetCurrentScene();
+    ASSERT_NE(canvas, nullptr);
+    CNode* boxes[3] = {};
+    bool placed[3] = {};
+    MakeFollowingBoxes(canvas, dir.file("box.png"), boxes, placed);
+    EXPECT_TRUE(placed[1]);
+    EXPECT_TRUE(placed[2]);
+    const double reference = FollowAirX(*boxes[0]);
+    const double first = FollowAirX(*boxes[1]);
+    const double second = FollowAirX(*boxes[2]);
+    EXPECT_GT(first, reference);
+    EXPECT_NEAR(second - first, first - reference, 1e-6) << "boxes of one width, one after the other";
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// Not run yet: the output never runs the scene's follow pass. The scene
+// manager of an output calls CSceneGraph::PrepareForPlay only for the
+// canvas's own play (SceneManager::Add without an output), so on air the
+// followers keep the keys they were stored with. With PrepareForPlay run on
+// the air scene after the take, every check below holds.
 TEST(AutoFollowTelnetOnAir, DISABLED_FollowersReadAndTakenSitWhereTheirReferencesNowSay)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
@@ -69,40 +128,15 @@ TEST(AutoFollowTelnetOnAir, DISABLED_FollowersReadAndTakenSitWhereTheirReference
     ASSERT_TRUE(app.InitInstance());
     orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
 
-    // Three boxes of the test object library, the second following the
-    // first and the third the second, each as keys.
     CTimelineDoc* document = app.GetTimelineDoc();
     ASSERT_NE(document, nullptr);
     CSceneGraph* canvas = document->GetCurrentScene();
     ASSERT_NE(canvas, nullptr);
-    // The boxes: pictures of 40 x 20 pixels.
-    const QString picture = QString::fromStdString(dir.file("box.png"));
-    QImage pixels(40, 20, QImage::Format_ARGB32);
-    pixels.fill(Qt::red);
-    ASSERT_TRUE(pixels.save(picture));
     const char* names[] = {"Reference", "First follower", "Second follower"};
     CNode* boxes[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        auto* image = new C2DObjectPrimitive;
-        boxes[i] = new CNode(image, canvas, true);
-        boxes[i]->SetName(QString::fromLatin1(names[i]));
-        ASSERT_GE(canvas->AddLink(boxes[i], nullptr, -1, true), 0);
-        ASSERT_TRUE(image->SetImageFile(picture, false));
-        image->UpdateGeometry();
-        boxes[i]->SetKeyFrame(orvia::attr::XPosition, boxes[i]->GetStartFrame(), 0.0, -1, 0, nullptr, true);
-    }
-    // The boxes are measured in the canvas's context.
-    if (CMfcglView* view = app.GetCanvasView())
-        view->EnsureContextCurrent();
-    for (int i = 1; i < 3; ++i) {
-        CAutoFollowSettings follow;
-        follow.referenceName = QString::fromLatin1(names[i - 1]);
-        follow.referenceKind = CAutoFollowSettings::kKindName;
-        follow.anchor = {2, -1, -1};
-        follow.connect = {0, -1, -1};
-        follow.flags = 8u | CAutoFollowSettings::kFlagAsKeys;
-        EXPECT_TRUE(boxes[i]->SetAutoFollow(&follow)) << names[i];
-    }
+    bool placed[3] = {};
+    MakeFollowingBoxes(canvas, dir.file("box.png"), boxes, placed);
+    ASSERT_TRUE(placed[1] && placed[2]);
     const double firstPlaced = FollowAirX(*boxes[1]);
     const double secondPlaced = FollowAirX(*boxes[2]);
     ASSERT_GT(secondPlaced, firstPlaced) << "placed one after the other";
@@ -137,7 +171,10 @@ TEST(AutoFollowTelnetOnAir, DISABLED_FollowersReadAndTakenSitWhereTheirReference
     CNode* second = FollowAirNode(air, names[2]);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    EXPECT_NEAR(FollowAirX(*first), firstPlaced + kMoved, 1e-6) << "the first follower stays where it was stored";
+    CNode* reference = FollowAirNode(air, names[0]);
+    ASSERT_NE(reference, nullptr);
+    EXPECT_NEAR(FollowAirX(*reference), kMoved, 1e-6) << "the message read is the one saved";
+    EXPECT_NEAR(FollowAirX(*first), firstPlaced + kMoved, 1e-6) << "the first follower follows the moved reference";
     EXPECT_NEAR(FollowAirX(*second), secondPlaced + kMoved, 1e-6) << "the second follower follows the first";
 
     ::close(client);

@@ -13,6 +13,7 @@
 #include "document/CanvasHints.h"
 #include "document/commands/CommandIds.h"
 #include "document/TimelineDoc.h"
+#include "document/undo/UndoList.h"
 #include "mainframe/MainFrame.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
@@ -24,6 +25,8 @@
 #include "templates3d/template/Template3D.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/richtext/KeyboardLayout.h"
 #include "text/window/Window2D.h"
@@ -215,6 +218,80 @@ TEST(TemplateBarFieldLanguageApp, TheLanguageButtonStoresTheKeyboardsLayoutWithT
     EXPECT_EQ(field->InputLanguage(), kUsEnglish);
     EXPECT_EQ(button->text(), QStringLiteral("EN"));
     orvia::SwitchKeyboardLayout(keyboard, false);
+    ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_TEMPLATE_PROPERTIES));
+    QApplication::processEvents();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// "Set" on the 2D bar ends by resetting the window's text to the font just
+// set: the free text and the field take it, the window's current font stays,
+// and the reset is one text undo step of its own, which takes it back.
+TEST(TemplateBarSetResetApp, SetResetsTheWindowsTextToTheFieldsFontInOneTextUndoStep)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
+    ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
+    CMainFrameWnd* window = app.GetMainWindow();
+    CMfcglView* view = app.GetCanvasView();
+    ASSERT_NE(view, nullptr);
+    auto* bars = dynamic_cast<orvia::ui::CPropertyBars*>(orvia::Service<orvia::views::IPropertyBar>());
+    ASSERT_NE(bars, nullptr);
+    orvia::ui::CTemplateBarDialog* bar = bars->TemplateBar(*view);
+    ASSERT_NE(bar, nullptr);
+    auto* text = dynamic_cast<CWindow2D*>(view->InsertObject(CWindow2D::kText, nullptr, nullptr, 0));
+    ASSERT_NE(text, nullptr);
+    CPelmar2dCGWnd& engine = text->LegacyWindow();
+    engine.DLObject().AddWideText(QStringLiteral("free"));
+    ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_INSERT_TEMPLATE_FIELD));
+    QApplication::processEvents();
+    CLegacyRowBased* field = engine.GetLegacyPtr();
+    ASSERT_NE(field, nullptr) << "the caret is in the field";
+    field->SetText(QStringLiteral("Field"));
+    window->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_TEMPLATE_PROPERTIES));
+    QApplication::processEvents();
+    ASSERT_TRUE(bar->isVisible());
+    const int32_t currentHeight = engine.DefaultFont().lfHeight;
+
+    CStyleDoc* properties = orvia::Service<CStyleDoc>();
+    ASSERT_NE(properties, nullptr);
+    orvia::engine2d::SetFaceName(properties->CurrentFont(), QStringLiteral("DejaVu Sans Mono"));
+    properties->CurrentFont().lfHeight = currentHeight - 17;
+    CUndoList& history = app.GetTimelineDoc()->GetUndoList();
+    const int before = history.UndoableCount();
+    bar->findChild<QPushButton*>(QStringLiteral("Set"))->click();
+    QApplication::processEvents();
+
+    ASSERT_EQ(engine.GetLegacyPtr(), field);
+    CMyDisplayData& data = engine.DisplayData();
+    LOGFONTA font;
+    EFFPAR effects;
+    ASSERT_TRUE(data.GetFontEffect(data.ElementList().At(0), &font, &effects));
+    EXPECT_EQ(orvia::engine2d::FaceNameOf(font), QStringLiteral("DejaVu Sans Mono")) << "the free text";
+    EXPECT_EQ(font.lfHeight, currentHeight - 17);
+    CMyCharObj* c = nullptr;
+    ASSERT_TRUE(field->GetCharacter(0, &c, &font, &effects, nullptr));
+    EXPECT_EQ(orvia::engine2d::FaceNameOf(font), QStringLiteral("DejaVu Sans Mono")) << "the field keeps the Set";
+    EXPECT_EQ(field->GetUnicodeText(true, 13), QStringLiteral("Field"));
+    EXPECT_EQ(engine.DefaultFont().lfHeight, currentHeight) << "the window's current font stays";
+    // The field's new settings and the reset: two steps.
+    ASSERT_EQ(history.UndoableCount(), before + 2);
+
+    ASSERT_TRUE(history.UndoStep());
+    ASSERT_TRUE(data.GetFontEffect(data.ElementList().At(0), &font, &effects));
+    EXPECT_NE(font.lfHeight, currentHeight - 17) << "one step takes the reset back";
+    // The engine's undo restores the window's content: the field is made anew.
+    field = data.ElementList().GetTextRegionPtr(1);
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->GetCharacter(0, &c, &font, &effects, nullptr));
+    EXPECT_EQ(orvia::engine2d::FaceNameOf(font), QStringLiteral("DejaVu Sans Mono")) << "the Set itself stays";
     ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_TEMPLATE_PROPERTIES));
     QApplication::processEvents();
     EXPECT_EQ(app.ExitInstance(), 0);

@@ -9,6 +9,10 @@
 
 #include "scene/node/Node.h"
 
+#include "gl/CGL.h"
+#include "gl/CS.h"
+#include "gl/GLSelect.h"
+#include "platform/egl/EglContext.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
@@ -21,8 +25,10 @@
 #include "scene/primitive/TransformEnablesScope.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -45,6 +51,45 @@ public:
 private:
     bool& m_flag;
     bool m_previous;
+};
+
+// Boxes are measured through GL. On a thread with no context current (a
+// relation set by automation in the program without a canvas view, before
+// any frame is drawn) the scene's output lends its view's context, else,
+// for a placement as keys (once, not per evaluation), a context of the
+// output's raster is made for the measurement.
+class FollowMeasureContext
+{
+public:
+    FollowMeasureContext(CSceneGraph* scene, const CPrimitive& primitive, bool mayMake)
+    {
+        if (GL(ContextTypeCurrent)->GetCurrentContext())
+            return;
+        orvia::ISceneOutput* output = scene ? scene->GetDefaultFrameBuffer() : nullptr;
+        if (output && output->MakeViewContextCurrent()) {
+            m_lent = output;
+            return;
+        }
+        if (!mayMake)
+            return;
+        const CS raster = primitive.GetOutputRect();
+        m_own = orvia::EglContext::Create(std::max(1, raster.width), std::max(1, raster.height));
+        if (m_own && !m_own->MakeCurrent())
+            m_own.reset();
+    }
+    ~FollowMeasureContext()
+    {
+        if (m_lent)
+            m_lent->ReleaseViewContext();
+        if (m_own)
+            m_own->DoneCurrent();
+    }
+    FollowMeasureContext(const FollowMeasureContext&) = delete;
+    FollowMeasureContext& operator=(const FollowMeasureContext&) = delete;
+
+private:
+    orvia::ISceneOutput* m_lent = nullptr;
+    std::unique_ptr<orvia::EglContext> m_own;
 };
 
 struct MeasureOptions
@@ -344,6 +389,7 @@ bool CNode::AutoFollow(int32_t frame, int32_t field, CAnimationState* state, uin
         return false;
     }
     FlagScope guard(m_autoFollowGuard);
+    const FollowMeasureContext measuring(m_scene, *m_primitive, (flags & kFollowWriteKeys) != 0);
     const CAutoFollowSettings s = *settings; // the settings may change while states evaluate
     const bool positionOn = AnyAnchor(s);
     const bool scaleOn = AnyScale(s);

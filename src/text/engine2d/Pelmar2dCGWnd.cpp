@@ -175,23 +175,53 @@ void CPelmar2dCGWnd::SetAllTextWithDefaultColorFont()
 {
     const uint64_t version = m_data.ContentVersion();
     m_dl.CreateUndoModel();
-    const bool inTemplate = m_dl.InTemplate();
-    m_dl.InTemplate(false);
-    m_dl.SetFont(m_defaultFont);
-    m_dl.SetEff(m_defaultEffects);
-    m_dl.SelAll();
-    m_dl.SetColorFontProperties(nullptr);
-    m_dl.ClearSelection();
-    for (int32_t r = 1; r < m_data.ElementList().GetNumberOfTextRegions(); ++r)
-        m_data.ElementList().GetTextRegionPtr(r)->SetColorFontProperties(m_defaultFont, m_defaultEffects);
-    if (inTemplate)
-        m_dl.InTemplate(true);
+    ResetTextFont(m_defaultFont, m_defaultEffects, nullptr);
     m_data.SetDefaultFontEffect(m_defaultFont, m_defaultEffects);
     m_data.Layout();
     if (m_data.ContentVersion() != version)
         m_dl.BuildUndoEntry(0);
     else
         m_dl.DestroyUndoModel();
+}
+
+bool CPelmar2dCGWnd::SetAllTextWithFieldColorFont(CLegacyRowBased* field)
+{
+    if (!field || m_data.ElementList().RegionOf(field) < 1)
+        return false;
+    LOGFONTA font;
+    EFFPAR effects;
+    field->TextFont(font, effects);
+    m_dl.CreateUndoModel();
+    ResetTextFont(font, effects, field);
+    m_data.Touch();
+    m_data.Layout();
+    return m_dl.BuildUndoEntry(0);
+}
+
+void CPelmar2dCGWnd::ResetTextFont(const LOGFONTA& font, const EFFPAR& effects, CLegacyRowBased* onlyField)
+{
+    const LOGFONTA keepFont = m_dl.CurrentFont();
+    const EFFPAR keepEffects = m_dl.CurrentEffects();
+    const bool inTemplate = m_dl.InTemplate();
+    m_dl.InTemplate(false);
+    m_dl.SetFont(font);
+    m_dl.SetEff(effects);
+    m_dl.SelAll();
+    m_dl.SetColorFontProperties(nullptr);
+    m_dl.ClearSelection();
+    if (onlyField) {
+        onlyField->SetColorFontProperties(font, effects);
+    } else {
+        for (int32_t r = 1; r < m_data.ElementList().GetNumberOfTextRegions(); ++r)
+            m_data.ElementList().GetTextRegionPtr(r)->SetColorFontProperties(font, effects);
+    }
+    if (inTemplate)
+        m_dl.InTemplate(true);
+    if (onlyField) {
+        // The caret goes on writing in the font it had.
+        m_dl.SetFont(keepFont);
+        m_dl.SetEff(keepEffects);
+    }
 }
 
 // ---- geometry --------------------------------------------------------------------------------

@@ -97,6 +97,11 @@ public:
     EFFPAR& DefaultEffects() { return m_defaultEffects; }
     // Gives every character and template the current font and effects.
     void SetAllTextWithDefaultColorFont();
+    // Gives the window's text the font and effects of `field` (one of its
+    // templates): the text outside the templates and the field's own text.
+    // The other templates keep their fonts and the current font stays. One
+    // undo entry; false (nothing changed) when `field` is not the window's.
+    bool SetAllTextWithFieldColorFont(CLegacyRowBased* field);
     std::vector<std::shared_ptr<BitmapFontRecord>>& BitmapFonts() { return m_bitmapFonts; }
 
     // ---- geometry
@@ -313,6 +318,9 @@ private:
     // Asks for the scroll move that brings the caret of a crawl or roll back
     // into view (nothing when it is visible or for other kinds).
     void NoteCaretScroll();
+    // Gives the text outside the templates and either `onlyField` or, when
+    // null, every template the pair (inside the caller's undo record).
+    void ResetTextFont(const LOGFONTA& font, const EFFPAR& effects, CLegacyRowBased* onlyField);
     bool HandleKeyDown(uint32_t key, uint32_t repeat, uint32_t flags);
     bool ScaleRow(int32_t percent);
     bool ScaleWord(bool after, int32_t percent);

@@ -2,8 +2,10 @@
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
+#include "document/undo/UndoEditText.h"
 #include "platform/messaging/WindowMessages.h"
 #include "text/engine2d/DefaultTextStyle.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "ui/controls/MultiCombo.h"
 #include "ui/controls/SpinEditBase.h"
@@ -655,6 +657,20 @@ void CTemplateBarDialog::TakeFont(const LOGFONTA& font, const EFFPAR& effects)
     m_effects = effects;
     FillControls();
     Apply();
+    ResetWindowTextToFieldFont();
+}
+
+void CTemplateBarDialog::ResetWindowTextToFieldFont()
+{
+    auto* window = m_view ? dynamic_cast<CWindow2D*>(m_view->GetActiveTextWindow(false)) : nullptr;
+    if (!window)
+        return;
+    CPelmar2dCGWnd& engine = window->LegacyWindow();
+    if (!engine.SetAllTextWithFieldColorFont(engine.GetLegacyPtr()))
+        return;
+    window->MarkContentChanged();
+    m_view->RecordTextUndo(window, CUndoEditText::kEditChangeFont);
+    m_view->update();
 }
 
 views::CBrowserDropTarget* CTemplateBarDialog::FontDropTarget() const

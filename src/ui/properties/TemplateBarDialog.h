@@ -92,6 +92,8 @@ public:
     // one), applied. A font style dropped on the sample and a quick font
     // are taken the same way.
     void SetFontFromDocument();
+    // Each ends as "Set" does: once applied, the active text window's text
+    // takes the field's font and colour, one text undo step.
     void TakeFont(const LOGFONTA& font, const EFFPAR& effects);
     views::CBrowserDropTarget* FontDropTarget() const;
     // "Pickup": the view fills the field's font and effects from the text
@@ -144,6 +146,9 @@ private:
     QToolButton* BuildLanguageButton();
     // The field of the edited text window the bar shows; null for none.
     CLegacyRowBased* EditedField() const;
+    // The end of a font change: the active text window's text is reset to
+    // the field's font and colour and the view records it as a text undo.
+    void ResetWindowTextToFieldFont();
     struct Controls;
     struct CopyBuffer;
 

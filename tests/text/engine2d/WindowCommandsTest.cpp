@@ -121,6 +121,44 @@ TEST_F(Engine2DWindowCommands, DefaultFontGoesToAllText)
     EXPECT_EQ(data.EffectMap().GetCount(), 1);
 }
 
+// The end of a field's font change: the free text and the field take the
+// field's pair, another field and the current font stay, one undo record.
+TEST_F(Engine2DWindowCommands, TheFieldsFontGoesToTheWindowsTextInOneUndoStep)
+{
+    window->SetFontEffectData(FontOf("Liberation Sans", 20), orvia::test::EffectsOf(0x0000FF));
+    window->DLObject().AddWideText(QStringLiteral("ab"));
+    CLegacyRowBased* other = AddField("other", {0, 50, 200, 90});
+    CLegacyRowBased* field = AddField("cd", {0, 100, 200, 140});
+    tagTemplate0 settings;
+    ASSERT_TRUE(window->GetLegacyData(&settings));
+    settings.font = FontOf("Liberation Serif", 33);
+    settings.effects = orvia::test::EffectsOf(0x00FFFF);
+    ASSERT_TRUE(window->UpdateLegacy2D(field, settings));
+    const int32_t otherHeight = other->Font().lfHeight;
+    ASSERT_NE(otherHeight, -33);
+
+    ASSERT_TRUE(window->SetAllTextWithFieldColorFont(field));
+    CMyDisplayData& data = window->DisplayData();
+    LOGFONTA font;
+    EFFPAR effects;
+    ASSERT_TRUE(data.GetFontEffect(data.ElementList().At(1), &font, &effects));
+    EXPECT_EQ(font.lfHeight, -33) << "the free text takes the field's font";
+    EXPECT_EQ(effects.faceColor, 0x00FFFFu);
+    CMyCharObj* c = nullptr;
+    ASSERT_TRUE(field->GetCharacter(1, &c, &font, &effects, nullptr));
+    EXPECT_EQ(c->Code(), U'd');
+    EXPECT_EQ(font.lfHeight, -33);
+    ASSERT_TRUE(other->GetCharacter(0, &c, &font, &effects, nullptr));
+    EXPECT_EQ(font.lfHeight, otherHeight) << "another field keeps its own font";
+    EXPECT_EQ(window->DefaultFont().lfHeight, -20) << "the current font stays";
+
+    ASSERT_TRUE(window->DLObject().Undo());
+    ASSERT_TRUE(data.GetFontEffect(data.ElementList().At(1), &font, &effects));
+    EXPECT_EQ(font.lfHeight, -20) << "one undo takes the reset back";
+    EXPECT_FALSE(window->SetAllTextWithFieldColorFont(nullptr));
+    EXPECT_FALSE(window->SetAllTextWithFieldColorFont(MakeWindow()->DLObject().AddLegacy2D(&settings)->RowBased()));
+}
+
 TEST_F(Engine2DWindowCommands, SqueezeAndExpandChangeTheAspect)
 {
     window->DLObject().AddWideText(QStringLiteral("wide word"));

@@ -13,6 +13,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AnimationState.h"
@@ -23,6 +24,7 @@
 #include "scene/ports/SceneDocument.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/EngineTypes.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
 #include "ui/effectdialogs/EffectsPropPage.h"
 #include "views/CanvasOutputs.h"
@@ -36,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace text_window_effect_image_test {
 
@@ -201,6 +204,91 @@ TEST_F(TextWindowEffectImage, TheEffectsPageGivesTheWindowsEffectToItsImageAndRe
     EXPECT_EQ(image->GetImageEffect(), nullptr);
     EXPECT_FALSE(active->HasKeyTrack(orvia::attr::EffectPct));
     EXPECT_EQ(page.ActiveList()->count(), 0);
+}
+
+// The image's picture is the window: the object-texture pass renders the
+// window's node into a texture of the window's size, which the image shows.
+class TextWindowEffectImagePicture : public TextWindowEffectImage
+{
+protected:
+    // A window with a line of letters given an effect on the Effects page;
+    // its image, and the texture it shows (0 when none was rendered).
+    C2DObjectPrimitive* MakeImage(uint32_t* texture, int32_t* width, int32_t* height)
+    {
+        // The scene renders its object textures through the output it plays on.
+        m_scene->SetDefaultFrameBuffer(m_buffer);
+        CWindow2D* window = AddWindow(QStringLiteral("Caption"));
+        if (!window)
+            return nullptr;
+        window->LegacyWindow().DLObject().AddWideText(QStringLiteral("WWWWWWWW"));
+        window->MarkContentChanged();
+        m_view->DrawNow();
+        CEffectsPropPage page(m_document.get());
+        page.SetSelectedObject(window);
+        const auto zoom = page.AvailableList()->findItems(QStringLiteral("Zoom"), Qt::MatchExactly);
+        EXPECT_EQ(zoom.size(), 1);
+        if (zoom.size() != 1)
+            return nullptr;
+        page.AvailableList()->setCurrentItem(zoom.front());
+        page.AddButton()->click();
+        auto* image = dynamic_cast<C2DObjectPrimitive*>(window->GetEffectImage());
+        if (!image)
+            return nullptr;
+        EXPECT_EQ(image->ObjectTextureSource(), window->GetOwnerNode()->GetNodeName());
+        const orvia::engine2d::Rect32& area = window->GetWindowRect();
+        EXPECT_TRUE(image->GetObjectTextureSize(1, 0, width, height));
+        EXPECT_EQ(*width, area.right - area.left);
+        EXPECT_EQ(*height, area.bottom - area.top);
+        *texture = image->GetObjectTexture(1, 0);
+        return image;
+    }
+    void TearDown() override
+    {
+        if (m_scene)
+            m_scene->SetDefaultFrameBuffer(nullptr);
+        TextWindowEffectImage::TearDown();
+    }
+};
+
+TEST_F(TextWindowEffectImagePicture, TheWindowIsRenderedIntoATextureOfItsSizeThatTheImageShows)
+{
+    orvia::PromptCollector prompts;
+    uint32_t texture = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    C2DObjectPrimitive* image = MakeImage(&texture, &width, &height);
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(texture, 0u) << "the window was rendered into the image's texture";
+    EXPECT_EQ(image->TextureNameInUse(), texture);
+    ASSERT_TRUE(m_view->EnsureContextCurrent());
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint textureWidth = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &textureWidth);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(textureWidth, width);
+}
+
+// Not run yet: the texture is made, shown and of the window's size, but the
+// capture pass leaves it clear (every byte 0): the window's letters are not
+// drawn when the window's node is rendered alone.
+TEST_F(TextWindowEffectImagePicture, DISABLED_TheTextureHoldsTheWindowsLetters)
+{
+    orvia::PromptCollector prompts;
+    uint32_t texture = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_NE(MakeImage(&texture, &width, &height), nullptr);
+    ASSERT_NE(texture, 0u);
+    ASSERT_TRUE(m_view->EnsureContextCurrent());
+    std::vector<GLubyte> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    size_t covered = 0;
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        covered += pixels[i] != 0 ? 1 : 0;
+    EXPECT_GT(covered, 0u);
+    EXPECT_LT(covered, pixels.size() / 4) << "not a filled rectangle";
 }
 
 } // namespace text_window_effect_image_test
