@@ -11,6 +11,7 @@
 #include "document/TimelineDoc.h"
 #include "document/message/MessageEntry.h"
 #include "document/message/StoredBackground.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/background/Background.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/ViewAngle.h"
@@ -99,6 +100,9 @@ void CMfcglView::Data::RefreshCanvasBackground()
         if (stored)
             copy = CopyOf(*stored);
     }
+    // A picture background (an image object the document keeps) is drawn
+    // as it stands: it has no colour copy.
+    C2DObjectPrimitive* picture = scene && document ? document->GetBackgroundImage(scene) : nullptr;
     // The canvas where the buffer's camera shows it and the main frame's
     // safe area inside it, as shares of the buffer's raster for frames of
     // any size.
@@ -117,6 +121,7 @@ void CMfcglView::Data::RefreshCanvasBackground()
     RefreshSafeTitle4x3(rasterCanvas);
     std::lock_guard lock(backgroundLock);
     canvasBackground = std::move(copy);
+    canvasPicture = picture;
     backgroundScene = scene;
     canvasShare = rasterCanvas;
     safeAreaShare = share;
@@ -130,10 +135,23 @@ void CMfcglView::Data::RefreshCanvasBackground()
 bool CMfcglView::DrawCanvasBackground(const CSceneGraph& scene, int32_t width, int32_t height)
 {
     std::shared_ptr<CBackground> background;
+    C2DObjectPrimitive* picture = nullptr;
     {
         std::lock_guard lock(m_state->backgroundLock);
-        if (m_state->backgroundScene == &scene)
+        if (m_state->backgroundScene == &scene) {
             background = m_state->canvasBackground;
+            picture = m_state->canvasPicture;
+        }
+    }
+    if (picture) {
+        // Stretched over the frame, its top row at the top (the projection
+        // counts y from the bottom), untinted.
+        glPushAttrib(GL_TEXTURE_BIT | GL_CURRENT_BIT);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        picture->EnableTexture();
+        picture->DrawInRect(nullptr, nullptr, 0, height, width, 0, width, height);
+        glPopAttrib();
+        return true;
     }
     if (!background)
         return false;

@@ -870,6 +870,10 @@ struct CMfcglView::Data
     mutable std::mutex frameLock; // guards lastFrame (the play thread presents, the view paints)
     mutable std::mutex backgroundLock; // guards canvasBackground, backgroundScene, canvasShare and safeAreaShare
     std::shared_ptr<CBackground> canvasBackground;
+    // The message's picture background (the document's own image object,
+    // drawn while the view shows the message; null for none); guarded by
+    // backgroundLock.
+    C2DObjectPrimitive* canvasPicture = nullptr;
     const CSceneGraph* backgroundScene = nullptr;
     // Where the canvas shows in a frame of the buffer's raster, and its safe
     // area, as shares of that raster (left, top from the top, width,

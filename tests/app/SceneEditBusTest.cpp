@@ -349,15 +349,12 @@ TEST(SceneEditBus, AClientStreamsNodesInsertsImportsGroupsAndSendsABackground)
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
-// The canvas shows a background sent as pixels, as the canvas background
-// (an undoable edit) and for the session: red on the left, blue on the
-// right. Disabled: the canvas background reads the message's own
-// background colour (0xFF1A1A40 at both points): the buffer's canvas frame
-// draws the message entry's stored background, not the image the document
-// keeps as its canvas background; the session's image shows, but as one
-// colour (0xFF800080, the two pixels' mean) at both points, and in a
-// message whose canvas background was set before not at all (0xFF191919).
-TEST(SceneBackgroundBus, DISABLED_ABackgroundSentAsPixelsShowsOnTheCanvas)
+// The canvas shows a background sent as pixels: for the session (the
+// client's own picture behind the canvas), then as the canvas background
+// (an undoable edit), which the canvas frame draws over the session's.
+// Four pixels a side: a picture is drawn one texel inside each edge, so
+// two would show as their mean.
+TEST(SceneBackgroundBus, ABackgroundSentAsPixelsShowsOnTheCanvas)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
     orvia::test::ProgramArguments commandLine;
@@ -380,19 +377,33 @@ TEST(SceneBackgroundBus, DISABLED_ABackgroundSentAsPixelsShowsOnTheCanvas)
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         const QString canvas = EditBusPath(Invoke(client, root, "ActiveCanvas", kEditBusGet, {}));
         const QString sceneObject = EditBusPath(Invoke(client, canvas, "Scene", kEditBusGet, {}));
-        for (const bool temporary : {false, true}) {
-            const QByteArray redBlue("\x00\x00\xFF\xFF\xFF\x00\x00\xFF", 8);
+        // The guides off: only the background shows where it is read.
+        Invoke(client, sceneObject, "EnableGuides", kEditBusPut, {false});
+        // Four by four pixels, rows from the top: the session's picture has
+        // red at its top left, the canvas background red at its bottom
+        // right, blue elsewhere (a picture shown mirrored either way shows
+        // blue where red should be).
+        const QByteArray red("\x00\x00\xFF\xFF", 4);
+        const QByteArray blue("\xFF\x00\x00\xFF", 4);
+        const QByteArray redFirst = red + red + blue + blue;
+        const QByteArray redLast = blue + blue + red + red;
+        const QByteArray allBlue = blue + blue + blue + blue;
+        for (const bool temporary : {true, false}) {
+            const QByteArray pixels = temporary ? redFirst + redFirst + allBlue + allBlue
+                                                : allBlue + allBlue + redLast + redLast;
             Invoke(client, sceneObject, "SetBackgroundRGBA", kEditBusMethod,
-                   {2, 1, QStringLiteral("BGRA"), redBlue, temporary});
+                   {4, 4, QStringLiteral("BGRA"), pixels, temporary});
             view->DrawNow();
             const QImage shown = view->GetLastFrame().convertToFormat(QImage::Format_RGBA8888);
             ASSERT_FALSE(shown.isNull());
-            const QRgb left = shown.pixel(shown.width() / 10, shown.height() / 2);
-            const QRgb right = shown.pixel(shown.width() * 9 / 10, shown.height() / 2);
-            EXPECT_GT(qRed(left), 200) << std::hex << left << " temporary " << temporary;
-            EXPECT_LT(qBlue(left), 60) << std::hex << left;
-            EXPECT_GT(qBlue(right), 200) << std::hex << right;
-            EXPECT_LT(qRed(right), 60) << std::hex << right;
+            const QRgb topLeft = shown.pixel(shown.width() / 5, shown.height() / 5);
+            const QRgb bottomRight = shown.pixel(shown.width() * 4 / 5, shown.height() * 4 / 5);
+            const QRgb redSide = temporary ? topLeft : bottomRight;
+            const QRgb blueSide = temporary ? bottomRight : topLeft;
+            EXPECT_GT(qRed(redSide), 200) << std::hex << redSide << " temporary " << temporary;
+            EXPECT_LT(qBlue(redSide), 60) << std::hex << redSide;
+            EXPECT_GT(qBlue(blueSide), 200) << std::hex << blueSide;
+            EXPECT_LT(qRed(blueSide), 60) << std::hex << blueSide;
         }
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("background-client"));

@@ -120,6 +120,14 @@ TEST(TransitionsBus, ARuleBringsTheSceneOnByATransitionOfItsTitle)
         }
         EXPECT_GE(Value(Invoke(client, grow, "AnimationLength", kRulesBusGet, {})).toInt(), 11);
         ASSERT_TRUE(RulesBusPut(client, sceneObject, "ActiveTransitionName", QStringLiteral("Default")));
+        // Re-timed by name while another transition is active: "Grow" lasts
+        // 31 frames, the active one keeps its length; and back to 11.
+        const int activeLength = Value(Invoke(client, sceneObject, "AnimationLength", kRulesBusGet, {})).toInt();
+        ASSERT_TRUE(RulesBusPut(client, grow, "AnimationLength", 31));
+        EXPECT_EQ(Value(Invoke(client, grow, "AnimationLength", kRulesBusGet, {})).toInt(), 31);
+        EXPECT_EQ(Value(Invoke(client, sceneObject, "AnimationLength", kRulesBusGet, {})).toInt(), activeLength);
+        ASSERT_TRUE(RulesBusPut(client, grow, "AnimationLength", 11));
+        EXPECT_EQ(Value(Invoke(client, grow, "AnimationLength", kRulesBusGet, {})).toInt(), 11);
 
         // A rule of the scene's rule set: on a read, when the scene has a
         // node "Title", the scene is brought on by "Grow".

@@ -27,6 +27,8 @@ constexpr uint32_t kHotKeyFlagBits = 0x7;
 constexpr uint32_t kHotKeyWordShift = 16;
 // The views hear of a transition's change: hint 23 with no node.
 constexpr uint32_t kTransitionHint = 23;
+// A transition re-timed by a client: starts and keys scale, the views follow.
+constexpr uint32_t kTransitionLengthFlags = CSceneGraph::kLengthMoveStarts | CSceneGraph::kLengthRefreshViews;
 
 // The scene's name as its log lines give it.
 QByteArray SceneLogName(const CSceneGraph& scene)
@@ -225,6 +227,21 @@ int32_t CTransitionProxy::GetAnimationLength()
                      });
 }
 
+// The transition's nodes re-timed so that it lasts `length` frames, as
+// the scene's AnimationLength re-times the active one (starts and keys
+// scale; the views follow). Nothing for a length of 0 or less.
+void CTransitionProxy::SetAnimationLength(int32_t length)
+{
+    RunMember(this, "CTransitionProxy::SetAnimationLength",
+              EntryLine("CTransitionProxy::SetAnimationLength", this, QString::asprintf(",lAnimLen=%d", length)), [&] {
+                  Use([&](CSceneGraph* scene, CTransformEvent& transition) {
+                      const QString name = transition.GetName();
+                      if (scene)
+                          scene->FollowTransform(static_cast<float>(length), kTransitionLengthFlags, &name);
+                  });
+              });
+}
+
 int32_t CTransitionProxy::GetAdjustedAnimationLength()
 {
     return RunMember(this, "CTransitionProxy::GetAdjustedAnimationLength",
@@ -292,7 +309,9 @@ CDispatchMap MakeTransitionMap()
         [](TransP& p, const Variant& v) { p.SetAllowReactivation(v.Int64() != 0); });
     AddMethod<TransP>(map, "Copy", {VT_BSTR, VT_I4}, VT_DISPATCH,
                       [](TransP& p, DispatchCall& c) { return DispatchValue(p.Copy(c.Text(0))); });
-    AddReadOnly<TransP>(map, "AnimationLength", VT_I4, [](TransP& p) { return Variant::FromI4(p.GetAnimationLength()); });
+    AddProperty<TransP>(
+        map, "AnimationLength", VT_I4, [](TransP& p) { return Variant::FromI4(p.GetAnimationLength()); },
+        [](TransP& p, const Variant& v) { p.SetAnimationLength(static_cast<int32_t>(v.Int64())); });
     AddReadOnly<TransP>(map, "AdjustedAnimationLength", VT_I4,
                         [](TransP& p) { return Variant::FromI4(p.GetAdjustedAnimationLength()); });
     return map;

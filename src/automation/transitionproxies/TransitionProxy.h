@@ -5,7 +5,8 @@
 // hands it out: by name, from the list of all, from the four holder slots,
 // as the active one, and from Copy. Through it a client renames the
 // transition, adds nodes, activates it, reads and makes its events,
-// assigns its GPI input and hot key, copies it and reads its length.
+// assigns its GPI input and hot key, copies it, and reads and re-times its
+// length.
 //
 // The proxy never owns the transition: it reaches it only through the
 // transition's liveness token, so a transition deleted while a client holds
@@ -87,6 +88,7 @@ public:
     void SetAllowReactivation(bool allow);
     CDispatchObject* Copy(const QString& name);
     int32_t GetAnimationLength();
+    void SetAnimationLength(int32_t length);
     int32_t GetAdjustedAnimationLength();
 
     // Runs body(scene, transition) in the lock order above while the

@@ -335,12 +335,16 @@ public:
     static constexpr uint32_t kLengthModeBit4 = 0x40;
     static constexpr uint32_t kLengthModeBit5 = 0x80;
     static constexpr uint32_t kLengthPauseTimeouts = 0x100; // with kLengthMoveStarts: timed pauses scale
-    bool SetAnimationLength(float newLength, int32_t fromFrame, uint32_t flags, bool allTransforms);
-    // Re-times the active transform's nodes so that the scene lasts
-    // `newLength` frames (SetAnimationLength's flags); false for a length of
-    // 0 or less, or one frame, which leaves nothing to stretch to
-    // (SceneGraphFollowTransform.cpp).
-    bool FollowTransform(float newLength, uint32_t flags);
+    // `transformName` (null: the active transform, or every transform with
+    // `allTransforms`) names the one transform re-timed, measured by its own
+    // nodes' ends.
+    bool SetAnimationLength(float newLength, int32_t fromFrame, uint32_t flags, bool allTransforms,
+                            const QString* transformName = nullptr);
+    // Re-times the nodes of the transform of that name (null: the active
+    // transform) so that it lasts `newLength` frames (SetAnimationLength's
+    // flags); false for a length of 0 or less, or one frame, which leaves
+    // nothing to stretch to (SceneGraphFollowTransform.cpp).
+    bool FollowTransform(float newLength, uint32_t flags, const QString* transformName = nullptr);
     int32_t ScaleAnimationLength(float factor);
     bool ResizeAnimationFrom(int32_t newLength, int32_t fromFrame, bool extra);
     bool IsResizing() const;

@@ -3,12 +3,12 @@
 #include "scene/graph/SceneGraph.h"
 
 // The scene lasts from frame 0 to its last end frame: a length of n frames
-// ends it at n - 1, which the nodes of the active transform are stretched
-// or squeezed to reach.
-bool CSceneGraph::FollowTransform(float newLength, uint32_t flags)
+// ends it at n - 1, which the nodes of the transform (the active one, or
+// the one named) are stretched or squeezed to reach.
+bool CSceneGraph::FollowTransform(float newLength, uint32_t flags, const QString* transformName)
 {
-    if (!(newLength > 0.0f) || GetMaxEndFrame() + 1 < 1) {
+    if (!(newLength > 0.0f) || (!transformName && GetMaxEndFrame() + 1 < 1)) {
         return false;
     }
-    return SetAnimationLength(newLength - 1.0f, 0, flags, false);
+    return SetAnimationLength(newLength - 1.0f, 0, flags, false, transformName);
 }

@@ -370,7 +370,8 @@ void RebuildMotionPath(CNode& node)
 
 // Stretches or compresses the animation so that it ends at `newLength`.
 // False for a length not above 0 or an animation shorter than 1 frame.
-bool CSceneGraph::SetAnimationLength(float newLength, int32_t fromFrame, uint32_t flags, bool allTransforms)
+bool CSceneGraph::SetAnimationLength(float newLength, int32_t fromFrame, uint32_t flags, bool allTransforms,
+                                     const QString* transformName)
 {
     if (!(newLength > 0.0f)) {
         return false;
@@ -380,6 +381,11 @@ bool CSceneGraph::SetAnimationLength(float newLength, int32_t fromFrame, uint32_
     if (timelineNodes) {
         for (CNode* node = GetNextTimelineNode(nullptr); node; node = GetNextTimelineNode(node)) {
             oldLength = std::max(oldLength, node->GetEndFrame());
+        }
+    } else if (transformName) {
+        for (CNode* node = GetNextNodeInTransform(nullptr, transformName); node;
+             node = GetNextNodeInTransform(node, transformName)) {
+            oldLength = std::max(oldLength, EndOf(node->FindTransformation(*transformName)));
         }
     } else {
         oldLength = GetMaxEndFrame();
@@ -400,7 +406,9 @@ bool CSceneGraph::SetAnimationLength(float newLength, int32_t fromFrame, uint32_
     d->m_timeScale.store(scale);
 
     QStringList names;
-    if (allTransforms && d->m_transformEvents && !d->m_transformEvents->GetEventNames().isEmpty()) {
+    if (transformName) {
+        names.append(*transformName);
+    } else if (allTransforms && d->m_transformEvents && !d->m_transformEvents->GetEventNames().isEmpty()) {
         names = d->m_transformEvents->GetEventNames();
     } else {
         names.append(GetActiveTransformName());

@@ -345,6 +345,22 @@ TEST_F(SceneTransforms, TheLengthIsTheLastEndOfTheActiveTransform)
     (void)b;
 }
 
+TEST_F(SceneTransforms, ANamedTransformIsRetimedAloneByItsOwnEnds)
+{
+    CNode* a = Add("a", 0, 29);
+    CNode* b = Add("b", 5, 44);
+    AddTransformTo(a, QStringLiteral("Effect In"), 0, 14);
+    const QString effectIn = QStringLiteral("Effect In");
+    EXPECT_TRUE(m_scene->FollowTransform(30.0f, CSceneGraph::kLengthMoveStarts, &effectIn));
+    EXPECT_EQ(a->FindTransformation(effectIn)->GetLength(), 30) << "frames 0 to 29";
+    EXPECT_EQ(a->GetEndFrame(), 29) << "the active transform is as it was";
+    EXPECT_EQ(b->GetEndFrame(), 44);
+    EXPECT_EQ(m_scene->GetMaxEndFrame(), 44);
+    const QString unknown = QStringLiteral("Nowhere");
+    EXPECT_FALSE(m_scene->FollowTransform(30.0f, CSceneGraph::kLengthMoveStarts, &unknown)) << "no nodes to time";
+    EXPECT_FALSE(m_scene->FollowTransform(0.0f, CSceneGraph::kLengthMoveStarts, &effectIn));
+}
+
 // A timed pause (type 2) and a key-press pause (type 1) on an events node.
 struct PauseCase
 {
