@@ -45,7 +45,7 @@ uint32_t KeyCommandAttributeHint(int32_t attribute)
 bool KeyCommandIsTextWindow(const CNode& node)
 {
     const CPrimitive* primitive = node.GetPrimitive();
-    return primitive && (primitive->GetRenderPassMask() & orvia::ptype::kMaskTextWindow) != 0;
+    return primitive && primitive->GetRenderPassMask() == orvia::ptype::kMaskTextWindow;
 }
 
 std::vector<CNode*> KeyCommandSelection(const CSceneGraph& scene)

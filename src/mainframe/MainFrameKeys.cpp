@@ -88,7 +88,7 @@ bool CMainFrame::ApplyColorKey(int32_t key)
         return false;
     const int32_t entry = key - 1;
     if (auto* window = dynamic_cast<CWindow2D*>(object);
-        window && (object->GetRenderPassMask() & ptype::kMaskTextWindow) != 0) {
+        window && object->GetRenderPassMask() == ptype::kMaskTextWindow) {
         CPelmar2dCGWnd& text = window->LegacyWindow();
         EFFPAR effects = text.DefaultEffects();
         TakeKeyColours(effects, *m_palettes, entry);

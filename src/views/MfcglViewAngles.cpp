@@ -12,6 +12,8 @@
 
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
+#include "gl/CGL.h"
+#include "gl/GLSelect.h"
 #include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/registry/RegistryStore.h"
@@ -129,6 +131,13 @@ void CMfcglViewCommands::SelectViewAtPoint(CMfcglView& view, int32_t x, int32_t 
             continue;
         buffer->SetCurrentViewAngle(static_cast<uint32_t>(index));
         view.m_state->mouse.viewAnglePoint = MapPointToViewAngle(view, x, y, index);
+        // What the press goes on to do on the view's context (picking,
+        // projecting) happens in this view angle.
+        if (view.EnsureContextCurrent()) {
+            if (CGL* gl = GL(ContextTypeCurrent))
+                buffer->GetViewAngle(index).ApplyViewport(*gl);
+            view.ReleaseContext(false);
+        }
     }
     RefreshResetViewButton(view);
 }

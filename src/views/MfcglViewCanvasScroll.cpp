@@ -15,6 +15,8 @@
 #include "gl/GLSelect.h"
 #include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/ports/AutomationRunMode.h"
+#include "platform/services/ServiceSlot.h"
 
 #include <QScrollBar>
 
@@ -98,7 +100,10 @@ int32_t CMfcglViewCommands::OnCanvasScroll(CMfcglView& view, bool across, int32_
         return static_cast<int32_t>(barSign * value / kCanvasScrollLimit * static_cast<float>(kCanvasScrollRange));
     };
     orvia::CFrameBuffer* buffer = view.GetFrameBuffer();
-    if (buffer && buffer->IsPlaying())
+    // Nothing scrolls while the buffer plays, nor while an automation client
+    // runs the program (its operator's input is suspended until it lets go).
+    const orvia::IAutomationRunMode* runMode = orvia::Service<orvia::IAutomationRunMode>();
+    if ((buffer && buffer->IsPlaying()) || (runMode && runMode->IsUnderAutomationClient()))
         return barOf(scroll);
     const float before = scroll;
     int32_t bar = 0;

@@ -275,6 +275,19 @@ public:
     static void NoteMissingFont(CMfcglView& view, const QString& face);
     // "The following %d fonts are not available" with the list; the list empties.
     static void ReportMissingFonts(CMfcglView& view, const QString& defaultFace);
+    // The view's fonts for 3D text (MfcglViewPendingFont.cpp). The pending
+    // font request (left by a font edit) realised as a font with one
+    // reference for the caller (flags: ViewFontList's), null when nothing is
+    // pending or the face cannot be made (then noted missing).
+    static CFontData* CreatePendingFont(CMfcglView& view, uint32_t flags);
+    // The view's current font becomes `font`; false when a current font of
+    // the same face was kept.
+    static bool SetCurrentFont(CMfcglView& view, CFontData* font);
+    // The pending request realised as a font of the view's list (held by
+    // the view), which a new one joins as the current font; null when none.
+    static CFontData* GetPendingFont(CMfcglView& view, bool bold);
+    // The view's current font (held by the view), null when none.
+    static CFontData* CurrentFont(const CMfcglView& view);
     static orvia::CFrameBufferVirtual* FindVirtualOutput(const CMfcglView& view);
     // The 2D object dialog of this view shown on the image, or hidden.
     static void Toggle2DObjectDialog(CMfcglView& view, CPrimitive* primitive);

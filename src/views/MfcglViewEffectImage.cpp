@@ -31,7 +31,7 @@ constexpr int32_t kEffectImageWithChildren = 1;
 
 CWindow2D* EffectImageWindowOf(CPrimitive* primitive)
 {
-    if (!primitive || (primitive->GetRenderPassMask() & orvia::ptype::kMaskTextWindow) == 0)
+    if (!primitive || primitive->GetRenderPassMask() != orvia::ptype::kMaskTextWindow)
         return nullptr;
     return dynamic_cast<CWindow2D*>(primitive);
 }

@@ -146,6 +146,7 @@ bool CMfcglView::Data::UpdateFont(UpdateCall& call)
     const int32_t styleNumber = document->GetCurrentTextStyleNumber();
     owner.EnsureContextCurrent();
     CGlyphFontCache& fonts = orvia::ServiceOrDefault<CGlyphFontCache>();
+    bool foundFontData = false;
     for (CNode* node = scene ? document->GetNextTimelineNode(nullptr, scene) : nullptr; node;
          node = document->GetNextTimelineNode(node, scene)) {
         const FontEditTarget target = FontEditTargetOf(*node);
@@ -197,9 +198,13 @@ bool CMfcglView::Data::UpdateFont(UpdateCall& call)
             owner.RecordTextUndo(target.window, CUndoEditText::kEditChangeFont);
             effects.applyMode = kEffectApplyNone;
         }
+        // The edited font is left pending for the next 3D font lookup, which
+        // this one is for 3D text; other objects leave it pending.
+        viewFonts.SetPending(working);
         if (!target.character && !target.textTemplate)
             continue;
-        CFontData* data = fonts.AcquireFontData(working);
+        CFontData* data = viewFonts.TakePendingFontData();
+        foundFontData = data != nullptr;
         CPrimitive* text3D = target.textTemplate ? static_cast<CPrimitive*>(target.textTemplate) : target.character;
         if (!data) {
             if (effects.fontWarning == 0) {
@@ -218,6 +223,10 @@ bool CMfcglView::Data::UpdateFont(UpdateCall& call)
         fonts.ReleaseCachedFont(data);
     }
     document->RestoreTextStyle(working, effects, styleNumber);
+    // Without font data from the last lookup (or with nothing selected) the
+    // font stays pending for the next one.
+    if (!foundFontData)
+        viewFonts.SetPending(working);
     owner.ReleaseContext(false);
     InvalidateWhole();
     return true;

@@ -65,6 +65,8 @@ constexpr int32_t kTemplateOfText = 0;
 constexpr int32_t kTemplateOfCrawl = 1;
 constexpr int32_t kTemplateOfRoll = 2;
 constexpr int32_t kTemplateOfTypeOn = 3;
+// The weight from which the document's font counts as bold.
+constexpr int32_t kInsertBoldWeight = 700;
 
 constexpr double kInsertFullPercent = 100.0;
 constexpr double kInsertDefaultMargin = 0.1;
@@ -402,6 +404,13 @@ bool CMfcglView::InsertTemplateObject(std::unique_ptr<CPrimitive> owned, C3DTemp
         // The template takes the characters its own set-up makes until it
         // is the selection.
         SetTemplateOverride(active);
+        // A view without a current font makes the pending font of the last
+        // font edit its current one: the font of characters made without one.
+        if (!CMfcglViewCommands::CurrentFont(*this)) {
+            const bool bold = m_state->document->GetCurrentTextFont().lfWeight >= kInsertBoldWeight;
+            if (CFontData* font = CMfcglViewCommands::GetPendingFont(*this, bold))
+                CMfcglViewCommands::SetCurrentFont(*this, font);
+        }
         const char* type = kind >= 0 && kind < static_cast<int32_t>(kTemplateScriptNames.size())
             ? kTemplateScriptNames[static_cast<size_t>(kind)]
             : kTemplateScriptNames[0];

@@ -21,6 +21,7 @@
 #include "views/CanvasMouseState.h"
 #include "views/CanvasTextEntryState.h"
 #include "views/PickHitBuffer.h"
+#include "views/ViewFontList.h"
 #include "views/drops/GLViewBitmapDropTarget.h"
 
 #include <QImage>
@@ -967,6 +968,9 @@ struct CMfcglView::Data
     // The target of records dragged from the asset browser (MfcglViewBrowserDrops.cpp).
     std::unique_ptr<orvia::views::CGLViewBitmapDropTarget> browserDropTarget;
     QString missingFonts; // faces a read found missing, each followed by a line break
+    // The pending font request of the last font edit and the view's
+    // realised fonts with the current one (MfcglViewPendingFont.cpp).
+    orvia::views::ViewFontList viewFonts;
     std::unique_ptr<orvia::views::CPickHitBuffer> hitBuffer;
     // The animation state Copy Animation State took (attribute id to value),
     // and whether one was taken (MfcglViewAnimationState.cpp).

@@ -85,6 +85,9 @@ CCharacterPrimitive* CMfcglView::Create3DChar(uint32_t code, uint32_t flags, uin
 {
     if (!active)
         active = GetActiveTemplate();
+    // Without a font of its own the character takes the view's current font.
+    if (!font)
+        font = CMfcglViewCommands::CurrentFont(*this);
     CCharacterPrimitive* character = nullptr;
     // A numeric template's own text was checked as it was typed (with the
     // message, TypeIntoTemplate); a text that came another way (a read, a

@@ -15,6 +15,7 @@
 #include "mainframe/MainFrame.h"
 #include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/ports/AutomationRunMode.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
@@ -22,7 +23,9 @@
 #include "support/WidgetApplication.h"
 #include "views/CanvasBackgroundSettings.h"
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 
+#include <GL/gl.h>
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
@@ -151,6 +154,16 @@ TEST_F(CanvasViewModes, MultiViewFromTheFramesBarAndASplitBarDraggedWithTheMouse
     EXPECT_NEAR(left[2], 540, 8);
     EXPECT_EQ(ViewportOf(1)[0], left[2]) << "the right column starts where the left one ends";
 
+    // A view angle chosen by a point is the one the view's context draws
+    // and picks in from then on.
+    CMfcglViewCommands::SelectViewAtPoint(*m_view, 700, 400);
+    EXPECT_EQ(m_buffer->GetCurrentViewAngle(), 2u);
+    ASSERT_TRUE(m_view->EnsureContextCurrent());
+    std::array<GLint, 4> applied{};
+    glGetIntegerv(GL_VIEWPORT, applied.data());
+    const std::array<int32_t, 4> bottomRight = ViewportOf(2);
+    EXPECT_EQ((std::array<int32_t, 4>{applied[0], applied[1], applied[2], applied[3]}), bottomRight);
+
     // The menu's Top goes back to one view of that kind.
     EXPECT_TRUE(m_window->OnCommand(ID_VIEW_TOP));
     QApplication::processEvents();
@@ -233,6 +246,38 @@ TEST_F(CanvasViewModes, TheFramesScrollBarScrollsALineAndResetViewTakesItBack)
     EXPECT_EQ(across->value(), 0);
     m_window->OnIdleUpdate();
     EXPECT_FALSE(reset->isEnabled());
+}
+
+// The program run by an automation client: the operator's scroll clicks
+// leave the canvas where it is until the client lets go.
+class ViewModesAutomationClient : public IAutomationRunMode
+{
+public:
+    bool IsUnderAutomationClient() const override { return underClient; }
+    bool IsSecondAutomationFlagSet() const override { return false; }
+    bool underClient = true;
+};
+
+TEST_F(CanvasViewModes, TheScrollBarsDoNothingWhileAnAutomationClientRunsTheProgram)
+{
+    auto* across = m_window->findChild<QScrollBar*>(QStringLiteral("canvasScrollAcross"));
+    ASSERT_NE(across, nullptr);
+    ViewModesAutomationClient client;
+    ScopedService<IAutomationRunMode> installed(&client);
+    const QPointF arrow(4, across->height() / 2);
+    const auto click = [&] {
+        QMouseEvent press(QEvent::MouseButtonPress, arrow, across->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                          {});
+        QApplication::sendEvent(across, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, arrow, across->mapToGlobal(arrow), Qt::LeftButton,
+                            Qt::NoButton, {});
+        QApplication::sendEvent(across, &release);
+    };
+    click();
+    EXPECT_EQ(across->value(), 0);
+    client.underClient = false;
+    click();
+    EXPECT_EQ(across->value(), -6);
 }
 
 } // namespace

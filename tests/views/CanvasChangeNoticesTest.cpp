@@ -6,6 +6,7 @@
 // surface page are fakes that note what they are told.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
 
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
@@ -401,6 +402,37 @@ TEST_F(CanvasChangeNotices, FontEditsReachTheSelectedWindowAndMissingFacesAreRep
         Notice(hint::kFontChosen, 1, const_cast<char*>(kOtherFace));
         EXPECT_EQ(prompts.Count(), 0u) << "the record asks for no warning";
     }
+}
+
+// A font edit that meets no 3D text leaves its font pending; the next 3D
+// template makes it the view's current font, which a character made
+// without a font of its own takes. The view keeps that font afterwards.
+TEST_F(CanvasChangeNotices, AFontEditWithout3DTextIsTheFontOfTheNextTemplatesCharacters)
+{
+    CNode* window = AddTextWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(CMfcglViewCommands::CurrentFont(*m_view), nullptr);
+    Notice(hint::kFontChosen, 3, reinterpret_cast<void*>(1));
+    ASSERT_EQ(m_document->GetCurrentTextFont().lfWeight, 700);
+
+    auto owned = std::make_unique<C3DTemplate>(0);
+    C3DTemplate* headline = owned.get();
+    ASSERT_TRUE(m_view->InsertTemplateObject(std::move(owned), headline, 0));
+    CFontData* current = CMfcglViewCommands::CurrentFont(*m_view);
+    ASSERT_NE(current, nullptr) << "the pending font became the view's";
+    EXPECT_STREQ(current->GetName(), "DejaVu Sans");
+    EXPECT_EQ(current->FDLogFont().lfWeight, 700);
+
+    CCharacterPrimitive* character =
+        m_view->Create3DChar('Q', 0, CCharacterPrimitive::kNoGlyphId, nullptr, headline, 0, 1.0);
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(character->GetFontData(), current);
+
+    // A later edit that finds its 3D data consumes its request: the next
+    // template finds the view's font as it was.
+    Notice(hint::kFontChosen, 3, reinterpret_cast<void*>(0));
+    ASSERT_TRUE(m_view->InsertTemplateObject(std::make_unique<C3DTemplate>(0), nullptr, 0));
+    EXPECT_EQ(CMfcglViewCommands::CurrentFont(*m_view), current);
 }
 
 // Code 12: the face colour word's low 24 bits are the colour and its top 8

@@ -178,7 +178,7 @@ void CNodeProxy::SetHoldLastFrame(bool hold)
                   WithNode([&](CNode& node) {
                       const CPrimitive* primitive = node.GetPrimitive();
                       // A plug-in object cannot hold its last frame: TRUE is ignored.
-                      if (hold && primitive && (primitive->GetRenderPassMask() & kTimingPluginPass) != 0)
+                      if (hold && primitive && primitive->GetRenderPassMask() == kTimingPluginPass)
                           return;
                       if (CTransformation* transformation = TimingActiveByName(node)) {
                           transformation->SetHoldLast(hold);

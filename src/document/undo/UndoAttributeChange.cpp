@@ -34,13 +34,13 @@ CUndoAttributeChange::Group CUndoAttributeChange::GroupOf(int32_t parameter)
 {
     switch (parameter) {
     case kVisibility:
-        return {"Change visibility", ValueKind::Visibility, false, false};
+        return {"Change visibility", ValueKind::Visibility};
     case 0:
     case 1:
     case 2:
     case 3:
     case 28:
-        return {"Change 3D font parameter", ValueKind::Double, false, true};
+        return {"Change 3D font parameter", ValueKind::Double};
     case 4:
     case 6:
     case 16:
@@ -50,29 +50,28 @@ CUndoAttributeChange::Group CUndoAttributeChange::GroupOf(int32_t parameter)
     case 20:
     case 45:
     case 46:
-        return {"Change texture parameter", ValueKind::Double, true, true};
+        return {"Change texture parameter", ValueKind::Double};
     case 7:
     case 8:
     case 12:
     case 23:
-        return {"Change surface parameter", ValueKind::Byte, true, false};
+        return {"Change surface parameter", ValueKind::Byte};
     case 9:
     case 41:
     case 42:
-        return {"Change surface parameter", ValueKind::Long, true, true};
+        return {"Change surface parameter", ValueKind::Long};
     case 10:
-        return {"Change color", ValueKind::Double, false, true};
+        return {"Change color", ValueKind::Double};
     default:
-        return {"", ValueKind::None, false, false};
+        return {"", ValueKind::None};
     }
 }
 
 CUndoAttributeChange::CUndoAttributeChange(int32_t parameter, int32_t subIndex, CNode* node)
-    : CUndoEvent(node), m_subIndex(subIndex), m_parameter(parameter)
+    : CUndoEvent(node), m_subIndex(subIndex), m_parameter(parameter), m_channel(CurrentSurface())
 {
-    const Group group = GroupOf(parameter);
-    m_operation = QString::fromLatin1(group.operation);
-    m_before = Read(group.surfaceWhenBuilt ? CurrentSurface() : 0);
+    m_operation = QString::fromLatin1(GroupOf(parameter).operation);
+    m_before = Read(m_channel);
     UpdateName();
 }
 
@@ -114,7 +113,7 @@ bool CUndoAttributeChange::Finish()
     CNode* node = GetNode();
     if (!node || !node->GetPrimitive())
         return false;
-    Value after = Read(GroupOf(m_parameter).surfaceInFinish ? CurrentSurface() : 0);
+    Value after = Read(m_channel);
     if (!std::holds_alternative<std::monostate>(after))
         m_after = after;
     return m_after != m_before;
@@ -126,7 +125,7 @@ bool CUndoAttributeChange::ApplyValue(const Value& value)
     CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
     if (!primitive)
         return false;
-    const int32_t surface = CurrentSurface();
+    const int32_t surface = m_channel;
     CTimelineDoc* document = orvia::Service<CTimelineDoc>();
     if (m_parameter == kVisibility) {
         if (const auto* visible = std::get_if<uint8_t>(&value))
@@ -136,7 +135,7 @@ bool CUndoAttributeChange::ApplyValue(const Value& value)
         return true;
     }
     if (const auto* byte = std::get_if<uint8_t>(&value))
-        primitive->SetSurfaceInt(m_parameter, m_subIndex, surface, *byte != 0 ? 1 : 0);
+        primitive->SetSurfaceBool(m_parameter, m_subIndex, surface, *byte != 0);
     else if (const auto* number = std::get_if<int32_t>(&value))
         primitive->SetSurfaceInt(m_parameter, m_subIndex, surface, *number);
     else if (const auto* real = std::get_if<double>(&value))
@@ -162,7 +161,7 @@ void CUndoAttributeChange::UpdateName()
         CNode* node = GetNode();
         CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
         std::string surfaceName;
-        if (primitive && primitive->GetSurfaceString(kSurfaceNameParameter, m_subIndex, CurrentSurface(), &surfaceName) &&
+        if (primitive && primitive->GetSurfaceString(kSurfaceNameParameter, m_subIndex, m_channel, &surfaceName) &&
             !surfaceName.empty())
             name += QString::fromStdString(surfaceName) + QStringLiteral(" for ");
     }

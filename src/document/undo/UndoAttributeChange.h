@@ -7,6 +7,11 @@
 // answers whether it differs. Undo writes the value before back, Redo the
 // value after; the views hear of the attribute ((id << 16) | 11).
 //
+// The value before, the value after and the value written back all use one
+// channel: the surface current when the event was built. Reading the two
+// values on different channels would compare two surfaces, and undoing after
+// the operator picked another surface would write onto the wrong one.
+//
 // Parameters outside the known groups record and apply nothing.
 
 #include "document/undo/UndoEvent.h"
@@ -41,8 +46,6 @@ private:
     {
         const char* operation;
         ValueKind kind;
-        bool surfaceWhenBuilt; // the current surface (else 0) as channel when built
-        bool surfaceInFinish;  // the same in Finish
     };
     static Group GroupOf(int32_t parameter);
     // The value as read now on the channel; empty when it cannot be read.
@@ -51,6 +54,7 @@ private:
 
     int32_t m_subIndex;
     int32_t m_parameter;
+    int32_t m_channel;
     QString m_operation;
     Value m_before;
     Value m_after;

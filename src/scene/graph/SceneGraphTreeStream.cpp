@@ -538,7 +538,7 @@ void CSceneGraph::Data::LoadTreeRecord(CArchive& ar, CNode* parent, int64_t& rem
         // AddLink answers a negative id when it does not take the node.
         const int32_t id = q.AddLink(node, nullptr, orvia::scenestream::RequestedId(node), true);
         if (id < 0) {
-            if ((primitive->GetRenderPassMask() & orvia::ptype::kMaskLight) != 0) {
+            if (primitive->GetRenderPassMask() == orvia::ptype::kMaskLight) {
                 Tell(QStringLiteral("Light \"%1\" already exists in the scene.").arg(node->GetNodeName()));
             }
             return;

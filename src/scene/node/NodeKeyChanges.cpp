@@ -131,7 +131,7 @@ bool CNode::DeleteKeyOrSelected(int32_t attribute, int32_t frame, const KeyFrame
     if (relative != 0 && relative != active->GetLength() - 1) {
         return DeleteKey(attribute, frame, nullptr);
     }
-    if (!m_primitive || (m_primitive->GetRenderPassMask() & kPluginObjectMask) == 0 || !key) {
+    if (!m_primitive || m_primitive->GetRenderPassMask() != kPluginObjectMask || !key) {
         return false;
     }
     CKeyTrack* track = active->GetKeyTrack(attribute);

@@ -43,7 +43,7 @@ bool ViewHidesChildren(const CPrimitive* primitive)
 // Cameras and global lights are no rows of their own under a parent.
 bool ViewKeepsOutOfTimeline(const CPrimitive* primitive)
 {
-    return primitive && ((primitive->GetRenderPassMask() & kViewCameraPass) != 0 ||
+    return primitive && (primitive->GetRenderPassMask() == kViewCameraPass ||
                          primitive->GetTypeId() == orvia::ptype::GlobalLight);
 }
 

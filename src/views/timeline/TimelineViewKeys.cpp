@@ -259,7 +259,7 @@ void CTimelineView::DeleteSelectedKey()
     delete step;
     QTreeWidgetItem* row = m_rows.value(node);
     CPrimitive* primitive = node->GetPrimitive();
-    const bool inTimeline = primitive && (primitive->GetRenderPassMask() & kKeysCameraMask) == 0 &&
+    const bool inTimeline = primitive && primitive->GetRenderPassMask() != kKeysCameraMask &&
                             primitive->GetTypeId() != kKeysGlobalLightType;
     if (!row || row->parent() || !m_currentBar->IsNodeBar() || !inTimeline)
         return;
@@ -340,7 +340,7 @@ void CTimelineView::CopyTimeline()
         return;
     if (m_currentBar->IsNodeBar()) {
         CTransformation* active = node->GetActiveTransformation();
-        if ((primitive->GetRenderPassMask() & kKeysControlObjectMask) != 0 || !active)
+        if (primitive->GetRenderPassMask() == kKeysControlObjectMask || !active)
             return;
         scene->CopyTransformation(*active);
         ShowStatusText(QStringLiteral("Copied timeline of %1").arg(node->GetNodeName()));

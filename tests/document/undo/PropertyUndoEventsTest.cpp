@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace orvia::test {
@@ -49,6 +50,31 @@ public:
     {
         doubles[{property, surface, channel}] = value;
         return true;
+    }
+    // Bytes and longs are kept with the doubles, so one table checks them all.
+    bool GetSurfaceBool(int32_t property, int32_t surface, int32_t channel, bool* value) override
+    {
+        double kept = 0.0;
+        if (!GetSurfaceDouble(property, surface, channel, &kept))
+            return false;
+        *value = kept != 0.0;
+        return true;
+    }
+    bool SetSurfaceBool(int32_t property, int32_t surface, int32_t channel, bool value) override
+    {
+        return SetSurfaceDouble(property, surface, channel, value ? 1.0 : 0.0);
+    }
+    bool GetSurfaceInt(int32_t property, int32_t surface, int32_t channel, int32_t* value) override
+    {
+        double kept = 0.0;
+        if (!GetSurfaceDouble(property, surface, channel, &kept))
+            return false;
+        *value = static_cast<int32_t>(kept);
+        return true;
+    }
+    bool SetSurfaceInt(int32_t property, int32_t surface, int32_t channel, int32_t value) override
+    {
+        return SetSurfaceDouble(property, surface, channel, value);
     }
     bool GetSurfaceString(int32_t property, int32_t surface, int32_t, std::string* value) override
     {
@@ -135,6 +161,51 @@ TEST_F(PropertyUndoEventsTest, AParameterChangeIsWrittenBackOnTheCurrentSurface)
     ASSERT_TRUE(m_doc->OnCommand(ID_EDIT_REDO));
     EXPECT_EQ((m_primitive->doubles[{17, 2, 3}]), 0.75);
     EXPECT_TRUE(Heard(textureHint));
+}
+
+// Every group reads the value before and after, and writes it back, on the
+// surface current when the event was built: a different value on channel 0
+// is no change, and undoing after another surface was picked still writes
+// onto the edited one.
+TEST_F(PropertyUndoEventsTest, EveryGroupComparesAndWritesBackOnTheSurfaceItWasBuiltOn)
+{
+    struct Case
+    {
+        int32_t parameter;
+        const char* group;
+        double before;
+        double after;
+    };
+    const Case cases[] = {
+        {0, "3D font parameter", 0.5, 0.8},
+        {28, "3D font parameter", 1.0, 2.0},
+        {4, "texture parameter", 0.1, 0.2},
+        {7, "surface byte", 0.0, 1.0},
+        {23, "surface byte", 1.0, 0.0},
+        {9, "surface long", 3.0, 7.0},
+        {10, "colour", 0.25, 0.5},
+    };
+    constexpr int32_t kEdited = 3;
+    constexpr int32_t kSubIndex = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        m_primitive->doubles.clear();
+        m_surface.surface = kEdited;
+        m_primitive->doubles[{c.parameter, kSubIndex, 0}] = c.after;
+        m_primitive->doubles[{c.parameter, kSubIndex, kEdited}] = c.before;
+        auto event = std::make_unique<CUndoAttributeChange>(c.parameter, kSubIndex, m_node);
+        EXPECT_FALSE(event->Finish()) << "channel 0 differing is not a change of the edited surface";
+        m_primitive->doubles[{c.parameter, kSubIndex, kEdited}] = c.after;
+        ASSERT_TRUE(event->Finish());
+
+        m_surface.surface = 0;
+        m_primitive->doubles[{c.parameter, kSubIndex, 0}] = 9.0;
+        ASSERT_TRUE(event->Undo());
+        EXPECT_EQ((m_primitive->doubles[{c.parameter, kSubIndex, kEdited}]), c.before);
+        EXPECT_EQ((m_primitive->doubles[{c.parameter, kSubIndex, 0}]), 9.0) << "another surface left alone";
+        ASSERT_TRUE(event->Redo());
+        EXPECT_EQ((m_primitive->doubles[{c.parameter, kSubIndex, kEdited}]), c.after);
+    }
 }
 
 TEST_F(PropertyUndoEventsTest, AVisibilityChangeIsAnnouncedAsAttributeTwelveSelectedOrNot)

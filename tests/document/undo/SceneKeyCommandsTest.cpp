@@ -265,6 +265,12 @@ TEST_F(SceneKeyCommandsTest, TheSelectedTextWindowsAreKeyedAndAligned)
     EXPECT_EQ(KeyAt(right, attr::XPosition, 2), 7.0);
     EXPECT_EQ(KeyAt(box, attr::XPosition, 2), std::nullopt) << "not a text window";
     EXPECT_EQ(HintsFor(box), std::vector<uint32_t>{AttributeHint(attr::XPosition)});
+    // A 3D template's category (51) holds the text windows' bit without
+    // being one: it keeps its keys too.
+    static_cast<KeyCommandPrimitive*>(box->GetPrimitive())->SetMask(ptype::kMaskTemplate);
+    m_doc->SetSelectedWindowsKey(attr::XPosition, 2, 7.0, nullptr);
+    EXPECT_EQ(KeyAt(box, attr::XPosition, 2), std::nullopt) << "a 3D template";
+    static_cast<KeyCommandPrimitive*>(box->GetPrimitive())->SetMask(ptype::kMaskVisual);
     m_view.updates.clear();
     m_doc->SetSelectedWindowsKey(attr::XPosition, 2, 8.0, &m_view);
     EXPECT_TRUE(HintsFor(left).empty()) << "the sending view is not told";

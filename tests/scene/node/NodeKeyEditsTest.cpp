@@ -295,6 +295,10 @@ TEST_F(NodeKeyEdits, SelectedKeysAtTheEndsBelongToPlugInObjects)
     EXPECT_TRUE(m_node->DeleteKeyOrSelected(attr::XPosition, 10, nullptr)) << "inside: an ordinary delete";
     EXPECT_FALSE(m_node->DeleteKeyOrSelected(attr::XPosition, 0, first)) << "not a plug-in object";
     auto* primitive = static_cast<orvia::test::TestPrimitive*>(m_node->GetPrimitive());
+    // A 3D template's category (51) holds the control objects' bit, but the
+    // template is no plug-in object: its end keys stay.
+    primitive->SetMask(orvia::ptype::kMaskTemplate);
+    EXPECT_FALSE(m_node->DeleteKeyOrSelected(attr::XPosition, 0, first)) << "a 3D template";
     primitive->SetMask(32);
     KeyFrame stranger;
     EXPECT_FALSE(m_node->DeleteKeyOrSelected(attr::XPosition, 0, &stranger)) << "an entry of another track";
