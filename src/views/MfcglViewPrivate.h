@@ -214,6 +214,7 @@ struct CMfcglView::Data
     // The text window a background picture goes to: the selected one while
     // text editing is not locked (MfcglViewBackgroundImport.cpp).
     CWindow2D* BackgroundTargetWindow() const;
+    QString BackgroundStartPath() const;
     // A key let go: after a key that is not a letter or digit (nor Tab,
     // Enter, Backspace or a modifier) the edited window's rows are sorted.
     void OnKeyUp(uint32_t key);

@@ -31,6 +31,7 @@
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
 #include "views/ports/TextEditPropertyPage.h"
+#include "views/ports/ImportFileChoice.h"
 #include "text/richtext/RichTextLine.h"
 #include "text/richtext/RichTextPara.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
@@ -52,6 +53,8 @@
 #include "support/CanvasCamera.h"
 #include "support/WidgetApplication.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -389,6 +392,46 @@ TEST_F(CanvasEditorObjects, ASelectedTextWindowTakesThePictureAsItsBackgroundWit
     m_view->SetTextEditLocked(true);
     EXPECT_EQ(m_view->ImportBackground(path, 1, false), 1);
     EXPECT_NE(m_document->GetBackgroundImage(), nullptr);
+}
+
+// The graphic file dialog's start: the picture the background has now.
+class BackgroundStartChooser : public views::IAssetFileChooser
+{
+public:
+    QString ChooseAssetFile(Kind, QWidget*) override { return {}; }
+    QString ChooseBackgroundFile(QWidget*, bool* centred, const QString& start) override
+    {
+        *centred = false;
+        starts.push_back(start);
+        return {};
+    }
+    std::vector<QString> starts;
+};
+
+TEST_F(CanvasEditorObjects, TheGraphicFileDialogStartsAtTheBackgroundItWouldReplace)
+{
+    TempDir folder;
+    const QString canvasPicture = WriteBackgroundPicture(folder);
+    const QString windowPicture = QString::fromStdString(folder.file("window.png"));
+    ASSERT_TRUE(QFile::copy(canvasPicture, windowPicture));
+    BackgroundStartChooser chooser;
+    ScopedService<views::IAssetFileChooser> chooserService(&chooser);
+    m_view->OnCommand(cmd::ID_GRAPHIC_BACKGROUND);
+    ASSERT_EQ(chooser.starts.size(), 1u);
+    EXPECT_TRUE(chooser.starts[0].isEmpty()) << "no background yet";
+    ASSERT_EQ(m_view->ImportBackground(canvasPicture, 1, false), 1);
+    m_view->OnCommand(cmd::ID_GRAPHIC_BACKGROUND);
+    ASSERT_EQ(chooser.starts.size(), 2u);
+    EXPECT_EQ(QDir::cleanPath(chooser.starts[1]), QDir::cleanPath(canvasPicture)) << "the canvas's picture";
+    m_view->OnCommand(cmd::ID_INSERT_TEXT_WINDOW);
+    ASSERT_EQ(m_view->ImportBackground(windowPicture, 0, false), 1);
+    m_view->OnCommand(cmd::ID_GRAPHIC_BACKGROUND);
+    ASSERT_EQ(chooser.starts.size(), 3u);
+    EXPECT_EQ(QDir::cleanPath(chooser.starts[2]), QDir::cleanPath(windowPicture)) << "the selected window's picture";
+    m_view->SetTextEditLocked(true);
+    m_view->OnCommand(cmd::ID_GRAPHIC_BACKGROUND);
+    ASSERT_EQ(chooser.starts.size(), 4u);
+    EXPECT_EQ(QDir::cleanPath(chooser.starts[3]), QDir::cleanPath(canvasPicture)) << "locked: the canvas's again";
 }
 
 TEST_F(CanvasEditorObjects, AModelNamedAfterItsFileTakesTheNewFilesName)
