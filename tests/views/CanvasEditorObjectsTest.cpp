@@ -7,6 +7,8 @@
 // recorded line. A 3D model object takes another model file.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
+#include "core/types/FontData.h"
 
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
@@ -372,6 +374,38 @@ TEST_F(CanvasEditorObjects, TheApplyFontMessageGoesToTheSelectedTextWindow)
     EXPECT_STREQ(window->LegacyWindow().DefaultFont().lfFaceName, "Liberation Serif");
     EXPECT_EQ(window->LegacyWindow().DefaultFont().lfHeight, 61);
     EXPECT_EQ(m_view->OnViewMessage(orvia::msg::UWM_APPLY_FONT, 0, 0, nullptr), 0) << "no records";
+}
+
+// The apply-font message goes to every text window of the timeline's set
+// (the selected objects), and the document's text settings and the view's
+// next 3D font take it.
+TEST_F(CanvasEditorObjects, TheApplyFontMessageReachesEveryTextWindowAndTheNextTextsFont)
+{
+    m_view->OnCommand(cmd::ID_INSERT_TEXT_WINDOW);
+    CNode* first = m_document->GetSelectedNode(m_scene);
+    m_view->OnCommand(cmd::ID_INSERT_TEXT_WINDOW);
+    CNode* second = m_document->GetSelectedNode(m_scene);
+    ASSERT_TRUE(first && second && first != second);
+    auto* firstWindow = dynamic_cast<CWindow2D*>(first->GetPrimitive());
+    auto* secondWindow = dynamic_cast<CWindow2D*>(second->GetPrimitive());
+    ASSERT_TRUE(firstWindow && secondWindow);
+    m_document->SelectNode(first, true, false, true, m_scene);
+    LOGFONTA font = firstWindow->LegacyWindow().DefaultFont();
+    std::memset(font.lfFaceName, 0, sizeof font.lfFaceName);
+    std::strcpy(font.lfFaceName, "DejaVu Serif");
+    font.lfHeight = 47;
+    EFFPAR effects = firstWindow->LegacyWindow().DefaultEffects();
+    effects.applyMode = 1;
+    EXPECT_NE(m_view->OnViewMessage(orvia::msg::UWM_APPLY_FONT, reinterpret_cast<uintptr_t>(&font),
+                                    reinterpret_cast<intptr_t>(&effects), nullptr),
+              0);
+    EXPECT_STREQ(firstWindow->LegacyWindow().DefaultFont().lfFaceName, "DejaVu Serif");
+    EXPECT_STREQ(secondWindow->LegacyWindow().DefaultFont().lfFaceName, "DejaVu Serif");
+    EXPECT_STREQ(m_document->GetCurrentTextFont().lfFaceName, "DejaVu Serif");
+    EXPECT_EQ(m_document->GetCurrentTextFont().lfHeight, 47);
+    CFontData* next = CMfcglViewCommands::GetPendingFont(*m_view, false);
+    ASSERT_NE(next, nullptr) << "the font is pending for the next 3D text";
+    EXPECT_STREQ(next->FDLogFont().lfFaceName, "DejaVu Serif");
 }
 
 TEST_F(CanvasEditorObjects, ASelectedTextWindowTakesThePictureAsItsBackgroundWithAnUndoStep)
