@@ -25,6 +25,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/ClipData.h"
 #include "scene/ports/SceneDocument.h"
 #include "templates3d/Templates3dTestSupport.h"
 #include "templates3d/characters/CharacterPrimitive.h"
@@ -466,6 +467,27 @@ TEST_F(CanvasEditorObjects, TheGraphicFileDialogStartsAtTheBackgroundItWouldRepl
     m_view->OnCommand(cmd::ID_GRAPHIC_BACKGROUND);
     ASSERT_EQ(chooser.starts.size(), 4u);
     EXPECT_EQ(QDir::cleanPath(chooser.starts[3]), QDir::cleanPath(canvasPicture)) << "locked: the canvas's again";
+}
+
+// A clip goes on the timeline at the current frame for its length, named
+// after its clip control file or numbered after its name, one undo step.
+TEST_F(CanvasEditorObjects, AClipIsNamedAfterItsControlFileOrNumberedAndIsOneUndoStep)
+{
+    CClipData tape;
+    tape.SetClipName("tape");
+    tape.SetClip(1, "Deck", 10, 70, 100);
+    const int before = m_document->GetUndoList().Count();
+    ASSERT_TRUE(m_view->AddClip(tape));
+    ASSERT_TRUE(m_view->AddClip(tape));
+    CClipData filed;
+    filed.SetClipName("D:\\clips\\Intro.ccf");
+    ASSERT_TRUE(m_view->AddClip(filed));
+    EXPECT_EQ(m_document->GetUndoList().Count(), before + 3);
+    CNode* first = Named("tape Clip 1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetEndFrame(), first->GetStartFrame() + 60);
+    EXPECT_NE(Named("tape Clip 2"), nullptr);
+    EXPECT_NE(Named("Intro"), nullptr);
 }
 
 TEST_F(CanvasEditorObjects, AModelNamedAfterItsFileTakesTheNewFilesName)
