@@ -981,6 +981,9 @@ struct CMfcglView::Data
     // first): a change is told to the event subscribers (MfcglViewCursor.cpp).
     int32_t cursorShape = -1;
     void OnCursorShapeChanged(int32_t shape);
+    // The selected text window, while text editing is not locked, claims the
+    // pointer over its text (canvas pixels): the text beam shows; true then.
+    bool TextWindowClaimsCursor(const QPoint& point);
     // Last: destroyed first, so that no message reaches a view half gone.
     orvia::MessageReceiver receiver{[this](uint32_t message, uintptr_t wParam, intptr_t lParam,
                                            std::unique_ptr<orvia::MessagePayload> payload) {

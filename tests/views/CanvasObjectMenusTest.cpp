@@ -850,5 +850,27 @@ TEST_F(CanvasObjectMenus, AnObjectChangedMessageTellsTheViewsOnlyForTheSelectedO
     m_document->RemoveView(&hints);
 }
 
+TEST_F(CanvasObjectMenus, TheSelectedTextWindowClaimsThePointerOverItsTextUnlessEditingIsLocked)
+{
+    CWindow2D* window = OpenNameWindow();
+    ASSERT_NE(window, nullptr);
+    Select(NodeNamed("Name"));
+    // The pointer crosses the canvas; over the window's text it is the text beam.
+    const auto beamSeen = [this] {
+        bool beam = false;
+        for (int32_t y = 10; y < kMenusCanvas.height && !beam; y += 20) {
+            for (int32_t x = 10; x < kMenusCanvas.width && !beam; x += 20) {
+                QTest::mouseMove(m_view.get(), QPoint(x, y));
+                QApplication::processEvents();
+                beam = m_view->cursor().shape() == Qt::IBeamCursor;
+            }
+        }
+        return beam;
+    };
+    EXPECT_TRUE(beamSeen());
+    m_view->SetTextEditLocked(true);
+    EXPECT_FALSE(beamSeen());
+}
+
 } // namespace
 } // namespace orvia::test
