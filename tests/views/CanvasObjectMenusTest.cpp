@@ -41,6 +41,7 @@
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
 #include "views/menus/CanvasMenus.h"
+#include "views/ports/ObjectChangedPanels.h"
 #include "views/ports/CanvasEventClients.h"
 #include "views/ports/DataObjectParameters.h"
 #include "objects2d/data/params/ParameterTable.h"
@@ -825,6 +826,39 @@ public:
     void OnUpdate(IDocumentView*, uint32_t code, void*) override { selected += code == hint::kSelectNode ? 1 : 0; }
     int selected = 0;
 };
+
+// The main window's conditional-transition (flag 8) and hot-spot (flag 16)
+// panels an automation client's change shows anew.
+class ChangedPanels : public views::IObjectChangedPanels
+{
+public:
+    void RefreshConditionalTransitions() override { ++transitions; }
+    void RefreshHotSpots() override { ++hotSpots; }
+    int transitions = 0;
+    int hotSpots = 0;
+};
+
+TEST_F(CanvasObjectMenus, AnObjectChangedMessageRefreshesTheTransitionAndHotSpotPanelsByItsFlags)
+{
+    CNode* box = AddBox("Box", 100, 100, 40, 40);
+    ChangedPanels panels;
+    ScopedService<views::IObjectChangedPanels> panelsService(&panels);
+    const auto send = [&](uintptr_t flags) {
+        EXPECT_EQ(m_view->OnViewMessage(msg::UWM_OBJECT_CHANGED, flags, reinterpret_cast<intptr_t>(box->GetPrimitive()),
+                                        nullptr),
+                  0);
+    };
+    send(2);
+    EXPECT_EQ(panels.transitions + panels.hotSpots, 0);
+    send(8);
+    EXPECT_EQ(panels.transitions, 1);
+    EXPECT_EQ(panels.hotSpots, 0);
+    send(16);
+    EXPECT_EQ(panels.hotSpots, 1);
+    send(8 | 16);
+    EXPECT_EQ(panels.transitions, 2);
+    EXPECT_EQ(panels.hotSpots, 2);
+}
 
 TEST_F(CanvasObjectMenus, AnObjectChangedMessageTellsTheViewsOnlyForTheSelectedObjectsBars)
 {
