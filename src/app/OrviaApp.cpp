@@ -108,6 +108,7 @@
 #include "scene/ports/StringEntryDialog.h"
 #include "views/ports/DroppedPicturePlacement.h"
 #include "views/ports/DataObjectParameters.h"
+#include "views/ports/ObjectChangedPanels.h"
 #include "app/DdeDocumentCommands.h"
 #include "ui/texttools/PelmarInitRichEdit.h"
 #include "ui/texttools/TextEditPropPage.h"
@@ -184,6 +185,8 @@ COrviaApp::~COrviaApp()
     orvia::InstallService<orvia::IParameterListFactory>(nullptr);
     orvia::InstallService<orvia::automation::IParameterLibrary>(nullptr);
     orvia::InstallService<orvia::views::IDataObjectParameters>(nullptr);
+    orvia::InstallService<orvia::views::IObjectChangedPanels>(nullptr);
+    m_objectChangedPanels.reset();
     m_dataObjectParameters.reset();
     m_parameterLibrary.reset();
     m_accelerators.reset();

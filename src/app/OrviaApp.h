@@ -185,6 +185,7 @@ class IStringEntryDialog;
 namespace views {
 class IStretchCenterDialog;
 class IDataObjectParameters;
+class IObjectChangedPanels;
 }
 class OrviaGuiApplication;
 class CPlaybackKeyFilter;
@@ -920,6 +921,7 @@ private:
     // The data provider's parameter lists (scenes' and scripts').
     std::unique_ptr<orvia::CParameterLibrary> m_parameterLibrary;
     std::unique_ptr<orvia::views::IDataObjectParameters> m_dataObjectParameters;
+    std::unique_ptr<orvia::views::IObjectChangedPanels> m_objectChangedPanels;
     // Whether a play's start gate runs for an automation client (a service).
     std::unique_ptr<orvia::CAutomationRunMode> m_runMode;
     // The plug-ins of the "Plugins" folder, loaded after the main frame exists.

@@ -80,6 +80,10 @@
 #include "ui/dialogs/TimelineDialogsRunner.h"
 #include "ui/dialogs/NumericEntryRunner.h"
 #include "ui/dialogs/DataObjectParamsRunner.h"
+#include "touch/dialogs/HotSpotDialogs.h"
+#include "touch/dialogs/HotSpotDlg.h"
+#include "ui/ports/ConditionalTransitions.h"
+#include "views/ports/ObjectChangedPanels.h"
 #include "app/KeyboardLayoutListAdapter.h"
 #include "ui/properties/CurrentOutputAlignment.h"
 #include "ui/properties/PlayoutPages.h"
@@ -235,6 +239,36 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <utility>
+
+namespace {
+
+// The canvas view's way to the main window's conditional-transition panel
+// (through the installed conditional transitions) and hot-spot panel (the
+// application's hot-spot dialogs, once touch editing made them).
+class StartupObjectChangedPanels : public orvia::views::IObjectChangedPanels
+{
+public:
+    using HotSpotDialogs = std::function<orvia::touch::CHotSpotDialogs*()>;
+    explicit StartupObjectChangedPanels(HotSpotDialogs hotSpots) : m_hotSpots(std::move(hotSpots)) {}
+    void RefreshConditionalTransitions() override
+    {
+        if (auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>())
+            transitions->RefreshTransitionDialog();
+    }
+    void RefreshHotSpots() override
+    {
+        orvia::touch::CHotSpotDialogs* dialogs = m_hotSpots ? m_hotSpots() : nullptr;
+        if (dialogs && dialogs->Dialog())
+            dialogs->Dialog()->Refresh();
+    }
+
+private:
+    HotSpotDialogs m_hotSpots;
+};
+
+} // namespace
 
 namespace {
 
@@ -522,6 +556,10 @@ void COrviaApp::StartPlatformServices()
     m_dataObjectParameters = std::make_unique<orvia::ui::CDataObjectParamsRunner>(
         m_parameterLibrary->ApplicationTable(), orvia::CParameterLibrary::ApplicationParametersPath());
     orvia::InstallService<orvia::views::IDataObjectParameters>(m_dataObjectParameters.get());
+    // The main window's panels an automation client's change shows anew.
+    m_objectChangedPanels =
+        std::make_unique<StartupObjectChangedPanels>([this] { return m_hotSpotDialogs.get(); });
+    orvia::InstallService<orvia::views::IObjectChangedPanels>(m_objectChangedPanels.get());
     // The recent files are the canvas document's list, read as it is made.
 }
 

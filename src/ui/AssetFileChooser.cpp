@@ -77,10 +77,10 @@ QString CAssetFileChooser::ChooseObjectSaveFile(const QString& name, QWidget* pa
     return dialog.DoModal() == IDOK ? dialog.GetPathNameWide() : QString();
 }
 
-QString CAssetFileChooser::ChooseBackgroundFile(QWidget* parent, bool* centred)
+QString CAssetFileChooser::ChooseBackgroundFile(QWidget* parent, bool* centred, const QString& start)
 {
     *centred = false;
-    CMyFileDialog dialog(true, QString(), QString(), kAssetDialogFlags, QString(), parent);
+    CMyFileDialog dialog(true, QString(), start, kAssetDialogFlags, QString(), parent);
     dialog.SetFileKind(CMyFileDialog::kKindGraphic, true);
     dialog.SetBackgroundMode();
     if (dialog.DoModal() != IDOK)

@@ -22,7 +22,7 @@ public:
     QString ChooseAssetFile(Kind kind, QWidget* parent) override;
     bool ChoseTriangleStrips() const override { return m_triangleStrips; }
     QString ChooseObjectSaveFile(const QString& name, QWidget* parent) override;
-    QString ChooseBackgroundFile(QWidget* parent, bool* centred) override;
+    QString ChooseBackgroundFile(QWidget* parent, bool* centred, const QString& start) override;
     // The dialog's title and name filter of a kind.
     static QString TitleOf(Kind kind);
     static QString FilterOf(Kind kind);

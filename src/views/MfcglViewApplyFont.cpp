@@ -23,6 +23,7 @@
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/effectparams/EFFPAR.h"
 #include "text/fonts/GlyphFontCache.h"
+#include "text/window/2DTextMgr.h"
 #include "text/window/Window2D.h"
 
 namespace {
@@ -31,6 +32,8 @@ namespace {
 constexpr int32_t kApplyFontTo3DText = 2;
 // No font is being applied.
 constexpr int32_t kApplyFontNone = 0;
+// A running crawl's or roll's pause that stops it at the end of the frame.
+constexpr int32_t kApplyFontStopNow = -1;
 
 // The records from the text at the view's caret: the edited text window's
 // caret character, else the edited 3D template's caret character (its
@@ -91,6 +94,11 @@ int32_t CMfcglViewCommands::ApplyFontToSelectedObjects(CMfcglView& view, const L
          node = document->GetNextTimelineNode(node, scene)) {
         CPrimitive* primitive = node->GetPrimitive();
         if (auto* window = dynamic_cast<CWindow2D*>(primitive)) {
+            // A running crawl or roll stops before its text changes under it.
+            const int32_t kind = window->GetKind();
+            C2DTextMgr* running = window->GetTextMgr();
+            if ((kind == CWindow2D::kCrawl || kind == CWindow2D::kRoll) && running && running->IsRunning())
+                running->SetPause(kApplyFontStopNow);
             window->LegacyWindow().SetFontEffectData(font, effects);
             view.RecordTextUndo(window, CUndoEditText::kEditChangeFont);
             ++changed;
@@ -113,6 +121,10 @@ int32_t CMfcglViewCommands::ApplyFontToSelectedObjects(CMfcglView& view, const L
             ++changed;
         }
     }
+    // The document's text settings take the font and effects (the next text
+    // starts in them), and the next 3D font lookup takes the font.
+    document->RestoreTextStyle(font, effects, document->GetCurrentTextStyleNumber());
+    view.m_state->viewFonts.SetPending(font);
     if (madeCurrent)
         view.ReleaseContext(false);
     if (changed > 0)

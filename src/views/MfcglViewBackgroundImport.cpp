@@ -88,6 +88,23 @@ int CMfcglView::ImportBackground(const QString& path, int32_t placement, bool as
     return 1;
 }
 
+// Where the graphic file dialog starts: at the picture of the selected text
+// window's active template background, else of its own background (unless
+// text editing is locked); otherwise at the canvas's background picture.
+QString CMfcglView::Data::BackgroundStartPath() const
+{
+    const auto pictureFile = [](CPrimitive* primitive) {
+        auto* picture = dynamic_cast<C2DObjectPrimitive*>(primitive);
+        return picture ? picture->GetPathAndFile() : QString();
+    };
+    if (CWindow2D* window = BackgroundTargetWindow()) {
+        const QString templateFile = pictureFile(window->GetActiveTemplateBkg());
+        return templateFile.isEmpty() ? pictureFile(window->GetBackgroundPrimitive()) : templateFile;
+    }
+    C2DObjectPrimitive* canvas = document ? document->GetBackgroundImage() : nullptr;
+    return canvas ? canvas->GetPathAndFile() : QString();
+}
+
 // "&Graphic File": the picture the operator picks becomes the background,
 // centred or sized to fit as the dialog's placement says.
 void CMfcglViewCommands::OnGraphicFile(CMfcglView& view)
@@ -96,7 +113,7 @@ void CMfcglViewCommands::OnGraphicFile(CMfcglView& view)
     if (!chooser || QApplication::activeModalWidget())
         return;
     bool centred = false;
-    const QString path = chooser->ChooseBackgroundFile(&view, &centred);
+    const QString path = chooser->ChooseBackgroundFile(&view, &centred, view.m_state->BackgroundStartPath());
     if (!path.isEmpty())
         view.ImportBackground(path, centred ? kBackgroundCentred : kBackgroundSizeToFit, false);
 }

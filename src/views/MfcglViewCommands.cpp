@@ -189,6 +189,8 @@ std::span<const CMfcglView::CommandMap::UpdateRow> CMfcglView::UpdateRows()
         Map::Update(ID_PREVIEW_DATA, &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdatePreviewData>),
         Map::Update(ID_INSERT_VIDEO_OBJECT, &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateInsert>),
         Map::Update(ID_ANIMATE_ELEMENTS, &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateAnimateElements>),
+        Map::Update(ID_AUTO_HIDE, &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateAutoHide>),
+        Map::Update(ID_AUTO_FOLLOW, &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateAutoFollow>),
         Map::Update(ID_ADVANCED_TEXT_EFFECTS,
                     &StaticState<CMfcglView, &CMfcglViewCommands::OnUpdateAdvancedTextEffects>),
         // The object menus' items (MfcglViewObjectCommands.cpp).

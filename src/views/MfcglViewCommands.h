@@ -55,6 +55,8 @@ public:
     static bool OnShowMediaProperties(CMfcglView& view);
     static void OnSqueezeExpand(CMfcglView& view);
     static void OnAutoHide(CMfcglView& view);
+    static void OnUpdateAutoHide(CMfcglView& view, orvia::cmd::CommandState& state);
+    static void OnUpdateAutoFollow(CMfcglView& view, orvia::cmd::CommandState& state);
     // "Enter Scaling Increment" (Ctrl+Alt+I): the text windows' squeeze and
     // expand step in percent, asked in the numeric entry box (0 to 100); the
     // answer is recorded as "ActiveCanvas.ScalingIncrement %d".

@@ -14,6 +14,8 @@
 #include "output/ViewAngle.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
+#include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/window/Window2D.h"
 #include "platform/log/Logger.h"
 #include "views/ports/CanvasEventClients.h"
 #include "views/ports/PositionStatus.h"
@@ -101,6 +103,17 @@ void CMfcglView::Data::OnCursorShapeChanged(int32_t shape)
     CLogger::Instance().Log(1, "PluginEvent", "Firing SetCursor to server (%d connections)",
                             static_cast<int32_t>(sinks.size()));
     CMfcglViewCommands::FireSetCursor(owner, shape);
+}
+
+bool CMfcglView::Data::TextWindowClaimsCursor(const QPoint& point)
+{
+    if (textEditLocked)
+        return false;
+    CWindow2D* window = SelectedTextWindowOf();
+    if (!window || !window->LegacyWindow().OnSetCursor({point.x(), point.y()}))
+        return false;
+    owner.setCursor(Qt::IBeamCursor);
+    return true;
 }
 
 void CMfcglView::Data::UpdatePositionText()

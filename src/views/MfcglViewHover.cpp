@@ -51,7 +51,7 @@ void CMfcglView::Data::UpdateHover(uint32_t flags, const QPoint& point, const QP
     const int32_t frameHandle = SelectionHandleAt(viewPoint);
     if (frameHandle >= 0 && frameHandle < 8)
         ShowHandleCursor(viewPoint);
-    else
+    else if (handle >= 0 || !TextWindowClaimsCursor(point))
         ShowModeCursor();
 }
 

@@ -3,7 +3,9 @@
 // template bar (flag 2) and its text page takes its text again (flag 4);
 // the selected object otherwise becomes its dialog's target again, a 2D
 // image in the 2D object dialog and a mesh in the 3D object dialog (flag 2),
-// and the document's views are told with the select hint.
+// and the document's views are told with the select hint. The main
+// window's conditional-transition panel (flag 8) and hot-spot panel (flag 16)
+// show the document anew.
 
 #include "views/MfcglView.h"
 #include "views/MfcglViewCommands.h"
@@ -16,6 +18,7 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "templates3d/template/Template3D.h"
+#include "views/ports/ObjectChangedPanels.h"
 #include "views/ports/PropertyBar.h"
 #include "views/ports/TextEditPropertyPage.h"
 
@@ -24,6 +27,8 @@ namespace {
 // The refresh flags of the message.
 constexpr uintptr_t kObjectChangedBars = 2;
 constexpr uintptr_t kObjectChangedTextPage = 4;
+constexpr uintptr_t kObjectChangedTransitions = 8;
+constexpr uintptr_t kObjectChangedHotSpots = 16;
 
 } // namespace
 
@@ -31,6 +36,12 @@ intptr_t CMfcglViewCommands::OnObjectChanged(CMfcglView& view, uintptr_t flags, 
 {
     if (!primitive)
         return 0;
+    if (orvia::views::IObjectChangedPanels* panels = orvia::Service<orvia::views::IObjectChangedPanels>()) {
+        if ((flags & kObjectChangedTransitions) != 0)
+            panels->RefreshConditionalTransitions();
+        if ((flags & kObjectChangedHotSpots) != 0)
+            panels->RefreshHotSpots();
+    }
     using orvia::views::EditingBar;
     orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();
     if (C3DTemplate* active = view.GetActiveTemplate(); active && active == primitive) {

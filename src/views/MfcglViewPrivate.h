@@ -214,6 +214,7 @@ struct CMfcglView::Data
     // The text window a background picture goes to: the selected one while
     // text editing is not locked (MfcglViewBackgroundImport.cpp).
     CWindow2D* BackgroundTargetWindow() const;
+    QString BackgroundStartPath() const;
     // A key let go: after a key that is not a letter or digit (nor Tab,
     // Enter, Backspace or a modifier) the edited window's rows are sorted.
     void OnKeyUp(uint32_t key);
@@ -989,6 +990,9 @@ struct CMfcglView::Data
     // first): a change is told to the event subscribers (MfcglViewCursor.cpp).
     int32_t cursorShape = -1;
     void OnCursorShapeChanged(int32_t shape);
+    // The selected text window, while text editing is not locked, claims the
+    // pointer over its text (canvas pixels): the text beam shows; true then.
+    bool TextWindowClaimsCursor(const QPoint& point);
     // Last: destroyed first, so that no message reaches a view half gone.
     orvia::MessageReceiver receiver{[this](uint32_t message, uintptr_t wParam, intptr_t lParam,
                                            std::unique_ptr<orvia::MessagePayload> payload) {

@@ -11,6 +11,11 @@
 #include "EditorTestSupport.h"
 
 #include "document/commands/CommandIds.h"
+#include "document/DocumentCommands.h"
+#include "document/TimelineDoc.h"
+#include "platform/egl/EglContext.h"
+#include "scene/graph/SceneGraph.h"
+#include "views/MfcglView.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
@@ -30,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -149,6 +155,48 @@ TEST_F(CanvasPanelsTest, TheViewsCommandsShowThePanels)
     EXPECT_TRUE(panels.AutoHidePanel()->isVisible());
     delete panels.SqueezePanel();
     delete panels.AutoHidePanel();
+}
+
+// The menu items' states: Auto Hide for an object that takes an auto-hide
+// template, ticked while it has one; Auto Follow/Size for an object that
+// can be moved; both greyed without a selection.
+TEST_F(CanvasPanelsTest, TheAutoHideAndAutoFollowItemsFollowTheSelectedObject)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    orvia::test::EditorCanvas editor(kPanelsCanvas);
+    orvia::ScopedService<CTimelineDoc> documentService(&editor.Document());
+    CWindow2D* text = editor.AddText(QStringLiteral("Hide me"), 10, 10, 200, 40);
+    ASSERT_NE(text, nullptr);
+    auto view = std::make_unique<CMfcglView>(&editor.Document());
+    ASSERT_TRUE(view->OnCreate());
+    editor.Outputs().Bind(view.get());
+    view->AttachFrameBuffer(editor.CanvasBuffer());
+    const auto stateOf = [&view](uint32_t command) {
+        orvia::cmd::CommandState state{true, true};
+        EXPECT_TRUE(view->OnUpdateCommand(command, state));
+        return state;
+    };
+    CSceneGraph* scene = editor.Document().GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    editor.Document().SelectNode(nullptr, true, false, false, scene);
+    EXPECT_FALSE(stateOf(orvia::cmd::ID_AUTO_HIDE).enabled);
+    EXPECT_FALSE(stateOf(orvia::cmd::ID_AUTO_FOLLOW).enabled);
+    editor.Document().SelectNode(text->GetOwnerNode(), true, false, false, scene);
+    EXPECT_TRUE(stateOf(orvia::cmd::ID_AUTO_FOLLOW).enabled);
+    orvia::cmd::CommandState hide = stateOf(orvia::cmd::ID_AUTO_HIDE);
+    EXPECT_TRUE(hide.enabled);
+    EXPECT_FALSE(hide.checked) << "no template yet";
+    ASSERT_TRUE(text->SetContentCondition(QStringLiteral("{0000-TEMPLATE}"), QString(), true));
+    EXPECT_TRUE(stateOf(orvia::cmd::ID_AUTO_HIDE).checked);
+    // Without auto hide for its kind the item is greyed.
+    ASSERT_TRUE(text->SetContentCondition(QString(), QString(), false));
+    CPrimitive::SetContentConditionMaker(nullptr);
+    hide = stateOf(orvia::cmd::ID_AUTO_HIDE);
+    EXPECT_FALSE(hide.enabled);
+    EXPECT_FALSE(hide.checked);
+    editor.Outputs().Unbind();
+    view->DetachDocument();
 }
 
 TEST_F(CanvasPanelsTest, AutoHideDocksOverTheMainWindowsStatusBar)

@@ -124,7 +124,7 @@ TEST_F(GenericFileDialog, TheBackgroundPictureComesWithItsPlacement)
             up->accept();
         });
         bool centred = !centre;
-        const QString chosen = chooser.ChooseBackgroundFile(nullptr, &centred);
+        const QString chosen = chooser.ChooseBackgroundFile(nullptr, &centred, QString());
         EXPECT_EQ(QDir::cleanPath(chosen), QDir::cleanPath(QString::fromStdString(dir.file("back.png"))));
         EXPECT_EQ(centred, centre);
     }

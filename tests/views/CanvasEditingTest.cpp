@@ -1522,11 +1522,14 @@ TEST_F(CanvasEditing, TheHandleUnderThePointerChoosesWhatADragDoesAndThePointerS
         }
         return QPoint(inside.x(), kCanvas.height - inside.y());
     };
+    constexpr int32_t kNoHandle = -1;
+    constexpr int32_t kOverText = -1;
+    constexpr int32_t kOffWindow = -2;
     struct HoverCase
     {
         const char* what;
         int32_t tool;
-        int32_t region; // -1: the text, off every handle
+        int32_t region; // a handle, or one of the two points off every handle
         int32_t mode;
         Qt::CursorShape cursor;
     };
@@ -1541,16 +1544,23 @@ TEST_F(CanvasEditing, TheHandleUnderThePointerChoosesWhatADragDoesAndThePointerS
         {"left edge", 0, 7, 6, Qt::SizeHorCursor},
         {"move bar", 0, 8, 8, Qt::SizeAllCursor},
         {"the move square inside a corner", 0, 9, 8, Qt::SizeAllCursor},
-        {"off the handles: the tool", 0, -1, 0, Qt::ArrowCursor},
+        // Over the edited window's text the window claims the pointer (the
+        // text beam) whatever the tool; the tool still chooses the drag.
+        {"over the text: the tool", 0, kOverText, 0, Qt::IBeamCursor},
         {"a corner with the rotate tool", 1, 2, 4, Qt::SizeFDiagCursor},
-        {"off the handles: the rotate tool", 1, -1, 1, Qt::BitmapCursor},
-        {"off the handles: the scale tool", 2, -1, 2, Qt::BitmapCursor},
-        {"off the handles: the centre tool", 3, -1, 3, Qt::BitmapCursor},
+        {"over the text: the rotate tool", 1, kOverText, 1, Qt::IBeamCursor},
+        {"over the text: the scale tool", 2, kOverText, 2, Qt::IBeamCursor},
+        {"over the text: the centre tool", 3, kOverText, 3, Qt::IBeamCursor},
+        // Off the window the tool's own pointer shows.
+        {"off the window: the tool", 0, kOffWindow, 0, Qt::ArrowCursor},
+        {"off the window: the rotate tool", 1, kOffWindow, 1, Qt::BitmapCursor},
+        {"off the window: the scale tool", 2, kOffWindow, 2, Qt::BitmapCursor},
+        {"off the window: the centre tool", 3, kOffWindow, 3, Qt::BitmapCursor},
     };
     for (const HoverCase& c : cases) {
         SCOPED_TRACE(c.what);
         m_view->SetTransformTool(c.tool);
-        Hover(c.region >= 0 ? middleOf(c.region) : QPoint(300, 350));
+        Hover(c.region >= 0 ? middleOf(c.region) : c.region == kOverText ? QPoint(300, 350) : QPoint(20, 20));
         EXPECT_EQ(m_view->GetMouseMode(), c.mode);
         EXPECT_EQ(m_view->cursor().shape(), c.cursor);
         if (c.cursor == Qt::BitmapCursor) {
@@ -1558,7 +1568,7 @@ TEST_F(CanvasEditing, TheHandleUnderThePointerChoosesWhatADragDoesAndThePointerS
             EXPECT_EQ(m_view->cursor().pixmap().toImage(), views::CursorForMouseMode(c.mode).pixmap().toImage());
             EXPECT_NE(m_view->cursor().pixmap().toImage(), views::CursorForMouseMode(c.mode == 1 ? 2 : 1).pixmap().toImage());
         }
-        EXPECT_EQ(window->GetRowHandleMode(), c.region) << "the window remembers the handle, none off them";
+        EXPECT_EQ(window->GetRowHandleMode(), std::max(c.region, kNoHandle)) << "the window remembers the handle, none off them";
         EXPECT_EQ(m_view->GetTransformTool(), c.tool) << "the tool stays chosen";
     }
     // Choosing a tool sets the mode as well.

@@ -7,6 +7,8 @@
 // recorded line. A 3D model object takes another model file.
 
 #include "views/MfcglView.h"
+#include "views/MfcglViewCommands.h"
+#include "core/types/FontData.h"
 
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
@@ -23,6 +25,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/ClipData.h"
 #include "scene/ports/SceneDocument.h"
 #include "templates3d/Templates3dTestSupport.h"
 #include "templates3d/characters/CharacterPrimitive.h"
@@ -31,6 +34,7 @@
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
 #include "views/ports/TextEditPropertyPage.h"
+#include "views/ports/ImportFileChoice.h"
 #include "text/richtext/RichTextLine.h"
 #include "text/richtext/RichTextPara.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
@@ -52,6 +56,8 @@
 #include "support/CanvasCamera.h"
 #include "support/WidgetApplication.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -371,6 +377,38 @@ TEST_F(CanvasEditorObjects, TheApplyFontMessageGoesToTheSelectedTextWindow)
     EXPECT_EQ(m_view->OnViewMessage(orvia::msg::UWM_APPLY_FONT, 0, 0, nullptr), 0) << "no records";
 }
 
+// The apply-font message goes to every text window of the timeline's set
+// (the selected objects), and the document's text settings and the view's
+// next 3D font take it.
+TEST_F(CanvasEditorObjects, TheApplyFontMessageReachesEveryTextWindowAndTheNextTextsFont)
+{
+    m_view->OnCommand(cmd::ID_INSERT_TEXT_WINDOW);
+    CNode* first = m_document->GetSelectedNode(m_scene);
+    m_view->OnCommand(cmd::ID_INSERT_TEXT_WINDOW);
+    CNode* second = m_document->GetSelectedNode(m_scene);
+    ASSERT_TRUE(first && second && first != second);
+    auto* firstWindow = dynamic_cast<CWindow2D*>(first->GetPrimitive());
+    auto* secondWindow = dynamic_cast<CWindow2D*>(second->GetPrimitive());
+    ASSERT_TRUE(firstWindow && secondWindow);
+    m_document->SelectNode(first, true, false, true, m_scene);
+    LOGFONTA font = firstWindow->LegacyWindow().DefaultFont();
+    std::memset(font.lfFaceName, 0, sizeof font.lfFaceName);
+    std::strcpy(font.lfFaceName, "DejaVu Serif");
+    font.lfHeight = 47;
+    EFFPAR effects = firstWindow->LegacyWindow().DefaultEffects();
+    effects.applyMode = 1;
+    EXPECT_NE(m_view->OnViewMessage(orvia::msg::UWM_APPLY_FONT, reinterpret_cast<uintptr_t>(&font),
+                                    reinterpret_cast<intptr_t>(&effects), nullptr),
+              0);
+    EXPECT_STREQ(firstWindow->LegacyWindow().DefaultFont().lfFaceName, "DejaVu Serif");
+    EXPECT_STREQ(secondWindow->LegacyWindow().DefaultFont().lfFaceName, "DejaVu Serif");
+    EXPECT_STREQ(m_document->GetCurrentTextFont().lfFaceName, "DejaVu Serif");
+    EXPECT_EQ(m_document->GetCurrentTextFont().lfHeight, 47);
+    CFontData* next = CMfcglViewCommands::GetPendingFont(*m_view, false);
+    ASSERT_NE(next, nullptr) << "the font is pending for the next 3D text";
+    EXPECT_STREQ(next->FDLogFont().lfFaceName, "DejaVu Serif");
+}
+
 TEST_F(CanvasEditorObjects, ASelectedTextWindowTakesThePictureAsItsBackgroundWithAnUndoStep)
 {
     TempDir folder;
@@ -389,6 +427,67 @@ TEST_F(CanvasEditorObjects, ASelectedTextWindowTakesThePictureAsItsBackgroundWit
     m_view->SetTextEditLocked(true);
     EXPECT_EQ(m_view->ImportBackground(path, 1, false), 1);
     EXPECT_NE(m_document->GetBackgroundImage(), nullptr);
+}
+
+// The graphic file dialog's start: the picture the background has now.
+class BackgroundStartChooser : public views::IAssetFileChooser
+{
+public:
+    QString ChooseAssetFile(Kind, QWidget*) override { return {}; }
+    QString ChooseBackgroundFile(QWidget*, bool* centred, const QString& start) override
+    {
+        *centred = false;
+        starts.push_back(start);
+        return {};
+    }
+    std::vector<QString> starts;
+};
+
+TEST_F(CanvasEditorObjects, TheGraphicFileDialogStartsAtTheBackgroundItWouldReplace)
+{
+    TempDir folder;
+    const QString canvasPicture = WriteBackgroundPicture(folder);
+    const QString windowPicture = QString::fromStdString(folder.file("window.png"));
+    ASSERT_TRUE(QFile::copy(canvasPicture, windowPicture));
+    BackgroundStartChooser chooser;
+    ScopedService<views::IAssetFileChooser> chooserService(&chooser);
+    m_view->OnCommand(cmd::ID_GRAPHIC_BACKGROUND);
+    ASSERT_EQ(chooser.starts.size(), 1u);
+    EXPECT_TRUE(chooser.starts[0].isEmpty()) << "no background yet";
+    ASSERT_EQ(m_view->ImportBackground(canvasPicture, 1, false), 1);
+    m_view->OnCommand(cmd::ID_GRAPHIC_BACKGROUND);
+    ASSERT_EQ(chooser.starts.size(), 2u);
+    EXPECT_EQ(QDir::cleanPath(chooser.starts[1]), QDir::cleanPath(canvasPicture)) << "the canvas's picture";
+    m_view->OnCommand(cmd::ID_INSERT_TEXT_WINDOW);
+    ASSERT_EQ(m_view->ImportBackground(windowPicture, 0, false), 1);
+    m_view->OnCommand(cmd::ID_GRAPHIC_BACKGROUND);
+    ASSERT_EQ(chooser.starts.size(), 3u);
+    EXPECT_EQ(QDir::cleanPath(chooser.starts[2]), QDir::cleanPath(windowPicture)) << "the selected window's picture";
+    m_view->SetTextEditLocked(true);
+    m_view->OnCommand(cmd::ID_GRAPHIC_BACKGROUND);
+    ASSERT_EQ(chooser.starts.size(), 4u);
+    EXPECT_EQ(QDir::cleanPath(chooser.starts[3]), QDir::cleanPath(canvasPicture)) << "locked: the canvas's again";
+}
+
+// A clip goes on the timeline at the current frame for its length, named
+// after its clip control file or numbered after its name, one undo step.
+TEST_F(CanvasEditorObjects, AClipIsNamedAfterItsControlFileOrNumberedAndIsOneUndoStep)
+{
+    CClipData tape;
+    tape.SetClipName("tape");
+    tape.SetClip(1, "Deck", 10, 70, 100);
+    const int before = m_document->GetUndoList().Count();
+    ASSERT_TRUE(m_view->AddClip(tape));
+    ASSERT_TRUE(m_view->AddClip(tape));
+    CClipData filed;
+    filed.SetClipName("D:\\clips\\Intro.ccf");
+    ASSERT_TRUE(m_view->AddClip(filed));
+    EXPECT_EQ(m_document->GetUndoList().Count(), before + 3);
+    CNode* first = Named("tape Clip 1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetEndFrame(), first->GetStartFrame() + 60);
+    EXPECT_NE(Named("tape Clip 2"), nullptr);
+    EXPECT_NE(Named("Intro"), nullptr);
 }
 
 TEST_F(CanvasEditorObjects, AModelNamedAfterItsFileTakesTheNewFilesName)

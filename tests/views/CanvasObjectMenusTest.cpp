@@ -41,6 +41,7 @@
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
 #include "views/menus/CanvasMenus.h"
+#include "views/ports/ObjectChangedPanels.h"
 #include "views/ports/CanvasEventClients.h"
 #include "views/ports/DataObjectParameters.h"
 #include "objects2d/data/params/ParameterTable.h"
@@ -826,6 +827,39 @@ public:
     int selected = 0;
 };
 
+// The main window's conditional-transition (flag 8) and hot-spot (flag 16)
+// panels an automation client's change shows anew.
+class ChangedPanels : public views::IObjectChangedPanels
+{
+public:
+    void RefreshConditionalTransitions() override { ++transitions; }
+    void RefreshHotSpots() override { ++hotSpots; }
+    int transitions = 0;
+    int hotSpots = 0;
+};
+
+TEST_F(CanvasObjectMenus, AnObjectChangedMessageRefreshesTheTransitionAndHotSpotPanelsByItsFlags)
+{
+    CNode* box = AddBox("Box", 100, 100, 40, 40);
+    ChangedPanels panels;
+    ScopedService<views::IObjectChangedPanels> panelsService(&panels);
+    const auto send = [&](uintptr_t flags) {
+        EXPECT_EQ(m_view->OnViewMessage(msg::UWM_OBJECT_CHANGED, flags, reinterpret_cast<intptr_t>(box->GetPrimitive()),
+                                        nullptr),
+                  0);
+    };
+    send(2);
+    EXPECT_EQ(panels.transitions + panels.hotSpots, 0);
+    send(8);
+    EXPECT_EQ(panels.transitions, 1);
+    EXPECT_EQ(panels.hotSpots, 0);
+    send(16);
+    EXPECT_EQ(panels.hotSpots, 1);
+    send(8 | 16);
+    EXPECT_EQ(panels.transitions, 2);
+    EXPECT_EQ(panels.hotSpots, 2);
+}
+
 TEST_F(CanvasObjectMenus, AnObjectChangedMessageTellsTheViewsOnlyForTheSelectedObjectsBars)
 {
     CNode* box = AddBox("Box", 100, 100, 40, 40);
@@ -848,6 +882,28 @@ TEST_F(CanvasObjectMenus, AnObjectChangedMessageTellsTheViewsOnlyForTheSelectedO
     }
     EXPECT_EQ(m_view->OnViewMessage(msg::UWM_OBJECT_CHANGED, 2, 0, nullptr), 0);
     m_document->RemoveView(&hints);
+}
+
+TEST_F(CanvasObjectMenus, TheSelectedTextWindowClaimsThePointerOverItsTextUnlessEditingIsLocked)
+{
+    CWindow2D* window = OpenNameWindow();
+    ASSERT_NE(window, nullptr);
+    Select(NodeNamed("Name"));
+    // The pointer crosses the canvas; over the window's text it is the text beam.
+    const auto beamSeen = [this] {
+        bool beam = false;
+        for (int32_t y = 10; y < kMenusCanvas.height && !beam; y += 20) {
+            for (int32_t x = 10; x < kMenusCanvas.width && !beam; x += 20) {
+                QTest::mouseMove(m_view.get(), QPoint(x, y));
+                QApplication::processEvents();
+                beam = m_view->cursor().shape() == Qt::IBeamCursor;
+            }
+        }
+        return beam;
+    };
+    EXPECT_TRUE(beamSeen());
+    m_view->SetTextEditLocked(true);
+    EXPECT_FALSE(beamSeen());
 }
 
 } // namespace

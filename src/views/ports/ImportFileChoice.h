@@ -36,10 +36,12 @@ public:
         return {};
     }
     // The picture a background is made of, in the file dialog's background
-    // mode; `centred` comes back with the operator's placement (false: size
-    // to fit). Empty when cancelled.
-    virtual QString ChooseBackgroundFile(QWidget* parent, bool* centred)
+    // mode, starting at `start` (a file or folder; empty: the dialog's own
+    // folder); `centred` comes back with the operator's placement (false:
+    // size to fit). Empty when cancelled.
+    virtual QString ChooseBackgroundFile(QWidget* parent, bool* centred, const QString& start)
     {
+        (void)start;
         *centred = false;
         return ChooseAssetFile(Kind::Graphic, parent);
     }
