@@ -23,9 +23,11 @@
 #include "remote/VLCmdProcess.h"
 #include "remote/VLConnection.h"
 #include "remote/ports/RemoteFrameBuffers.h"
+#include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
 #include "support/LogCapture.h"
 #include "support/ProgramArguments.h"
 #include "support/TempDir.h"
@@ -276,6 +278,136 @@ TEST_F(RemotePauseReleaseOnAir, VFiveFifteenLetsAMessageHeldAtItsEventsPauseOnAi
     EXPECT_TRUE(output->FinishPlay(10000)) << "released, the message plays to its end";
     EXPECT_FALSE(scene->IsWaitingAtEvent());
     scene->SetDefaultFrameBuffer(nullptr);
+}
+
+// On FB1's output every running transformation moves on with the output's
+// frames: an events loop jumps back from the frame it stands at (so the
+// message plays the looped frames again, and longer than it lasts), and a
+// transformation that has played to its end hands its node to the next of
+// its chain ("Effect In" into the default), which plays from its start.
+// The program starts once a test program: suites of their own.
+class EventsLoopOnAir : public RemotePauseRelease
+{
+};
+
+TEST_F(EventsLoopOnAir, AnEventsLoopOnAirJumpsBackAndPlaysTheLoopedFramesAgain)
+{
+    constexpr int32_t kLength = 20;
+    constexpr int32_t kLoopAt = 10;
+    constexpr int32_t kLoopFrames = 6;
+    constexpr int32_t kLoopStep = 2;
+    auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+    CSceneGraph* scene = item->GetScene();
+    scene->SetDefaultFrameBuffer(fb1);
+    auto* events = new CNode(new CEventPrimitive(), scene, true);
+    events->SetName(QStringLiteral("Events"));
+    ASSERT_GE(scene->AddLink(events, nullptr, -1, true), 0);
+    ASSERT_TRUE(events->FindTransformation(QStringLiteral("Default"))
+                    ->Resize(static_cast<float>(kLength - 1), false, true));
+    // One jump back of six frames at frame 10, as the loop page keys it.
+    const auto key = [&](int32_t attribute, int32_t frame, double value) {
+        return events->SetKeyFrame(attribute, frame, value, kLoopStep, 1, nullptr, false);
+    };
+    ASSERT_TRUE(key(orvia::attr::LoopEnabled, kLoopAt - 1, 0));
+    ASSERT_TRUE(key(orvia::attr::LoopEnabled, kLoopAt, 1));
+    ASSERT_TRUE(key(orvia::attr::LoopFrames, kLoopAt, kLoopFrames));
+    ASSERT_TRUE(key(orvia::attr::LoopIterations, kLoopAt, 1));
+    ASSERT_TRUE(key(orvia::attr::LoopEnabled, kLoopAt + 1, 0));
+    orvia::CSceneManager* output = fb1->GetOutputSceneManager();
+    ASSERT_NE(output, nullptr);
+    const int64_t before = output->GetPlayedFrames();
+    ASSERT_GE(output->AddScene(item, orvia::CSceneManager::kAddSticky | orvia::CSceneManager::kAddRearm, false), 0);
+    ASSERT_TRUE(output->StartOutput());
+    ASSERT_TRUE(output->FinishPlay(10000)) << "the message plays to its end";
+    const CTransformation* played = events->GetActiveTransformation();
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->GetPlayState().GetTimeBase(), kLoopFrames) << "the events transformation jumped back once";
+    EXPECT_GE(output->GetPlayedFrames() - before, kLength + kLoopFrames) << "the looped frames played again";
+    scene->SetDefaultFrameBuffer(nullptr);
+}
+
+class TransitionChainOnAir : public RemotePauseRelease
+{
+};
+
+TEST_F(TransitionChainOnAir, EffectInRunsIntoTheDefaultOnAirWhichPlaysFromItsStart)
+{
+    constexpr int32_t kEffectInLength = 10;
+    constexpr int32_t kDefaultLength = 40;
+    auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+    CSceneGraph* scene = item->GetScene();
+    scene->SetDefaultFrameBuffer(fb1);
+    auto* title = new CNode(new CPrimitive(false), scene, true);
+    title->SetName(QStringLiteral("Title"));
+    ASSERT_GE(scene->AddLink(title, nullptr, -1, true), 0);
+    ASSERT_TRUE(title->FindTransformation(QStringLiteral("Default"))
+                    ->Resize(static_cast<float>(kDefaultLength - 1), false, true));
+    ASSERT_TRUE(title->AddTransformation(QStringLiteral("Effect In"), false, nullptr, 0));
+    CTransformation* effectIn = title->GetActiveTransformation();
+    ASSERT_NE(effectIn, nullptr);
+    ASSERT_EQ(effectIn->GetName(), QStringLiteral("Effect In"));
+    ASSERT_EQ(effectIn->GetNextTransformationName(), QStringLiteral("Default")) << "chained to the default";
+    ASSERT_TRUE(effectIn->Resize(static_cast<float>(kEffectInLength - 1), false, true));
+    const CTransformation* fallback = title->FindTransformation(QStringLiteral("Default"));
+    orvia::CSceneManager* output = fb1->GetOutputSceneManager();
+    ASSERT_NE(output, nullptr);
+    ASSERT_GE(output->AddScene(item, orvia::CSceneManager::kAddSticky | orvia::CSceneManager::kAddRearm, false), 0);
+    ASSERT_TRUE(output->StartOutput());
+    std::atomic<int32_t> firstDefaultFrame{-1};
+    const auto onDefault = [&] {
+        if (title->GetActiveTransformation() != fallback)
+            return false;
+        int32_t unseen = -1;
+        firstDefaultFrame.compare_exchange_strong(unseen, fallback->ResolveFrame(item->GetOutputFrame()));
+        return true;
+    };
+    bool moved = false;
+    for (int i = 0; i < 1000 && !moved; ++i) {
+        moved = onDefault();
+        if (!moved)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(moved) << "\"Effect In\" ran into the default on air";
+    EXPECT_GE(firstDefaultFrame.load(), 0);
+    EXPECT_LT(firstDefaultFrame.load(), kEffectInLength / 2) << "the default plays from its start";
+    output->FinishPlay(10000);
+    scene->SetDefaultFrameBuffer(nullptr);
+}
+
+// A take brings the message on by its effect-in transition: the one a rule
+// (or the operator) bound to the role, here "Grow" of the title, though the
+// canvas shows the default; V 6 1 takes the canvas's message to FB1.
+class EffectInTakeOnAir : public RemotePauseRelease
+{
+};
+
+TEST_F(EffectInTakeOnAir, VSixOneTakesTheCanvasMessageInByItsEffectInTransition)
+{
+    CTimelineDoc* document = m_app->GetTimelineDoc();
+    CSceneGraph* canvas = document->GetCurrentScene();
+    ASSERT_NE(canvas, nullptr);
+    auto* title = new CNode(new CPrimitive(false), canvas, true);
+    title->SetName(QStringLiteral("Title"));
+    ASSERT_GE(canvas->AddLink(title, nullptr, -1, true), 0);
+    ASSERT_TRUE(canvas->AddTransition(QStringLiteral("Grow"), false));
+    ASSERT_TRUE(title->AddTransformation(QStringLiteral("Grow"), false, nullptr, 0));
+    ASSERT_TRUE(canvas->ActivateTransform(QStringLiteral("Default"), CSceneGraph::kActivateNow));
+    canvas->AssignTransformRole(3, QStringLiteral("Grow"));
+    ASSERT_EQ(title->GetActiveTransformation()->GetName(), QStringLiteral("Default")) << "the canvas shows the default";
+    orvia::CSceneManager* output = fb1->GetOutputSceneManager();
+    ASSERT_NE(output, nullptr);
+
+    orvia::test::NotedReplies connection;
+    FeedRemoteCommand(*processor, connection, "V\\6\\1\\\\\r");
+    EXPECT_EQ(connection.Take().rfind("*\r\n", 0), 0u) << "acknowledged";
+    ASSERT_TRUE(orvia::WaitPumping([&] { return output->GetActiveItem() != nullptr; }, 10000)) << "taken to FB1";
+    CSceneGraph* onAir = output->GetActiveItem()->GetScene();
+    ASSERT_NE(onAir, nullptr);
+    EXPECT_EQ(onAir->GetActiveTransformName(), QStringLiteral("Grow"));
+    const CNode* shown = onAir->FindNodeW(QStringLiteral("Title"), nullptr);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->GetActiveTransformation(), nullptr);
+    EXPECT_EQ(shown->GetActiveTransformation()->GetName(), QStringLiteral("Grow")) << "the title comes on by it";
 }
 
 } // namespace

@@ -186,20 +186,24 @@ void CPlayItemStage::Settle(const OnAirFrame& frame)
     for (CPlayItem* item : frame.advancing) {
         item->AdvanceOutputFrame();
         if (CSceneGraph* scene = item->GetScene()) {
-            HoldPausedTransformations(*scene);
+            AdvanceTransformations(*scene);
         }
     }
 }
 
-void CPlayItemStage::HoldPausedTransformations(CSceneGraph& scene)
+void CPlayItemStage::AdvanceTransformations(CSceneGraph& scene)
 {
-    // A transformation held at a pause stands still while the output's
-    // frames go on: each frame it is held moves its time base on (and a
-    // timed pause counts down), so that the next frame shows the paused
-    // frame again and the animation goes on from there once released.
+    // Every running transformation moves one frame on with the output: its
+    // current frame stays with the frames shown, so an events loop jumps
+    // back from it and a transformation that has played to its end lets
+    // its node go on to the next of its chain. One held at a pause stands
+    // still while the output's frames go on: each frame it is held moves
+    // its time base on (and a timed pause counts down), so that the next
+    // frame shows the paused frame again and the animation goes on from
+    // there once released.
     for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node)) {
         CTransformation* active = node->GetActiveTransformation();
-        if (active && active->IsPaused()) {
+        if (active && active->IsRunning()) {
             active->Advance();
         }
     }

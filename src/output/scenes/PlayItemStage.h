@@ -45,8 +45,8 @@ private:
     void StageItem(CPlayItem& item, ItemWords& words, const IStageOutput& output, int32_t field, bool firstPass,
                    bool interlaced, bool clone, OnAirEntry& entry);
     static void Commit(ItemWords& words, uint32_t state);
-    // After a frame on air: the scene's paused transformations hold.
-    static void HoldPausedTransformations(CSceneGraph& scene);
+    // After a frame on air: the scene's running transformations move on.
+    static void AdvanceTransformations(CSceneGraph& scene);
 
     std::vector<ItemWords> m_words; // one per item of the frame being staged, kept from frame to frame
 };

@@ -14,6 +14,7 @@
 #include "platform/messaging/WindowMessages.h"
 #include "platform/prompt/PromptRequest.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/ports/TransformEvents.h"
 
 #include "platform/log/Logger.h"
 #include "platform/messaging/Messaging.h"
@@ -57,6 +58,21 @@ void PrepareSceneForTransfer(CSceneGraph& scene, bool toOutput)
         scene.PrepareTemplates(true, false);
     }
     scene.BuildAutoFollowList(nullptr, nullptr);
+}
+
+// The role a rule or the operator binds the transition to that brings a
+// scene on air.
+constexpr int32_t kTakeEffectInRole = 3;
+
+// A message taken from the canvas comes on by its effect-in transition (the
+// one a rule or the operator bound to the role, else the one named "Effect
+// In"); a message without one keeps the transition it has.
+void ActivateEffectInForTake(CSceneGraph& scene)
+{
+    const QString effectIn = scene.GetRoleName(kTakeEffectInRole);
+    if (scene.GetTransformEvents().HasEvent(effectIn)) {
+        scene.ActivateTransform(effectIn, CSceneGraph::kActivateNow);
+    }
 }
 
 } // namespace
@@ -472,6 +488,7 @@ bool CSceneManager::StartPlay(CSceneManager* source)
         prepareStart(*item);
         if (m_output && item->GetScene()) {
             PrepareSceneForOutput(*item->GetScene());
+            ActivateEffectInForTake(*item->GetScene());
         }
     } else if (!source->WithItemLocked(item, names)) {
         CLogger::Instance().Log(7, "Main", "Scene not eligible for playback");

@@ -1136,6 +1136,17 @@ bool CTransformation::Advance()
     return m_play.Advance(m_def.start, m_def.length, m_def.loop);
 }
 
+void CTransformation::FollowOn(const CTransformation& previous)
+{
+    // The frame the one before stands at (its time base and current frame
+    // together) was drawn; this one's current frame comes on the next,
+    // after the output has moved every running transformation one frame on.
+    const int32_t standsAt = previous.m_play.GetTimeBase() + previous.m_play.GetCurrentFrame();
+    const int32_t from = m_play.GetCurrentFrame();
+    m_play.SetTimeBase(standsAt + 1 - from);
+    m_play.SetCurrentFrame(from - 1);
+}
+
 void CTransformation::SetPause(int32_t kind, int32_t argument)
 {
     m_play.SetPause(kind, argument);

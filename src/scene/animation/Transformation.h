@@ -305,6 +305,9 @@ public:
     int32_t GetCurrentFrame() const { return m_play.GetCurrentFrame(); }
     void SetCurrentFrame(int32_t frame) { m_play.SetCurrentFrame(frame); }
     bool Advance();
+    // Takes the place of the transformation it follows in a chain: its own
+    // current frame is the one the output shows next.
+    void FollowOn(const CTransformation& previous);
     // Enters a pause (kind 0 ends it) and logs "SetPause %d @f%d %s".
     void SetPause(int32_t kind, int32_t argument);
     bool IsPaused() const { return m_play.IsPaused(); }

@@ -42,6 +42,7 @@ public:
     int32_t GetCurrentFrame() const { return m_currentFrame.load(); }
     void SetCurrentFrame(int32_t frame) { m_currentFrame.store(frame); }
     int32_t GetTimeBase() const { return m_timeBase.load(); }
+    void SetTimeBase(int32_t frames) { m_timeBase.store(frames); }
 
     // Frame relative to `start` for clock frame `frame`; a negative frame
     // means the current frame.

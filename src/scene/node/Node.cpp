@@ -1110,7 +1110,15 @@ bool CNode::AdvanceTransformation()
         return false;
     }
     const QString next = active->GetNextTransformationName();
-    return !next.isEmpty() && SetActiveTransformation(next);
+    if (next.isEmpty() || !SetActiveTransformation(next)) {
+        return false;
+    }
+    // The chain goes on in time: the next transformation starts on the
+    // frame after the one the ended transformation stood at.
+    if (CTransformation* following = GetActiveTransformation(); following && following != active) {
+        following->FollowOn(*active);
+    }
+    return true;
 }
 
 bool CNode::CopyTransformationFrom(CNode* source)
