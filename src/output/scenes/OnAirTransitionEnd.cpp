@@ -52,7 +52,14 @@ bool COnAirTransitionEnd::End(CSceneGraph& scene, int32_t outputNumber)
                 continue;
             if (transformation->IsPaused())
                 transformation->SetPause(CTransformationPlayState::kNoPause, 0);
-            transformation->SetCurrentFrame(transformation->GetStart() + transformation->GetLength() - 1);
+            // The output draws a node at its clock less the time base: the
+            // base moves with the current frame, so the frame the output
+            // stands at now shows the transition's last frame.
+            const int32_t lastFrame = transformation->GetStart() + transformation->GetLength() - 1;
+            CTransformationPlayState& play = transformation->GetPlayState();
+            const int32_t outputFrame = play.GetTimeBase() + play.GetCurrentFrame();
+            play.SetTimeBase(outputFrame - lastFrame);
+            play.SetCurrentFrame(lastFrame);
             node->InvalidateStateCaches();
         }
     }

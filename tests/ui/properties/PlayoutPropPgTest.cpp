@@ -413,10 +413,20 @@ TEST_F(PlayoutPageTransitions, ASceneButtonEndsThePlayingScenesRunningTransition
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->Colour(), CPlayoutPropPg::kYellow);
 
+    // The output's frame at the press: afterwards the node drawn there shows
+    // the transition's last frame.
+    const QString wipe = onAir->GetActiveTransformName();
+    CNode* wiped = onAir->GetNextNodeInTransform(nullptr, &wipe);
+    ASSERT_NE(wiped, nullptr);
+    CTransformation* running = wiped->GetActiveTransformation();
+    ASSERT_NE(running, nullptr);
+    const int32_t outputFrame = running->GetPlayState().GetTimeBase() + running->GetCurrentFrame();
+
     button->click();
     const std::string ended = std::to_string(buffers[0]->GetNumber()) + " -1 Wipe 2";
     EXPECT_EQ(plugins.heard, (std::vector<std::string>{ended}));
     EXPECT_TRUE(PlayoutTransitionAtItsEnd(*onAir));
+    EXPECT_EQ(running->ResolveFrame(outputFrame), running->GetLength() - 1) << "the air picture is at the end too";
     EXPECT_EQ(button->Colour(), CPlayoutPropPg::SceneColour(onAir)) << "no longer yellow";
     EXPECT_EQ(page.SceneGroup(0).Current(), button);
     // Ended once: the next press, and the output's next frames, announce
