@@ -8,6 +8,7 @@
 #include "assetbrowser/fonts/RgbFontViewerRunner.h"
 #include "assetbrowser/frame/BrowserFrameWnd.h"
 #include "assetbrowser/frame/BrowserWindowList.h"
+#include "mainframe/MainFrame.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "ui/MainFrameWnd.h"
