@@ -3,7 +3,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
-#include "scene/graph/SceneLock.h"
+#include "scene/graph/SceneLockTimedGuard.h"
 #include "scene/node/Node.h"
 #include "scene/ports/PluginEvents.h"
 #include "scene/ports/TransformEvents.h"
@@ -12,38 +12,14 @@
 
 namespace orvia {
 
-namespace {
-
-// Holds the scene lock's exclusive side for its life when it was had in
-// time.
-class TransitionEndLock
-{
-public:
-    TransitionEndLock(SceneLock& lock, uint32_t waitMs) : m_lock(lock), m_held(lock.Enter(waitMs)) {}
-    ~TransitionEndLock()
-    {
-        if (m_held)
-            m_lock.Leave();
-    }
-    TransitionEndLock(const TransitionEndLock&) = delete;
-    TransitionEndLock& operator=(const TransitionEndLock&) = delete;
-    bool Held() const { return m_held; }
-
-private:
-    SceneLock& m_lock;
-    const bool m_held;
-};
-
-} // namespace
-
 bool COnAirTransitionEnd::End(CSceneGraph& scene, int32_t outputNumber)
 {
     const QString name = scene.GetActiveTransformName();
     if (name.isEmpty() || !scene.HasTransform(name))
         return false;
     {
-        const TransitionEndLock lock(scene.GetSceneLock(), kSceneLockWaitMs);
-        if (!lock.Held())
+        const SceneLockTimedGuard lock(scene.GetSceneLock(), kSceneLockWaitMs);
+        if (!lock)
             return false;
         for (CNode* node = scene.GetNextNodeInTransform(nullptr, &name); node;
              node = scene.GetNextNodeInTransform(node, &name)) {
