@@ -1,13 +1,14 @@
 #pragma once
 
 // CPickerGlCanvas: the OpenGL drawing of the colour picker's sample and
-// ramp preview. Each control keeps one surfaceless context (sharing with
-// the engine's root context) and draws its polygons into a frame-buffer
-// object of its size, then reads the picture back for the widget to show,
-// so the controls draw the same with or without a display.
+// ramp preview. Each control keeps one off-screen target
+// (orvia::COffscreenGlTarget: a surfaceless context sharing with the
+// engine's root context, a frame-buffer object of its size) and draws its
+// polygons there, then the picture read back is the widget's to show, so
+// the controls draw the same with or without a display.
 //
 // User-interface thread only; the context is borrowed for each drawing
-// (ScopedContext) and the thread's own context given back.
+// and the thread's own context given back.
 
 #include "ui/colour/RampCells.h"
 
@@ -18,7 +19,7 @@
 #include <vector>
 
 namespace orvia {
-class EglContext;
+class COffscreenGlTarget;
 }
 
 namespace orvia::ui {
@@ -43,16 +44,9 @@ public:
     QImage Draw(int width, int height, const std::vector<RampCell>& cells, Blend blend, float clearAlpha);
 
 private:
-    bool MakeTarget(int width, int height);
-    void ReleaseTarget();
+    void DrawCells(const std::vector<RampCell>& cells, Blend blend, float clearAlpha);
 
-    std::string m_name;
-    std::unique_ptr<EglContext> m_context;
-    unsigned m_framebuffer = 0;
-    unsigned m_renderbuffer = 0;
-    int m_width = 0;
-    int m_height = 0;
-    bool m_failed = false;
+    std::unique_ptr<COffscreenGlTarget> m_target;
 };
 
 } // namespace orvia::ui

@@ -1,12 +1,10 @@
 #include "ui/dialogs/3DOpenGL.h"
 
-#include "gl/GLFunctionTable.h"
+#include "gl/OffscreenGlTarget.h"
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
 #include "models3d/primitive/ModelFileLoading.h"
-#include "platform/egl/EglContext.h"
-#include "platform/egl/ScopedContext.h"
-#include "platform/log/Logger.h"
+#include "platform/egl/GLHeaders.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -57,7 +55,9 @@ Preview3DVector Preview3DFacetNormal(const Preview3DVector& a, const Preview3DVe
 
 } // namespace
 
-C3DOpenGL::C3DOpenGL(const QString& modelPath, QWidget* parent) : QWidget(parent)
+C3DOpenGL::C3DOpenGL(const QString& modelPath, QWidget* parent)
+    : QWidget(parent),
+      m_target(std::make_unique<orvia::COffscreenGlTarget>("3D preview", orvia::COffscreenGlTarget::Depth::Buffer24))
 {
     setFixedSize(kSide, kSide);
     setObjectName(QStringLiteral("preview3D"));
@@ -74,11 +74,6 @@ C3DOpenGL::~C3DOpenGL()
 {
     if (m_timer)
         m_timer->stop();
-    if (m_context) {
-        orvia::ScopedContext scope(m_context.get());
-        if (scope)
-            ReleaseTarget();
-    }
 }
 
 bool C3DOpenGL::IsTurning() const
@@ -143,69 +138,22 @@ void C3DOpenGL::Turn()
     Draw();
 }
 
-void C3DOpenGL::ReleaseTarget()
-{
-    const CGLFunctionTable* gl = CGLFunctionTable::Load();
-    if (gl && m_framebuffer && gl->DeleteFramebuffers)
-        gl->DeleteFramebuffers(1, &m_framebuffer);
-    if (gl && gl->DeleteRenderbuffers) {
-        if (m_colourBuffer)
-            gl->DeleteRenderbuffers(1, &m_colourBuffer);
-        if (m_depthBuffer)
-            gl->DeleteRenderbuffers(1, &m_depthBuffer);
-    }
-    m_framebuffer = m_colourBuffer = m_depthBuffer = 0;
-}
-
-bool C3DOpenGL::MakeTarget()
-{
-    if (m_framebuffer)
-        return true;
-    const CGLFunctionTable* gl = CGLFunctionTable::Load();
-    if (!gl || !gl->GenFramebuffers || !gl->BindFramebuffer || !gl->GenRenderbuffers || !gl->BindRenderbuffer
-        || !gl->RenderbufferStorage || !gl->FramebufferRenderbuffer || !gl->CheckFramebufferStatus)
-        return false;
-    gl->GenRenderbuffers(1, &m_colourBuffer);
-    gl->BindRenderbuffer(GL_RENDERBUFFER, m_colourBuffer);
-    gl->RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSide, kSide);
-    gl->GenRenderbuffers(1, &m_depthBuffer);
-    gl->BindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
-    gl->RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSide, kSide);
-    gl->GenFramebuffers(1, &m_framebuffer);
-    gl->BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    gl->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colourBuffer);
-    gl->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
-    if (gl->CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        ReleaseTarget();
-        return false;
-    }
-    return true;
-}
-
 void C3DOpenGL::Draw()
 {
     if (m_failed || m_positions.empty())
         return;
-    if (!m_context) {
-        orvia::EglContextOptions options;
-        options.surface = orvia::EglSurfaceKind::Surfaceless;
-        options.name = "3D preview";
-        std::string error;
-        m_context = orvia::EglContext::Create(kSide, kSide, options, &error);
-        if (!m_context) {
-            m_failed = true;
-            CLogger::Instance().Log(7, "Main", "3D preview: no OpenGL context (%s)", error.c_str());
-            return;
-        }
-    }
-    orvia::ScopedContext scope(m_context.get());
-    if (!scope || !MakeTarget()) {
+    QImage picture(kSide, kSide, QImage::Format_RGBA8888);
+    if (!m_target->Draw(kSide, kSide, [this] { DrawModel(); }, picture.bits(), picture.bytesPerLine())) {
         m_failed = true;
         return;
     }
-    const CGLFunctionTable* gl = CGLFunctionTable::Load();
-    gl->BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    glViewport(0, 0, kSide, kSide);
+    m_frame = std::move(picture);
+    update();
+}
+
+// Called with the target's context current and its frame bound.
+void C3DOpenGL::DrawModel()
+{
     glClearColor(kPreview3DBackground[0], kPreview3DBackground[1], kPreview3DBackground[2], kPreview3DBackground[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -240,20 +188,11 @@ void C3DOpenGL::Draw()
         glVertex3fv(&m_positions[i]);
     }
     glEnd();
-    glFinish();
-    QImage picture(kSide, kSide, QImage::Format_RGBA8888);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    // OpenGL's rows run from the bottom; the picture's from the top.
-    for (int row = 0; row < kSide; ++row)
-        glReadPixels(0, kSide - 1 - row, kSide, 1, GL_RGBA, GL_UNSIGNED_BYTE, picture.scanLine(row));
     glDisable(GL_LIGHTING);
     glDisable(GL_LIGHT0);
     glDisable(GL_NORMALIZE);
     glDisable(GL_COLOR_MATERIAL);
     glDisable(GL_DEPTH_TEST);
-    gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
-    m_frame = std::move(picture);
-    update();
 }
 
 void C3DOpenGL::paintEvent(QPaintEvent*)

@@ -4,8 +4,8 @@
 // is read once (any model the program imports: Wavefront, 3D Studio, a
 // stored object), centred and scaled to the view, and drawn lit from the
 // front-right under a perspective camera into an off-screen frame of its
-// own (a context sharing with the engine's root, a frame-buffer object with
-// depth), turned a step further on each tick of its timer and read back
+// own (orvia::COffscreenGlTarget: a context sharing with the engine's root,
+// a frame-buffer object with depth), turned a step further on each tick of its timer and read back
 // for the widget to show, so it draws the same with or without a display.
 // A file that does not exist or holds no triangles shows nothing and
 // starts no timer.
@@ -24,7 +24,7 @@
 class QTimer;
 
 namespace orvia {
-class EglContext;
+class COffscreenGlTarget;
 }
 
 class C3DOpenGL : public QWidget
@@ -55,9 +55,8 @@ protected:
 
 private:
     bool ReadModel(const QString& path);
-    bool MakeTarget();
-    void ReleaseTarget();
     void Draw();
+    void DrawModel();
 
     // Three floats a corner, nine a triangle, in the model's centred and
     // scaled space; one normal per corner.
@@ -66,9 +65,6 @@ private:
     float m_angle = 0.0f;
     QImage m_frame;
     QTimer* m_timer = nullptr;
-    std::unique_ptr<orvia::EglContext> m_context;
-    unsigned m_framebuffer = 0;
-    unsigned m_colourBuffer = 0;
-    unsigned m_depthBuffer = 0;
+    std::unique_ptr<orvia::COffscreenGlTarget> m_target;
     bool m_failed = false;
 };
