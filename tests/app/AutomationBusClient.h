@@ -1,49 +1,21 @@
 #pragma once
 
 // A client of the program's automation server on a session bus of the
-// test's own: OwnSessionBus starts a dbus-daemon and names it in
-// DBUS_SESSION_BUS_ADDRESS while it lives; Invoke calls a member of an
+// test's own (support/OwnSessionBus.h): Invoke calls a member of an
 // object the client holds, Value reads a reply's result. A client of a
 // program's own server (single use: it gives the service's name up after
 // its first client) calls the unique name that answered its CreateObject.
+
+#include "support/OwnSessionBus.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QProcess>
 #include <QString>
 #include <QVariant>
 
 namespace orvia::test {
-
-class OwnSessionBus
-{
-public:
-    OwnSessionBus()
-    {
-        m_daemon.setProgram(QStringLiteral("dbus-daemon"));
-        m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
-                               QStringLiteral("--print-address=1")});
-        m_daemon.start();
-        if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000))
-            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
-    }
-    ~OwnSessionBus()
-    {
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        m_daemon.terminate();
-        m_daemon.waitForFinished(5000);
-    }
-    OwnSessionBus(const OwnSessionBus&) = delete;
-    OwnSessionBus& operator=(const OwnSessionBus&) = delete;
-    const QString& Address() const { return m_address; }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
-};
 
 // Calls `name` on the object at `path` of the program at `server` (a bus
 // name) with the invoke flags (1 method, 2 get, 4 put). The server may run

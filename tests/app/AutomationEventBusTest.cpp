@@ -7,7 +7,6 @@
 // refused).
 
 #include "app/OrviaApp.h"
-#include "automation/server/AutomationServer.h"
 #include "document/TimelineDoc.h"
 #include "events/EventPrimitive.h"
 #include "events/chain/EventKinds.h"
@@ -15,9 +14,8 @@
 #include "events/kinds/PBESaveAsActivation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "support/LogCapture.h"
 #include "AutomationBusClient.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -43,66 +41,53 @@ QString EventBusPath(const QDBusMessage& reply)
     return Value(reply).value<QDBusObjectPath>().path();
 }
 
-TEST(AutomationEventBus, AClientAddsPlaybackEventsToTheSceneAndSetsTheirParameters)
+class AutomationEventBus : public orvia::test::ProgramOnBusTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::OwnSessionBus bus;
-    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
-    orvia::test::LogCapture log;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    ASSERT_FALSE(app.IsHeadless());
-    orvia::automation::CAutomationServer server;
-    ASSERT_TRUE(server.StartOn(bus.Address()));
-    {
-        CTimelineDoc* document = app.GetTimelineDoc();
-        ASSERT_NE(document, nullptr);
-        CSceneGraph* scene = document->GetCurrentScene();
-        ASSERT_NE(scene, nullptr);
+};
 
-        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("event-client"));
-        ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = CreateServerObject(client);
-        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
-        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
-        const QString canvas = EventBusPath(Invoke(client, root, "ActiveCanvas", kEventGet, {}));
-        const QString sceneObject = EventBusPath(Invoke(client, canvas, "Scene", kEventGet, {}));
-        const QString event = EventBusPath(Invoke(client, sceneObject, "NewEvent", kEventMethod, {QString()}));
-        ASSERT_TRUE(event.startsWith(QStringLiteral("/Orvia/Object/"))) << event.toStdString();
-        EXPECT_EQ(Value(Invoke(client, event, "Type", kEventMethod, {})).toInt(), -1);
+TEST_F(AutomationEventBus, AClientAddsPlaybackEventsToTheSceneAndSetsTheirParameters)
+{
+    ASSERT_FALSE(App().IsHeadless());
+    CTimelineDoc* document = App().GetTimelineDoc();
+    ASSERT_NE(document, nullptr);
+    CSceneGraph* scene = document->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
 
-        EXPECT_TRUE(Value(Invoke(client, event, "AddEvent", kEventMethod, {5, 100})).toBool());
-        EXPECT_EQ(Value(Invoke(client, event, "Type", kEventMethod, {})).toInt(), 5);
-        EXPECT_EQ(Value(Invoke(client, event, "Frame", kEventMethod, {})).toInt(), 100);
-        EXPECT_TRUE(
-            Value(Invoke(client, event, "SetParam", kEventMethod, {QStringLiteral("GPI.Type"), 2})).toBool());
-        EXPECT_EQ(Value(Invoke(client, event, "GetParam", kEventMethod, {QStringLiteral("gpi.type")})).toInt(), 2);
+    QDBusConnection client = Connect(QStringLiteral("event-client"));
+    ASSERT_TRUE(client.isConnected());
+    const QDBusMessage created = CreateServerObject(client);
+    ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+    const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+    const QString canvas = EventBusPath(Invoke(client, root, "ActiveCanvas", kEventGet, {}));
+    const QString sceneObject = EventBusPath(Invoke(client, canvas, "Scene", kEventGet, {}));
+    const QString event = EventBusPath(Invoke(client, sceneObject, "NewEvent", kEventMethod, {QString()}));
+    ASSERT_TRUE(event.startsWith(QStringLiteral("/Orvia/Object/"))) << event.toStdString();
+    EXPECT_EQ(Value(Invoke(client, event, "Type", kEventMethod, {})).toInt(), -1);
 
-        CNode* events = scene->FindNodeW(QStringLiteral("Events"), nullptr);
-        ASSERT_NE(events, nullptr);
-        auto* primitive = dynamic_cast<CEventPrimitive*>(events->GetPrimitive());
-        ASSERT_NE(primitive, nullptr);
-        auto* gpiOut = dynamic_cast<CPBEGPIOut*>(primitive->FindEventOfKind(orvia::events::kGpiOut, 100));
-        ASSERT_NE(gpiOut, nullptr);
-        EXPECT_EQ(gpiOut->GetOperation(), 2);
+    EXPECT_TRUE(Value(Invoke(client, event, "AddEvent", kEventMethod, {5, 100})).toBool());
+    EXPECT_EQ(Value(Invoke(client, event, "Type", kEventMethod, {})).toInt(), 5);
+    EXPECT_EQ(Value(Invoke(client, event, "Frame", kEventMethod, {})).toInt(), 100);
+    EXPECT_TRUE(
+        Value(Invoke(client, event, "SetParam", kEventMethod, {QStringLiteral("GPI.Type"), 2})).toBool());
+    EXPECT_EQ(Value(Invoke(client, event, "GetParam", kEventMethod, {QStringLiteral("gpi.type")})).toInt(), 2);
 
-        EXPECT_TRUE(Value(Invoke(client, event, "AddEvent", kEventMethod, {8, 40})).toBool());
-        EXPECT_TRUE(Value(Invoke(client, event, "SetParam", kEventMethod,
-                                 {QStringLiteral("Set.Offset"), QVariant::fromValue<short>(12)}))
-                        .toBool());
-        EXPECT_FALSE(Value(Invoke(client, event, "SetParam", kEventMethod, {QStringLiteral("Set.Offset"), 20})).toBool());
-        auto* saveAs = dynamic_cast<CPBESaveAsActivation*>(primitive->FindEventOfKind(orvia::events::kSaveAsActivation, 40));
-        ASSERT_NE(saveAs, nullptr);
-        EXPECT_FLOAT_EQ(saveAs->GetHold(), 12.0F);
-        EXPECT_FALSE(Value(Invoke(client, event, "SetParam", kEventMethod, {QStringLiteral("Nothing"), 1})).toBool());
-    }
-    QDBusConnection::disconnectFromBus(QStringLiteral("event-client"));
-    server.Stop();
-    EXPECT_EQ(app.ExitInstance(), 0);
+    CNode* events = scene->FindNodeW(QStringLiteral("Events"), nullptr);
+    ASSERT_NE(events, nullptr);
+    auto* primitive = dynamic_cast<CEventPrimitive*>(events->GetPrimitive());
+    ASSERT_NE(primitive, nullptr);
+    auto* gpiOut = dynamic_cast<CPBEGPIOut*>(primitive->FindEventOfKind(orvia::events::kGpiOut, 100));
+    ASSERT_NE(gpiOut, nullptr);
+    EXPECT_EQ(gpiOut->GetOperation(), 2);
+
+    EXPECT_TRUE(Value(Invoke(client, event, "AddEvent", kEventMethod, {8, 40})).toBool());
+    EXPECT_TRUE(Value(Invoke(client, event, "SetParam", kEventMethod,
+                             {QStringLiteral("Set.Offset"), QVariant::fromValue<short>(12)}))
+                    .toBool());
+    EXPECT_FALSE(Value(Invoke(client, event, "SetParam", kEventMethod, {QStringLiteral("Set.Offset"), 20})).toBool());
+    auto* saveAs = dynamic_cast<CPBESaveAsActivation*>(primitive->FindEventOfKind(orvia::events::kSaveAsActivation, 40));
+    ASSERT_NE(saveAs, nullptr);
+    EXPECT_FLOAT_EQ(saveAs->GetHold(), 12.0F);
+    EXPECT_FALSE(Value(Invoke(client, event, "SetParam", kEventMethod, {QStringLiteral("Nothing"), 1})).toBool());
 }
 
 } // namespace

@@ -8,11 +8,9 @@
 // nothing.
 
 #include "app/OrviaApp.h"
-#include "automation/server/AutomationServer.h"
 #include "document/TimelineDoc.h"
-#include "support/LogCapture.h"
 #include "AutomationBusClient.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -39,58 +37,44 @@ QString PathOf(const QDBusMessage& reply)
     return Value(reply).value<QDBusObjectPath>().path();
 }
 
-TEST(AutomationFontBus, AClientMakesTheCurrentTextStyleBold)
+class AutomationFontBus : public orvia::test::ProgramOnBusTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::OwnSessionBus bus;
-    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
-    orvia::test::LogCapture log;
-    // A display is named, so the program makes its windows and canvas view.
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    ASSERT_FALSE(app.IsHeadless());
-    ASSERT_NE(app.GetCanvasView(), nullptr);
-    orvia::automation::CAutomationServer server;
-    ASSERT_TRUE(server.StartOn(bus.Address()));
-    {
-        CTimelineDoc* document = app.GetTimelineDoc();
-        ASSERT_NE(document, nullptr);
-        LOGFONTA light = document->GetCurrentTextFont();
-        light.lfWeight = 400;
-        document->RestoreTextStyle(light, document->GetCurrentTextEffects(), document->GetCurrentTextStyleNumber());
+};
 
-        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("font-client"));
-        ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = CreateServerObject(client);
-        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
-        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
-        const QString canvas = PathOf(Invoke(client, root, "ActiveCanvas", kGet, {}));
-        ASSERT_TRUE(canvas.startsWith(QStringLiteral("/Orvia/Object/"))) << canvas.toStdString();
-        const QString font = PathOf(Invoke(client, canvas, "GetFont", kMethod, {}));
-        ASSERT_TRUE(font.startsWith(QStringLiteral("/Orvia/Object/"))) << "a canvas view and a document are there";
+TEST_F(AutomationFontBus, AClientMakesTheCurrentTextStyleBold)
+{
+    ASSERT_FALSE(App().IsHeadless());
+    ASSERT_NE(App().GetCanvasView(), nullptr);
+    CTimelineDoc* document = App().GetTimelineDoc();
+    ASSERT_NE(document, nullptr);
+    LOGFONTA light = document->GetCurrentTextFont();
+    light.lfWeight = 400;
+    document->RestoreTextStyle(light, document->GetCurrentTextEffects(), document->GetCurrentTextStyleNumber());
 
-        EXPECT_EQ(Value(Invoke(client, font, "Weight", kGet, {})).toInt(), 400);
-        ASSERT_EQ(Invoke(client, font, "Bold", kPut, {true}).type(), QDBusMessage::ReplyMessage);
-        EXPECT_EQ(Value(Invoke(client, font, "Weight", kGet, {})).toInt(), 700);
-        EXPECT_EQ(document->GetCurrentTextFont().lfWeight, 400) << "the client's font is a copy";
+    QDBusConnection client = Connect(QStringLiteral("font-client"));
+    ASSERT_TRUE(client.isConnected());
+    const QDBusMessage created = CreateServerObject(client);
+    ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+    const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+    const QString canvas = PathOf(Invoke(client, root, "ActiveCanvas", kGet, {}));
+    ASSERT_TRUE(canvas.startsWith(QStringLiteral("/Orvia/Object/"))) << canvas.toStdString();
+    const QString font = PathOf(Invoke(client, canvas, "GetFont", kMethod, {}));
+    ASSERT_TRUE(font.startsWith(QStringLiteral("/Orvia/Object/"))) << "a canvas view and a document are there";
 
-        const QVariant notAFont = QVariant::fromValue(QDBusObjectPath(canvas));
-        ASSERT_EQ(Invoke(client, canvas, "ActiveFont", kPut, {notAFont}).type(), QDBusMessage::ReplyMessage);
-        EXPECT_EQ(document->GetCurrentTextFont().lfWeight, 400) << "no font, no change";
+    EXPECT_EQ(Value(Invoke(client, font, "Weight", kGet, {})).toInt(), 400);
+    ASSERT_EQ(Invoke(client, font, "Bold", kPut, {true}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(Value(Invoke(client, font, "Weight", kGet, {})).toInt(), 700);
+    EXPECT_EQ(document->GetCurrentTextFont().lfWeight, 400) << "the client's font is a copy";
 
-        const QVariant bold = QVariant::fromValue(QDBusObjectPath(font));
-        ASSERT_EQ(Invoke(client, canvas, "ActiveFont", kPut, {bold}).type(), QDBusMessage::ReplyMessage);
-        EXPECT_EQ(document->GetCurrentTextFont().lfWeight, 700);
-        const QString again = PathOf(Invoke(client, canvas, "ActiveFont", kGet, {}));
-        EXPECT_TRUE(Value(Invoke(client, again, "Bold", kGet, {})).toBool());
-    }
-    QDBusConnection::disconnectFromBus(QStringLiteral("font-client"));
-    server.Stop();
-    EXPECT_EQ(app.ExitInstance(), 0);
+    const QVariant notAFont = QVariant::fromValue(QDBusObjectPath(canvas));
+    ASSERT_EQ(Invoke(client, canvas, "ActiveFont", kPut, {notAFont}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(document->GetCurrentTextFont().lfWeight, 400) << "no font, no change";
+
+    const QVariant bold = QVariant::fromValue(QDBusObjectPath(font));
+    ASSERT_EQ(Invoke(client, canvas, "ActiveFont", kPut, {bold}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(document->GetCurrentTextFont().lfWeight, 700);
+    const QString again = PathOf(Invoke(client, canvas, "ActiveFont", kGet, {}));
+    EXPECT_TRUE(Value(Invoke(client, again, "Bold", kGet, {})).toBool());
 }
 
 } // namespace

@@ -6,12 +6,10 @@
 // maximum rows and picks its default language from the installed layouts.
 
 #include "app/OrviaApp.h"
-#include "automation/server/AutomationServer.h"
 #include "document/TimelineDoc.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/JustificationWord.h"
 #include "templates3d/template/Template3D.h"
@@ -47,23 +45,15 @@ QString Template3DBusPath(const QDBusMessage& reply)
     return Value(reply).value<QDBusObjectPath>().path();
 }
 
-TEST(AutomationTemplate3DBus, AClientReachesATemplateFromAFieldAndSetsItsLayout)
+class AutomationTemplate3DBus : public orvia::test::ProgramOnBusTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::OwnSessionBus bus;
-    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
-    orvia::test::LogCapture log;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    ASSERT_FALSE(app.IsHeadless());
-    orvia::automation::CAutomationServer server;
-    ASSERT_TRUE(server.StartOn(bus.Address()));
+};
+
+TEST_F(AutomationTemplate3DBus, AClientReachesATemplateFromAFieldAndSetsItsLayout)
+{
+    ASSERT_FALSE(App().IsHeadless());
     {
-        CTimelineDoc* document = app.GetTimelineDoc();
+        CTimelineDoc* document = App().GetTimelineDoc();
         ASSERT_NE(document, nullptr);
         CSceneGraph* scene = document->GetCurrentScene();
         ASSERT_NE(scene, nullptr);
@@ -87,7 +77,7 @@ TEST(AutomationTemplate3DBus, AClientReachesATemplateFromAFieldAndSetsItsLayout)
         headline->ApplyDefaultFont(font);
         headline->ReplaceText(QStringLiteral("Breaking news"));
 
-        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("template3d-client"));
+        QDBusConnection client = Connect(QStringLiteral("template3d-client"));
         ASSERT_TRUE(client.isConnected());
         const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
@@ -117,9 +107,7 @@ TEST(AutomationTemplate3DBus, AClientReachesATemplateFromAFieldAndSetsItsLayout)
                   QDBusMessage::ReplyMessage);
         EXPECT_EQ(headline->GetPara()->GetKeyboardLayout() & 0x3FFu, 0x09u);
     }
-    QDBusConnection::disconnectFromBus(QStringLiteral("template3d-client"));
-    server.Stop();
-    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(EndProgram(), 0);
     CCharacterPrimitive::ClearDefaultFontData();
 }
 

@@ -5,13 +5,11 @@
 // until its play state changes (a take), when the next Update tells it again.
 
 #include "app/OrviaApp.h"
-#include "automation/server/AutomationServer.h"
 #include "document/TimelineDoc.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/ScenePlayEntry.h"
-#include "support/LogCapture.h"
 #include "AutomationBusClient.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -43,27 +41,19 @@ public:
     bool templateEnabled = false;
 };
 
-TEST(CanvasUpdateNoticeBus, AnUpdateTellsAnEntryEnabledAlreadyNothingUntilItIsTakenAgain)
+class CanvasUpdateNoticeBus : public orvia::test::ProgramOnBusTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::OwnSessionBus bus;
-    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
-    orvia::test::LogCapture log;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    orvia::automation::CAutomationServer server;
-    ASSERT_TRUE(server.StartOn(bus.Address()));
-    CSceneGraph* scene = app.GetTimelineDoc() ? app.GetTimelineDoc()->GetCurrentScene() : nullptr;
+};
+
+TEST_F(CanvasUpdateNoticeBus, AnUpdateTellsAnEntryEnabledAlreadyNothingUntilItIsTakenAgain)
+{
+    CSceneGraph* scene = App().GetTimelineDoc() ? App().GetTimelineDoc()->GetCurrentScene() : nullptr;
     ASSERT_NE(scene, nullptr);
     orvia::IScenePlayEntry* own = scene->GetPlayEntry();
     UpdateNoticeEntry entry;
     scene->SetPlayEntry(&entry);
     {
-        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("update-client"));
+        QDBusConnection client = Connect(QStringLiteral("update-client"));
         ASSERT_TRUE(client.isConnected());
         const QDBusMessage created = orvia::test::CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
@@ -84,9 +74,6 @@ TEST(CanvasUpdateNoticeBus, AnUpdateTellsAnEntryEnabledAlreadyNothingUntilItIsTa
         EXPECT_EQ(entry.events, (std::vector<int32_t>{12, 12})) << "taken again: told again";
     }
     scene->SetPlayEntry(own);
-    QDBusConnection::disconnectFromBus(QStringLiteral("update-client"));
-    server.Stop();
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 // layer proxy.
 
 #include "app/OrviaApp.h"
-#include "automation/server/AutomationServer.h"
 #include "document/TimelineDoc.h"
 #include "events/EventPrimitive.h"
 #include "scene/animation/Transformation.h"
@@ -22,8 +21,7 @@
 #include "platform/egl/GLHeaders.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "views/MfcglView.h"
 #include "AutomationBusClient.h"
 #include "BusAirFrames.h"
@@ -145,135 +143,123 @@ bool CaptureBusTitleSlides(QDBusConnection& client, const QString& sceneObject, 
     return keyed.type() == QDBusMessage::ReplyMessage;
 }
 
-TEST(CaptureBus, AnExporterPullsFramesOfAScenesOffAirCaptureOverTheBus)
+class CaptureBus : public orvia::test::ProgramOnBusTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::OwnSessionBus bus;
-    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
-    orvia::test::LogCapture log;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    orvia::automation::CAutomationServer server;
-    ASSERT_TRUE(server.StartOn(bus.Address()));
-    {
-        CMfcglView* view = app.GetCanvasView();
-        if (!view)
-            GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-        CSceneGraph* scene = CaptureBusMessage(app, *view);
-        ASSERT_NE(scene, nullptr);
-        auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(scene->GetFrameBuffer());
-        ASSERT_NE(buffer, nullptr);
+};
 
-        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("capture-client"));
-        ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = CreateServerObject(client);
-        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
-        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
-        const QString canvas = CaptureBusPath(Invoke(client, root, "ActiveCanvas", kCaptureBusGet, {}));
-        const QString sceneObject = CaptureBusPath(Invoke(client, canvas, "Scene", kCaptureBusGet, {}));
+TEST_F(CaptureBus, AnExporterPullsFramesOfAScenesOffAirCaptureOverTheBus)
+{
+    CMfcglView* view = App().GetCanvasView();
+    if (!view)
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CSceneGraph* scene = CaptureBusMessage(App(), *view);
+    ASSERT_NE(scene, nullptr);
+    auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(scene->GetFrameBuffer());
+    ASSERT_NE(buffer, nullptr);
 
-        // The lower third's title slides right: one unit in 10 frames.
-        ASSERT_TRUE(CaptureBusTitleSlides(client, sceneObject, 0, 10, 149));
+    QDBusConnection client = Connect(QStringLiteral("capture-client"));
+    ASSERT_TRUE(client.isConnected());
+    const QDBusMessage created = CreateServerObject(client);
+    ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+    const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+    const QString canvas = CaptureBusPath(Invoke(client, root, "ActiveCanvas", kCaptureBusGet, {}));
+    const QString sceneObject = CaptureBusPath(Invoke(client, canvas, "Scene", kCaptureBusGet, {}));
 
-        const QDBusMessage started = Invoke(client, sceneObject, "StartCapture", kCaptureBusMethod,
-                                            {kCaptureWidth, kCaptureHeight, 0, 0, 0});
-        ASSERT_EQ(started.type(), QDBusMessage::ReplyMessage) << started.errorMessage().toStdString();
-        ASSERT_TRUE(Value(started).toBool()) << "the capture plays";
-        std::vector<std::vector<uint8_t>> captured;
-        for (int frame = 0; frame < 3; ++frame) {
-            const QDBusMessage got =
-                Invoke(client, sceneObject, "GetCapture", kCaptureBusMethod, {frame, 0, kCaptureWholeFrame});
-            ASSERT_EQ(got.type(), QDBusMessage::ReplyMessage) << got.errorMessage().toStdString();
-            captured.push_back(CaptureBusBytes(got));
-            ASSERT_EQ(captured.back().size(), static_cast<size_t>(kCaptureWidth * kCaptureHeight * 4)) << frame;
-        }
-        std::vector<QImage> references;
-        const QDBusMessage ended = Invoke(client, sceneObject, "EndCapture", kCaptureBusMethod, {});
-        EXPECT_TRUE(Value(ended).toBool());
-        for (int waited = 0; buffer->IsPlaying() && waited < 500; ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_FALSE(buffer->IsPlaying()) << "the capture play has ended";
-        // The slots the play had filled before the end are still there to
-        // take; after them the client is told no frame comes.
-        bool aborted = false;
-        for (int frame = 3; frame < 40 && !aborted; ++frame) {
-            const QDBusMessage late =
-                Invoke(client, sceneObject, "GetCapture", kCaptureBusMethod, {frame, 0, kCaptureWholeFrame});
-            aborted = CaptureBusBytes(late).empty();
-        }
-        EXPECT_TRUE(aborted);
-        EXPECT_GE(log.Count("KOVA", "ABORTING GetCapture (f="), 1u);
+    // The lower third's title slides right: one unit in 10 frames.
+    ASSERT_TRUE(CaptureBusTitleSlides(client, sceneObject, 0, 10, 149));
 
-        for (int frame = 0; frame < 3; ++frame) {
-            SCOPED_TRACE(frame);
-            const QImage reference = CaptureBusReference(*buffer, *view, frame);
-            ASSERT_FALSE(reference.isNull()) << "the buffer renders the frame";
-            const QRect ink = orvia::test::BusInkBox(reference);
-            ASSERT_FALSE(ink.isEmpty());
-            // The capture is the frame scaled to 64 x 48: its ink lies where
-            // the frame's does, scaled, within three pixels (the scaling
-            // filters the text's edges).
-            const QImage small(captured[static_cast<size_t>(frame)].data(), kCaptureWidth, kCaptureHeight,
-                               QImage::Format_RGBA8888);
-            const QRect smallInk = orvia::test::BusInkBox(small);
-            ASSERT_FALSE(smallInk.isEmpty()) << "the text shows in the capture";
-            const double scaleX = double(kCaptureWidth) / reference.width();
-            const double scaleY = double(kCaptureHeight) / reference.height();
-            EXPECT_NEAR(smallInk.left(), ink.left() * scaleX, kCaptureBusSlack);
-            EXPECT_NEAR(smallInk.right(), ink.right() * scaleX, kCaptureBusSlack);
-            EXPECT_NEAR(smallInk.top(), ink.top() * scaleY, kCaptureBusSlack);
-            EXPECT_NEAR(smallInk.bottom(), ink.bottom() * scaleY, kCaptureBusSlack);
-            references.push_back(reference);
-        }
-        EXPECT_NE(orvia::test::BusInkBox(references[0]).left(), orvia::test::BusInkBox(references[2]).left())
-            << "the lower third moved";
-
-        // At the raster's own size into the shared frames (flag 8): nothing
-        // comes back, and the frame another program reads is exactly the
-        // frame the buffer renders.
-        ASSERT_EQ(buffer->GetNumber(), 1) << "the frames are read from FB1";
-        orvia::test::BusAirFrames shared;
-        ASSERT_TRUE(Value(Invoke(client, sceneObject, "StartCapture", kCaptureBusMethod,
-                                 {buffer->GetWidth(), buffer->GetHeight(), 0, 0, 0}))
-                        .toBool());
-        constexpr int kCaptureToShared = 8;
-        for (int frame = 0; frame < 3; ++frame) {
-            SCOPED_TRACE(frame);
-            const QDBusMessage got = Invoke(client, sceneObject, "GetCapture", kCaptureBusMethod,
-                                            {frame, 0, kCaptureWholeFrame | kCaptureToShared});
-            ASSERT_EQ(got.type(), QDBusMessage::ReplyMessage) << got.errorMessage().toStdString();
-            EXPECT_TRUE(CaptureBusBytes(got).empty()) << "VT_EMPTY";
-            const std::optional<QImage> published = shared.Newest();
-            ASSERT_TRUE(published) << "the frame is in the shared frames";
-            // FB1's frames are B, G, R, A.
-            EXPECT_TRUE(published->rgbSwapped() == references[static_cast<size_t>(frame)]);
-        }
-        EXPECT_TRUE(Value(Invoke(client, sceneObject, "EndCapture", kCaptureBusMethod, {})).toBool());
-
-        // The root object's video capture has no board: nothing is sent and
-        // the coded members answer "no controller".
-        const QString capture = CaptureBusPath(Invoke(client, root, "VideoCapture", kCaptureBusMethod, {}));
-        ASSERT_TRUE(capture.startsWith(QStringLiteral("/Orvia/Object/"))) << capture.toStdString();
-        constexpr int kNoController = 6;
-        EXPECT_EQ(Value(Invoke(client, capture, "SaveFrame", kCaptureBusMethod, {1, QStringLiteral("/tmp/x.jpg")}))
-                      .toInt(),
-                  kNoController);
-        EXPECT_EQ(Value(Invoke(client, capture, "Transfer", kCaptureBusMethod, {0, 1, QStringLiteral("m")})).toInt(),
-                  kNoController);
-        EXPECT_EQ(Invoke(client, capture, "CaptureAllSamples", kCaptureBusMethod, {0, 1, 3, 1}).type(),
-                  QDBusMessage::ReplyMessage);
-
-        // FB1 has no touch layer: no overlay layer proxy.
-        const QString fb = CaptureBusPath(Invoke(client, root, "FrameBuffer", kCaptureBusMethod, {1}));
-        ASSERT_TRUE(fb.startsWith(QStringLiteral("/Orvia/Object/"))) << fb.toStdString();
-        EXPECT_EQ(CaptureBusPath(Invoke(client, fb, "OverlayLayer", kCaptureBusGet, {})), QStringLiteral("/"));
+    const QDBusMessage started = Invoke(client, sceneObject, "StartCapture", kCaptureBusMethod,
+                                        {kCaptureWidth, kCaptureHeight, 0, 0, 0});
+    ASSERT_EQ(started.type(), QDBusMessage::ReplyMessage) << started.errorMessage().toStdString();
+    ASSERT_TRUE(Value(started).toBool()) << "the capture plays";
+    std::vector<std::vector<uint8_t>> captured;
+    for (int frame = 0; frame < 3; ++frame) {
+        const QDBusMessage got =
+            Invoke(client, sceneObject, "GetCapture", kCaptureBusMethod, {frame, 0, kCaptureWholeFrame});
+        ASSERT_EQ(got.type(), QDBusMessage::ReplyMessage) << got.errorMessage().toStdString();
+        captured.push_back(CaptureBusBytes(got));
+        ASSERT_EQ(captured.back().size(), static_cast<size_t>(kCaptureWidth * kCaptureHeight * 4)) << frame;
     }
-    server.Stop();
-    EXPECT_EQ(app.ExitInstance(), 0);
+    std::vector<QImage> references;
+    const QDBusMessage ended = Invoke(client, sceneObject, "EndCapture", kCaptureBusMethod, {});
+    EXPECT_TRUE(Value(ended).toBool());
+    for (int waited = 0; buffer->IsPlaying() && waited < 500; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(buffer->IsPlaying()) << "the capture play has ended";
+    // The slots the play had filled before the end are still there to
+    // take; after them the client is told no frame comes.
+    bool aborted = false;
+    for (int frame = 3; frame < 40 && !aborted; ++frame) {
+        const QDBusMessage late =
+            Invoke(client, sceneObject, "GetCapture", kCaptureBusMethod, {frame, 0, kCaptureWholeFrame});
+        aborted = CaptureBusBytes(late).empty();
+    }
+    EXPECT_TRUE(aborted);
+    EXPECT_GE(Log().Count("KOVA", "ABORTING GetCapture (f="), 1u);
+
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const QImage reference = CaptureBusReference(*buffer, *view, frame);
+        ASSERT_FALSE(reference.isNull()) << "the buffer renders the frame";
+        const QRect ink = orvia::test::BusInkBox(reference);
+        ASSERT_FALSE(ink.isEmpty());
+        // The capture is the frame scaled to 64 x 48: its ink lies where
+        // the frame's does, scaled, within three pixels (the scaling
+        // filters the text's edges).
+        const QImage small(captured[static_cast<size_t>(frame)].data(), kCaptureWidth, kCaptureHeight,
+                           QImage::Format_RGBA8888);
+        const QRect smallInk = orvia::test::BusInkBox(small);
+        ASSERT_FALSE(smallInk.isEmpty()) << "the text shows in the capture";
+        const double scaleX = double(kCaptureWidth) / reference.width();
+        const double scaleY = double(kCaptureHeight) / reference.height();
+        EXPECT_NEAR(smallInk.left(), ink.left() * scaleX, kCaptureBusSlack);
+        EXPECT_NEAR(smallInk.right(), ink.right() * scaleX, kCaptureBusSlack);
+        EXPECT_NEAR(smallInk.top(), ink.top() * scaleY, kCaptureBusSlack);
+        EXPECT_NEAR(smallInk.bottom(), ink.bottom() * scaleY, kCaptureBusSlack);
+        references.push_back(reference);
+    }
+    EXPECT_NE(orvia::test::BusInkBox(references[0]).left(), orvia::test::BusInkBox(references[2]).left())
+        << "the lower third moved";
+
+    // At the raster's own size into the shared frames (flag 8): nothing
+    // comes back, and the frame another program reads is exactly the
+    // frame the buffer renders.
+    ASSERT_EQ(buffer->GetNumber(), 1) << "the frames are read from FB1";
+    orvia::test::BusAirFrames shared;
+    ASSERT_TRUE(Value(Invoke(client, sceneObject, "StartCapture", kCaptureBusMethod,
+                             {buffer->GetWidth(), buffer->GetHeight(), 0, 0, 0}))
+                    .toBool());
+    constexpr int kCaptureToShared = 8;
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const QDBusMessage got = Invoke(client, sceneObject, "GetCapture", kCaptureBusMethod,
+                                        {frame, 0, kCaptureWholeFrame | kCaptureToShared});
+        ASSERT_EQ(got.type(), QDBusMessage::ReplyMessage) << got.errorMessage().toStdString();
+        EXPECT_TRUE(CaptureBusBytes(got).empty()) << "VT_EMPTY";
+        const std::optional<QImage> published = shared.Newest();
+        ASSERT_TRUE(published) << "the frame is in the shared frames";
+        // FB1's frames are B, G, R, A.
+        EXPECT_TRUE(published->rgbSwapped() == references[static_cast<size_t>(frame)]);
+    }
+    EXPECT_TRUE(Value(Invoke(client, sceneObject, "EndCapture", kCaptureBusMethod, {})).toBool());
+
+    // The root object's video capture has no board: nothing is sent and
+    // the coded members answer "no controller".
+    const QString capture = CaptureBusPath(Invoke(client, root, "VideoCapture", kCaptureBusMethod, {}));
+    ASSERT_TRUE(capture.startsWith(QStringLiteral("/Orvia/Object/"))) << capture.toStdString();
+    constexpr int kNoController = 6;
+    EXPECT_EQ(Value(Invoke(client, capture, "SaveFrame", kCaptureBusMethod, {1, QStringLiteral("/tmp/x.jpg")}))
+                  .toInt(),
+              kNoController);
+    EXPECT_EQ(Value(Invoke(client, capture, "Transfer", kCaptureBusMethod, {0, 1, QStringLiteral("m")})).toInt(),
+              kNoController);
+    EXPECT_EQ(Invoke(client, capture, "CaptureAllSamples", kCaptureBusMethod, {0, 1, 3, 1}).type(),
+              QDBusMessage::ReplyMessage);
+
+    // FB1 has no touch layer: no overlay layer proxy.
+    const QString fb = CaptureBusPath(Invoke(client, root, "FrameBuffer", kCaptureBusMethod, {1}));
+    ASSERT_TRUE(fb.startsWith(QStringLiteral("/Orvia/Object/"))) << fb.toStdString();
+    EXPECT_EQ(CaptureBusPath(Invoke(client, fb, "OverlayLayer", kCaptureBusGet, {})), QStringLiteral("/"));
 }
 
 TEST(EditingClipCaptureBus, TheClipsCaptureHoldsTheFrameBeforeADelay)

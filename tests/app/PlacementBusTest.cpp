@@ -9,7 +9,6 @@
 // too.
 
 #include "app/OrviaApp.h"
-#include "automation/server/AutomationServer.h"
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "output/FrameBufferManager.h"
@@ -23,8 +22,7 @@
 #include "platform/egl/PngFile.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "support/TempDir.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
@@ -92,145 +90,132 @@ std::array<int, 4> PlacementInk(const orvia::Image& image)
     return box;
 }
 
-TEST(PlacementBus, TheRectanglesOfANodeAndACharacterNameTheTextOnAir)
+class PlacementBus : public orvia::test::ProgramOnBusTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::OwnSessionBus bus;
-    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
-    orvia::test::LogCapture log;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(PlacementBus, TheRectanglesOfANodeAndACharacterNameTheTextOnAir)
+{
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
-    orvia::automation::CAutomationServer server;
-    ASSERT_TRUE(server.StartOn(bus.Address()));
-    {
-        CTimelineDoc* document = app.GetTimelineDoc();
-        ASSERT_NE(document, nullptr);
-        CSceneGraph* scene = document->GetCurrentScene();
-        ASSERT_NE(scene, nullptr);
-        // A text window as the canvas's insert command makes one, with a field.
-        CMfcglView* view = app.GetCanvasView();
-        ASSERT_NE(view, nullptr);
-        view->OnInsertTextWindow();
-        CNode* node = document->GetSelectedNode(scene);
-        ASSERT_NE(node, nullptr);
-        auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive());
-        ASSERT_NE(window, nullptr);
-        node->SetName(QStringLiteral("Lower third"));
-        ASSERT_TRUE(node->SetEndFrame(600, false, false));
-        tagTemplate0 settings;
-        settings.number = 5;
-        settings.name = QStringLiteral("Guest");
-        settings.placement = {10, 10, 400, 100};
-        settings.text = QStringLiteral("HELLO");
-        CLegacy2DElement* element = window->LegacyWindow().DLObject().AddLegacy2D(&settings);
-        ASSERT_NE(element, nullptr);
+    CTimelineDoc* document = App().GetTimelineDoc();
+    ASSERT_NE(document, nullptr);
+    CSceneGraph* scene = document->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    // A text window as the canvas's insert command makes one, with a field.
+    CMfcglView* view = App().GetCanvasView();
+    ASSERT_NE(view, nullptr);
+    view->OnInsertTextWindow();
+    CNode* node = document->GetSelectedNode(scene);
+    ASSERT_NE(node, nullptr);
+    auto* window = dynamic_cast<CWindow2D*>(node->GetPrimitive());
+    ASSERT_NE(window, nullptr);
+    node->SetName(QStringLiteral("Lower third"));
+    ASSERT_TRUE(node->SetEndFrame(600, false, false));
+    tagTemplate0 settings;
+    settings.number = 5;
+    settings.name = QStringLiteral("Guest");
+    settings.placement = {10, 10, 400, 100};
+    settings.text = QStringLiteral("HELLO");
+    CLegacy2DElement* element = window->LegacyWindow().DLObject().AddLegacy2D(&settings);
+    ASSERT_NE(element, nullptr);
 
-        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("placement-client"));
-        ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = CreateServerObject(client);
-        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
-        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
-        // The scene goes to air; the client finds it there by its name.
-        orvia::CSharedFrameReader reader;
-        std::vector<uint8_t> before;
-        int32_t last = -1;
-        if (reader.Open(1))
-            while (reader.ReadNext(&before, &last) == orvia::CSharedFrameReader::Result::Frame) {
-            }
-        view->OnCommand(orvia::cmd::ID_TRANSFER_SCENE_TO_OUTPUT);
-        auto* fb1 = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBufferMgr()->GetFrameBuffer(1));
-        ASSERT_NE(fb1, nullptr);
-        orvia::CPlayItem* onAir = fb1->GetOutputSceneManager()->GetActiveItem();
-        ASSERT_NE(onAir, nullptr);
-        ASSERT_NE(onAir->GetScene(), nullptr);
-        CNode* airNode = onAir->GetScene()->FindNodeW(QStringLiteral("Lower third"), nullptr);
-        ASSERT_NE(airNode, nullptr);
-        auto* airWindow = dynamic_cast<CWindow2D*>(airNode->GetPrimitive());
-        ASSERT_NE(airWindow, nullptr);
-        orvia::test::TempDir stills;
-        // The first frames may come before the scene's; the text shows within a few.
-        std::optional<orvia::Image> air;
-        std::array<int, 4> ink = {0, 0, -1, -1};
-        for (int frames = 0; frames < 50 && ink[2] < ink[0]; ++frames) {
-            air = PublishedStillAfter(reader, last, stills.file("fb1_"));
-            ASSERT_TRUE(air) << "FB1 publishes the scene sent";
-            ++last;
-            ink = PlacementInk(*air);
+    QDBusConnection client = Connect(QStringLiteral("placement-client"));
+    ASSERT_TRUE(client.isConnected());
+    const QDBusMessage created = CreateServerObject(client);
+    ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+    const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+    // The scene goes to air; the client finds it there by its name.
+    orvia::CSharedFrameReader reader;
+    std::vector<uint8_t> before;
+    int32_t last = -1;
+    if (reader.Open(1))
+        while (reader.ReadNext(&before, &last) == orvia::CSharedFrameReader::Result::Frame) {
         }
-        ASSERT_GE(ink[2], ink[0]) << "no text on air";
-
-        const QString output = PlacementPath(Invoke(client, root, "FrameBuffer", kPlacementMethod | kPlacementGet, {1}));
-        const QString sceneObject =
-            PlacementPath(Invoke(client, output, "SceneByName", kPlacementMethod, {onAir->GetName()}));
-        const QString nodeObject =
-            PlacementPath(Invoke(client, sceneObject, "Element", kPlacementMethod, {QStringLiteral("Lower third")}));
-        const QString field = PlacementPath(Invoke(client, nodeObject, "Element", kPlacementMethod, {0}));
-        const QString text = PlacementPath(Invoke(client, field, "Text", kPlacementGet, {}));
-
-        // The masks of a text window: never a source, always a valid one.
-        ASSERT_EQ(Invoke(client, nodeObject, "SetMaskSource", kPlacementMethod, {true}).type(),
-                  QDBusMessage::ReplyMessage);
-        EXPECT_FALSE(airWindow->IsMaskObject());
-        EXPECT_TRUE(Value(Invoke(client, nodeObject, "IsValidMaskSource", kPlacementMethod, {})).toBool());
-        ASSERT_EQ(Invoke(client, nodeObject, "EnableMaskLayer", kPlacementMethod, {3}).type(),
-                  QDBusMessage::ReplyMessage);
-        EXPECT_TRUE(Value(Invoke(client, nodeObject, "IsMaskTarget", kPlacementMethod, {3})).toBool());
-        ASSERT_EQ(Invoke(client, nodeObject, "ClearMaskLayers", kPlacementMethod, {}).type(),
-                  QDBusMessage::ReplyMessage);
-
-        // The window's frame as drawn on the output holds all of the text.
-        ASSERT_EQ(Invoke(client, nodeObject, "RectOptions", kPlacementPut, {1}).type(), QDBusMessage::ReplyMessage);
-        const std::array<int, 4> frame = PlacementEdges(client, PlacementPath(Invoke(client, nodeObject, "Rect", kPlacementGet, {})));
-        EXPECT_LE(frame[0], ink[0]);
-        EXPECT_LE(frame[1], ink[1]);
-        EXPECT_GE(frame[2], ink[2]);
-        EXPECT_GE(frame[3], ink[3]);
-
-        // The first character's cell, placed at the field's origin in the
-        // window, starts where the text's ink starts.
-        const std::array<int, 4> first =
-            PlacementEdges(client, PlacementPath(Invoke(client, text, "CharsRect", kPlacementMethod | kPlacementGet, {0})));
-        // The field's origin in the window, in the pixels the window was
-        // drawn at on air: the first cell there holds where the ink starts.
-        const auto& drawnBox = airWindow->GetCanvasRect();
-        const auto& units = airWindow->GetWindowRect();
-        const auto originPixels = [](int32_t unitsIn, double scale) {
-            return static_cast<int>(std::ceil(unitsIn * scale));
-        };
-        const int dx = originPixels(element->GetRect().left, static_cast<double>(drawnBox.Width()) / units.Width());
-        const int dy = originPixels(element->GetRect().top, static_cast<double>(drawnBox.Height()) / units.Height());
-        EXPECT_LE(first[0] + dx, ink[0]);
-        EXPECT_GT(first[2] + dx, ink[0]);
-        EXPECT_LE(first[1] + dy, ink[1]);
-        EXPECT_GE(first[3] + dy, ink[1]);
-        EXPECT_EQ(PlacementPath(Invoke(client, text, "CharsRect", kPlacementMethod | kPlacementGet, {5})), QStringLiteral("/"))
-            << "past the last character";
-
-        // The field's own rectangle on air holds its text's ink (to the
-        // pixel its smoothed edges spill over), in the pixels the window was
-        // drawn at (not the canvas view's).
-        constexpr int kInkSpill = 1;
-        const std::array<int, 4> fieldRect = PlacementEdges(client, PlacementPath(Invoke(client, field, "Rect", kPlacementGet, {})));
-        EXPECT_LE(fieldRect[0], ink[0] + kInkSpill);
-        EXPECT_LE(fieldRect[1], ink[1] + kInkSpill);
-        EXPECT_GE(fieldRect[2] + kInkSpill, ink[2]);
-        EXPECT_GE(fieldRect[3] + kInkSpill, ink[3]);
-        EXPECT_LT(fieldRect[2] - fieldRect[0], 2 * (ink[2] - ink[0] + 1) + 20) << "not the view's scale";
-
-        // The character as an object: its rectangle is the same cell.
-        const QString character = PlacementPath(Invoke(client, text, "CharacterData", kPlacementMethod, {0}));
-        ASSERT_TRUE(character.startsWith(QStringLiteral("/Orvia/Object/"))) << character.toStdString();
-        EXPECT_EQ(Value(Invoke(client, character, "Name", kPlacementGet, {})).toString(), QStringLiteral("H"));
-        EXPECT_EQ(PlacementEdges(client, PlacementPath(Invoke(client, character, "Rect", kPlacementGet, {}))), first);
+    view->OnCommand(orvia::cmd::ID_TRANSFER_SCENE_TO_OUTPUT);
+    auto* fb1 = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBufferMgr()->GetFrameBuffer(1));
+    ASSERT_NE(fb1, nullptr);
+    orvia::CPlayItem* onAir = fb1->GetOutputSceneManager()->GetActiveItem();
+    ASSERT_NE(onAir, nullptr);
+    ASSERT_NE(onAir->GetScene(), nullptr);
+    CNode* airNode = onAir->GetScene()->FindNodeW(QStringLiteral("Lower third"), nullptr);
+    ASSERT_NE(airNode, nullptr);
+    auto* airWindow = dynamic_cast<CWindow2D*>(airNode->GetPrimitive());
+    ASSERT_NE(airWindow, nullptr);
+    orvia::test::TempDir stills;
+    // The first frames may come before the scene's; the text shows within a few.
+    std::optional<orvia::Image> air;
+    std::array<int, 4> ink = {0, 0, -1, -1};
+    for (int frames = 0; frames < 50 && ink[2] < ink[0]; ++frames) {
+        air = PublishedStillAfter(reader, last, stills.file("fb1_"));
+        ASSERT_TRUE(air) << "FB1 publishes the scene sent";
+        ++last;
+        ink = PlacementInk(*air);
     }
-    QDBusConnection::disconnectFromBus(QStringLiteral("placement-client"));
-    server.Stop();
-    EXPECT_EQ(app.ExitInstance(), 0);
+    ASSERT_GE(ink[2], ink[0]) << "no text on air";
+
+    const QString output = PlacementPath(Invoke(client, root, "FrameBuffer", kPlacementMethod | kPlacementGet, {1}));
+    const QString sceneObject =
+        PlacementPath(Invoke(client, output, "SceneByName", kPlacementMethod, {onAir->GetName()}));
+    const QString nodeObject =
+        PlacementPath(Invoke(client, sceneObject, "Element", kPlacementMethod, {QStringLiteral("Lower third")}));
+    const QString field = PlacementPath(Invoke(client, nodeObject, "Element", kPlacementMethod, {0}));
+    const QString text = PlacementPath(Invoke(client, field, "Text", kPlacementGet, {}));
+
+    // The masks of a text window: never a source, always a valid one.
+    ASSERT_EQ(Invoke(client, nodeObject, "SetMaskSource", kPlacementMethod, {true}).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_FALSE(airWindow->IsMaskObject());
+    EXPECT_TRUE(Value(Invoke(client, nodeObject, "IsValidMaskSource", kPlacementMethod, {})).toBool());
+    ASSERT_EQ(Invoke(client, nodeObject, "EnableMaskLayer", kPlacementMethod, {3}).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(Value(Invoke(client, nodeObject, "IsMaskTarget", kPlacementMethod, {3})).toBool());
+    ASSERT_EQ(Invoke(client, nodeObject, "ClearMaskLayers", kPlacementMethod, {}).type(),
+              QDBusMessage::ReplyMessage);
+
+    // The window's frame as drawn on the output holds all of the text.
+    ASSERT_EQ(Invoke(client, nodeObject, "RectOptions", kPlacementPut, {1}).type(), QDBusMessage::ReplyMessage);
+    const std::array<int, 4> frame = PlacementEdges(client, PlacementPath(Invoke(client, nodeObject, "Rect", kPlacementGet, {})));
+    EXPECT_LE(frame[0], ink[0]);
+    EXPECT_LE(frame[1], ink[1]);
+    EXPECT_GE(frame[2], ink[2]);
+    EXPECT_GE(frame[3], ink[3]);
+
+    // The first character's cell, placed at the field's origin in the
+    // window, starts where the text's ink starts.
+    const std::array<int, 4> first =
+        PlacementEdges(client, PlacementPath(Invoke(client, text, "CharsRect", kPlacementMethod | kPlacementGet, {0})));
+    // The field's origin in the window, in the pixels the window was
+    // drawn at on air: the first cell there holds where the ink starts.
+    const auto& drawnBox = airWindow->GetCanvasRect();
+    const auto& units = airWindow->GetWindowRect();
+    const auto originPixels = [](int32_t unitsIn, double scale) {
+        return static_cast<int>(std::ceil(unitsIn * scale));
+    };
+    const int dx = originPixels(element->GetRect().left, static_cast<double>(drawnBox.Width()) / units.Width());
+    const int dy = originPixels(element->GetRect().top, static_cast<double>(drawnBox.Height()) / units.Height());
+    EXPECT_LE(first[0] + dx, ink[0]);
+    EXPECT_GT(first[2] + dx, ink[0]);
+    EXPECT_LE(first[1] + dy, ink[1]);
+    EXPECT_GE(first[3] + dy, ink[1]);
+    EXPECT_EQ(PlacementPath(Invoke(client, text, "CharsRect", kPlacementMethod | kPlacementGet, {5})), QStringLiteral("/"))
+        << "past the last character";
+
+    // The field's own rectangle on air holds its text's ink (to the
+    // pixel its smoothed edges spill over), in the pixels the window was
+    // drawn at (not the canvas view's).
+    constexpr int kInkSpill = 1;
+    const std::array<int, 4> fieldRect = PlacementEdges(client, PlacementPath(Invoke(client, field, "Rect", kPlacementGet, {})));
+    EXPECT_LE(fieldRect[0], ink[0] + kInkSpill);
+    EXPECT_LE(fieldRect[1], ink[1] + kInkSpill);
+    EXPECT_GE(fieldRect[2] + kInkSpill, ink[2]);
+    EXPECT_GE(fieldRect[3] + kInkSpill, ink[3]);
+    EXPECT_LT(fieldRect[2] - fieldRect[0], 2 * (ink[2] - ink[0] + 1) + 20) << "not the view's scale";
+
+    // The character as an object: its rectangle is the same cell.
+    const QString character = PlacementPath(Invoke(client, text, "CharacterData", kPlacementMethod, {0}));
+    ASSERT_TRUE(character.startsWith(QStringLiteral("/Orvia/Object/"))) << character.toStdString();
+    EXPECT_EQ(Value(Invoke(client, character, "Name", kPlacementGet, {})).toString(), QStringLiteral("H"));
+    EXPECT_EQ(PlacementEdges(client, PlacementPath(Invoke(client, character, "Rect", kPlacementGet, {}))), first);
 }
 
 } // namespace

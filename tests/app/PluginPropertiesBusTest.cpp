@@ -9,7 +9,6 @@
 
 #include "app/OrviaApp.h"
 #include "automation/ports/AlternatePropertyManager.h"
-#include "automation/server/AutomationServer.h"
 #include "document/TimelineDoc.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/services/ServiceSlot.h"
@@ -19,8 +18,7 @@
 #include "scene/primitive/PrimitiveFactory.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "scene/ports/PrimitivePlugins.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "support/TempDir.h"
 #include "AutomationBusClient.h"
 
@@ -77,35 +75,27 @@ QString PropertiesBusColour(QDBusConnection& client, const QString& look)
     return Value(Invoke(client, look, "Value", kPropertiesBusGet, {QStringLiteral("Colour")})).toString();
 }
 
-TEST(PluginPropertiesBus, AnElementsPropertyValueTravelsWithTheMessageAndTheAlternateManagersSave)
+class PluginPropertiesBus : public orvia::test::ProgramOnBusTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::OwnSessionBus bus;
-    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
-    orvia::test::LogCapture log;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(PluginPropertiesBus, AnElementsPropertyValueTravelsWithTheMessageAndTheAlternateManagersSave)
+{
     ASSERT_NE(orvia::Service<orvia::IPluginHost>(), nullptr) << "the plug-in host, installed at start-up";
     ASSERT_NE(orvia::Service<orvia::IAutomationRootFactory>(), nullptr);
     ASSERT_NE(orvia::Service<orvia::automation::IAlternatePropertyManager>(), nullptr);
-    orvia::automation::CAutomationServer server;
-    ASSERT_TRUE(server.StartOn(bus.Address()));
     {
         orvia::test::TempDir dir;
         const QString empty = QString::fromStdString(dir.file("00000001.orv"));
         std::ofstream(empty.toStdString(), std::ios::binary).close();
         const QString saved = QString::fromStdString(dir.file("00000002.orv"));
         const QString alternate = QString::fromStdString(dir.file("00000003.orv"));
-        CTimelineDoc* document = app.GetTimelineDoc();
+        CTimelineDoc* document = App().GetTimelineDoc();
         ASSERT_NE(document, nullptr);
-        ASSERT_EQ(app.OpenDocumentFileW(empty, true), COrviaApp::OpenResult::Document);
+        ASSERT_EQ(App().OpenDocumentFileW(empty, true), COrviaApp::OpenResult::Document);
         PropertiesBusAddLogo(*document->GetCurrentScene());
 
-        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("properties-client"));
+        QDBusConnection client = Connect(QStringLiteral("properties-client"));
         ASSERT_TRUE(client.isConnected());
         const QDBusMessage created = CreateServerObject(client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
@@ -126,8 +116,8 @@ TEST(PluginPropertiesBus, AnElementsPropertyValueTravelsWithTheMessageAndTheAlte
         EXPECT_EQ(Value(Invoke(client, look, "GetValue", kPropertiesBusMethod, {QStringLiteral("Speed")})).toString(),
                   QStringLiteral("5"));
         ASSERT_TRUE(document->SaveMessage(saved));
-        ASSERT_EQ(app.OpenDocumentFileW(empty, true), COrviaApp::OpenResult::Document);
-        ASSERT_EQ(app.OpenDocumentFileW(saved, true), COrviaApp::OpenResult::Document);
+        ASSERT_EQ(App().OpenDocumentFileW(empty, true), COrviaApp::OpenResult::Document);
+        ASSERT_EQ(App().OpenDocumentFileW(saved, true), COrviaApp::OpenResult::Document);
         EXPECT_EQ(PropertiesBusColour(client, PropertiesBusLogoLook(client, root)), QStringLiteral("blue"));
         EXPECT_EQ(PropertiesBusColour(client, look), QStringLiteral("blue"))
             << "the face a client kept holds its namespace after the read replaced it";
@@ -150,7 +140,7 @@ TEST(PluginPropertiesBus, AnElementsPropertyValueTravelsWithTheMessageAndTheAlte
         const int32_t other = canvasNumber == 1 ? 0 : 1;
         document->ActivateFrameBuffer(other, 0);
         ASSERT_EQ(document->GetFrameBufferNumber(), other) << "the program's other frame buffer";
-        ASSERT_EQ(app.OpenDocumentFileW(saved, true), COrviaApp::OpenResult::Document);
+        ASSERT_EQ(App().OpenDocumentFileW(saved, true), COrviaApp::OpenResult::Document);
         ASSERT_EQ(Invoke(client, PropertiesBusLogoLook(client, root), "SetValue", kPropertiesBusMethod,
                          {QStringLiteral("Colour"), QStringLiteral("green")})
                       .type(),
@@ -163,13 +153,11 @@ TEST(PluginPropertiesBus, AnElementsPropertyValueTravelsWithTheMessageAndTheAlte
         ASSERT_TRUE(document->SaveMessage(alternate));
         ASSERT_EQ(Invoke(client, root, "SetPropertyManager", kPropertiesBusPut, {-1}).type(),
                   QDBusMessage::ReplyMessage);
-        ASSERT_EQ(app.OpenDocumentFileW(alternate, true), COrviaApp::OpenResult::Document);
+        ASSERT_EQ(App().OpenDocumentFileW(alternate, true), COrviaApp::OpenResult::Document);
         EXPECT_EQ(PropertiesBusColour(client, PropertiesBusLogoLook(client, root)), QStringLiteral("green"));
-        EXPECT_EQ(log.Count("KOVA", "Saving the plug-in properties of the alternate property manager"), 1u);
+        EXPECT_EQ(Log().Count("KOVA", "Saving the plug-in properties of the alternate property manager"), 1u);
     }
-    QDBusConnection::disconnectFromBus(QStringLiteral("properties-client"));
-    server.Stop();
-    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(EndProgram(), 0);
     EXPECT_EQ(orvia::Service<orvia::IPluginHost>(), nullptr);
     EXPECT_EQ(orvia::Service<orvia::IAutomationRootFactory>(), nullptr);
 }

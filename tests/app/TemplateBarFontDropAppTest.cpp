@@ -20,7 +20,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "support/assetdb/BrowserDbEnvironment.h"
 #include "templates3d/template/Template3D.h"
 #include "text/engine2d/EngineTypes.h"
@@ -58,20 +58,16 @@ namespace template_bar_font_drop_app_test {
 
 // The running program (offscreen) with a 3D template selected and shown in
 // its bar, and the first browser window, whose database is a throwaway one.
-class TemplateBarFontDropApp : public ::testing::Test
+class TemplateBarFontDropApp : public orvia::test::InProcessProgramTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(QCoreApplication::instance(), nullptr);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("DISPLAY", ":offscreen", 1);
-        m_app = std::make_unique<COrviaApp>(m_commandLine.Count(), m_commandLine.Values());
-        m_started = m_app->InitInstance();
-        ::unsetenv("DISPLAY");
-        ASSERT_TRUE(m_started);
+        InProcessProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
         orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
-        canvas = m_app->GetCanvasView();
+        canvas = App().GetCanvasView();
         if (!canvas)
             GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
         auto* windows = orvia::Service<orvia::ui::IBrowserWindows>();
@@ -84,10 +80,10 @@ protected:
         ASSERT_NE(bars, nullptr);
         bar = bars->Template3DBar(*canvas);
         ASSERT_NE(bar, nullptr);
-        m_app->GetMainFrame()->Preferences().Set(orvia::PrefInt::Show3DTemplateDialog, 1);
-        m_app->GetMainWindow()->show();
+        App().GetMainFrame()->Preferences().Set(orvia::PrefInt::Show3DTemplateDialog, 1);
+        App().GetMainWindow()->show();
         QApplication::processEvents();
-        CTimelineDoc* document = m_app->GetTimelineDoc();
+        CTimelineDoc* document = App().GetTimelineDoc();
         CSceneGraph* scene = document->GetCurrentScene();
         ASSERT_NE(scene, nullptr);
         headline = new C3DTemplate;
@@ -105,10 +101,9 @@ protected:
     }
     void TearDown() override
     {
-        if (m_started && canvas) {
-            m_app->GetTimelineDoc()->UpdateAllViews(nullptr, orvia::hint::kSelectNode, nullptr);
-            m_app->ExitInstance();
-        }
+        if (canvas)
+            App().GetTimelineDoc()->UpdateAllViews(nullptr, orvia::hint::kSelectNode, nullptr);
+        InProcessProgramTest::TearDown();
     }
     CMfcglView* canvas = nullptr;
     orvia::assetbrowser::CBrowserFrame* frame = nullptr;
@@ -118,10 +113,7 @@ protected:
     CNode* node = nullptr;
 
 private:
-    orvia::test::ProgramArguments m_commandLine;
     orvia::test::CBrowserDbEnvironment m_odbc;
-    std::unique_ptr<COrviaApp> m_app;
-    bool m_started = false;
 };
 
 TEST_F(TemplateBarFontDropApp, AStyleDroppedOnTheSampleAndTheStyleDocumentsFontReachTheTemplates)

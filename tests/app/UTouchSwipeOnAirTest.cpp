@@ -7,7 +7,6 @@
 // changes nothing, a swipe up switches "Logo" to "Logo Out".
 
 #include "app/OrviaApp.h"
-#include "automation/server/AutomationServer.h"
 #include "document/TimelineDoc.h"
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -19,7 +18,7 @@
 #include "remote/CommandBuffer.h"
 #include "remote/VLCmdProcess.h"
 #include "scene/graph/SceneGraph.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "touch/TouchLibraries.h"
 #include "touch/utouch/UTouchOverlayLayer.h"
 #include "AutomationBusClient.h"
@@ -72,72 +71,63 @@ private:
     std::vector<std::pair<QString, int>> m_before;
 };
 
-TEST(UTouchSwipeOnAir, ASwipeUpFiresTheHotSpotThatAsksForNorth)
+// The settings are in place before the program starts and put back after
+// it ends.
+class UTouchSwipeOnAir : public orvia::test::ProgramOnBusTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::OwnSessionBus bus;
-    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    SwipeSettings settings;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    orvia::automation::CAutomationServer server;
-    ASSERT_TRUE(server.StartOn(bus.Address()));
-    {
-        CTimelineDoc* document = app.GetTimelineDoc();
-        ASSERT_NE(document, nullptr);
-        auto* fb1 = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBufferMgr()->GetFrameBuffer(1));
-        ASSERT_NE(fb1, nullptr);
-        ASSERT_EQ(app.GetTouchLibraries()->UTouchSensors().Entries().size(), 1u)
-            << "loaded " << app.GetTouchLibraries()->UTouchSensors().Library().IsLoaded();
-        bool utouchLayer = false;
-        fb1->WithOverlayLayer([&](orvia::IOverlayLayer& layer) {
-            utouchLayer = dynamic_cast<orvia::touch::CUTouchOverlayLayer*>(&layer) != nullptr;
-        });
-        ASSERT_TRUE(utouchLayer) << "FB1's stored assignment names the simulated device";
+    SwipeSettings m_settings;
+};
 
-        CSceneGraph* scene = fb1->GetScene();
-        ASSERT_NE(scene, nullptr);
-        ASSERT_TRUE(orvia::test::AddLogoHotSpot(*scene, QStringLiteral("Swipe Logo"), bus.Address(), kNorthGesture));
+TEST_F(UTouchSwipeOnAir, ASwipeUpFiresTheHotSpotThatAsksForNorth)
+{
+    CTimelineDoc* document = App().GetTimelineDoc();
+    ASSERT_NE(document, nullptr);
+    auto* fb1 = dynamic_cast<orvia::CFrameBuffer*>(document->GetFrameBufferMgr()->GetFrameBuffer(1));
+    ASSERT_NE(fb1, nullptr);
+    ASSERT_EQ(App().GetTouchLibraries()->UTouchSensors().Entries().size(), 1u)
+        << "loaded " << App().GetTouchLibraries()->UTouchSensors().Library().IsLoaded();
+    bool utouchLayer = false;
+    fb1->WithOverlayLayer([&](orvia::IOverlayLayer& layer) {
+        utouchLayer = dynamic_cast<orvia::touch::CUTouchOverlayLayer*>(&layer) != nullptr;
+    });
+    ASSERT_TRUE(utouchLayer) << "FB1's stored assignment names the simulated device";
 
-        const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
-        std::filesystem::create_directories(folder);
-        ASSERT_TRUE(document->SaveMessage(QString::fromStdString((folder / "00000007.orv").string())));
-        CVLCmdProcess* processor = orvia::Service<CVLCmdProcess>();
-        ASSERT_NE(processor, nullptr);
-        CCommandBuffer buffer;
-        orvia::test::TouchReplies connection;
-        orvia::test::FeedRemoteCommand(*processor, buffer, connection, "Y\\7\xF8\\\\\r");
-        orvia::CSceneManager& output = *fb1->GetOutputSceneManager();
-        CSceneGraph* onAir = nullptr;
-        ASSERT_TRUE(orvia::WaitPumping(
-            [&] {
-                onAir = orvia::test::TouchSceneOnAir(output, QStringLiteral("Swipe Logo"));
-                return onAir && output.GetPlayedFrames() > 0;
-            },
-            30000));
-        ASSERT_NE(onAir->GetActiveTransformName(), QStringLiteral("Logo Out"));
+    CSceneGraph* scene = fb1->GetScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(orvia::test::AddLogoHotSpot(*scene, QStringLiteral("Swipe Logo"), BusAddress(), kNorthGesture));
 
-        const orvia::touch::CMultiTouchLibrary& library = app.GetTouchLibraries()->UTouchSensors().Library();
-        constexpr int32_t kDevice = 101;
-        // A tap asks for "Select", which this hot spot does not take.
-        ASSERT_EQ(library.SimulateTouchDevice(kDevice, 1, 0, 960, 540), 1);
-        ASSERT_EQ(library.SimulateTouchDevice(kDevice, 3, 0, 960, 540), 1);
-        orvia::WaitPumping([] { return false; }, 500);
-        EXPECT_NE(onAir->GetActiveTransformName(), QStringLiteral("Logo Out"));
-        // A swipe up, slower than a flick.
-        ASSERT_EQ(library.SimulateTouchDevice(kDevice, 1, 0, 960, 900), 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(900));
-        ASSERT_EQ(library.SimulateTouchDevice(kDevice, 3, 0, 960, 100), 1);
-        EXPECT_TRUE(orvia::WaitPumping([&] { return onAir->GetActiveTransformName() == QStringLiteral("Logo Out"); },
-                                       30000))
-            << "Logo is still in " << onAir->GetActiveTransformName().toStdString();
-    }
-    server.Stop();
-    EXPECT_EQ(app.ExitInstance(), 0);
+    const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(document->SaveMessage(QString::fromStdString((folder / "00000007.orv").string())));
+    CVLCmdProcess* processor = orvia::Service<CVLCmdProcess>();
+    ASSERT_NE(processor, nullptr);
+    CCommandBuffer buffer;
+    orvia::test::TouchReplies connection;
+    orvia::test::FeedRemoteCommand(*processor, buffer, connection, "Y\\7\xF8\\\\\r");
+    orvia::CSceneManager& output = *fb1->GetOutputSceneManager();
+    CSceneGraph* onAir = nullptr;
+    ASSERT_TRUE(orvia::WaitPumping(
+        [&] {
+            onAir = orvia::test::TouchSceneOnAir(output, QStringLiteral("Swipe Logo"));
+            return onAir && output.GetPlayedFrames() > 0;
+        },
+        30000));
+    ASSERT_NE(onAir->GetActiveTransformName(), QStringLiteral("Logo Out"));
+
+    const orvia::touch::CMultiTouchLibrary& library = App().GetTouchLibraries()->UTouchSensors().Library();
+    constexpr int32_t kDevice = 101;
+    // A tap asks for "Select", which this hot spot does not take.
+    ASSERT_EQ(library.SimulateTouchDevice(kDevice, 1, 0, 960, 540), 1);
+    ASSERT_EQ(library.SimulateTouchDevice(kDevice, 3, 0, 960, 540), 1);
+    orvia::WaitPumping([] { return false; }, 500);
+    EXPECT_NE(onAir->GetActiveTransformName(), QStringLiteral("Logo Out"));
+    // A swipe up, slower than a flick.
+    ASSERT_EQ(library.SimulateTouchDevice(kDevice, 1, 0, 960, 900), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    ASSERT_EQ(library.SimulateTouchDevice(kDevice, 3, 0, 960, 100), 1);
+    EXPECT_TRUE(orvia::WaitPumping([&] { return onAir->GetActiveTransformName() == QStringLiteral("Logo Out"); },
+                                   30000))
+        << "Logo is still in " << onAir->GetActiveTransformName().toStdString();
 }
 
 } // namespace utouch_swipe_on_air_test

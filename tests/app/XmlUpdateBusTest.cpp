@@ -11,14 +11,12 @@
 // description lengthens that one's text.
 
 #include "app/OrviaApp.h"
-#include "automation/server/AutomationServer.h"
 #include "document/TimelineDoc.h"
 #include "media/movie/MovieMgr.h"
 #include "media/movie/MoviePrimitive.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "support/media/MovieClips.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
@@ -74,113 +72,95 @@ int XmlBusErrorValue(const QDBusMessage& reply)
     return code.variant().toInt();
 }
 
-TEST(XmlUpdateBus, AClientsDescriptionSetsAWindowsTextAndATemplateFoundByNameAndReadsTheOutcome)
+class XmlUpdateBus : public orvia::test::ProgramOnBusTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::OwnSessionBus bus;
-    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
-    orvia::test::LogCapture log;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    orvia::automation::CAutomationServer server;
-    ASSERT_TRUE(server.StartOn(bus.Address()));
-    {
-        CTimelineDoc* document = app.GetTimelineDoc();
-        ASSERT_NE(document, nullptr);
-        CSceneGraph* scene = document->GetCurrentScene();
-        ASSERT_NE(scene, nullptr);
-        auto* window = new CWindow2D;
-        auto* node = new CNode(window, scene, true);
-        node->SetName(QStringLiteral("Lower third"));
-        ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
-        tagTemplate0 settings;
-        settings.number = 5;
-        settings.name = QStringLiteral("Guest");
-        settings.placement = {100, 400, 300, 450};
-        settings.text = QStringLiteral("Anna Berg");
-        CLegacy2DElement* element = window->LegacyWindow().DLObject().AddLegacy2D(&settings);
-        ASSERT_NE(element, nullptr);
-        CLegacyRowBased* field = element->RowBased();
-        auto* headline = new CWindow2D;
-        auto* headlineNode = new CNode(headline, scene, true);
-        headlineNode->SetName(QStringLiteral("Headline"));
-        ASSERT_GE(scene->AddLink(headlineNode, nullptr, -1, true), 0);
+};
 
-        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("xml-client"));
-        ASSERT_TRUE(client.isConnected());
-        const QDBusMessage created = CreateServerObject(client);
-        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
-        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+TEST_F(XmlUpdateBus, AClientsDescriptionSetsAWindowsTextAndATemplateFoundByNameAndReadsTheOutcome)
+{
+    CTimelineDoc* document = App().GetTimelineDoc();
+    ASSERT_NE(document, nullptr);
+    CSceneGraph* scene = document->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    auto* window = new CWindow2D;
+    auto* node = new CNode(window, scene, true);
+    node->SetName(QStringLiteral("Lower third"));
+    ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+    tagTemplate0 settings;
+    settings.number = 5;
+    settings.name = QStringLiteral("Guest");
+    settings.placement = {100, 400, 300, 450};
+    settings.text = QStringLiteral("Anna Berg");
+    CLegacy2DElement* element = window->LegacyWindow().DLObject().AddLegacy2D(&settings);
+    ASSERT_NE(element, nullptr);
+    CLegacyRowBased* field = element->RowBased();
+    auto* headline = new CWindow2D;
+    auto* headlineNode = new CNode(headline, scene, true);
+    headlineNode->SetName(QStringLiteral("Headline"));
+    ASSERT_GE(scene->AddLink(headlineNode, nullptr, -1, true), 0);
 
-        const QString description =
-            QStringLiteral("<transition><textwindow name=\"Headline\" text=\"Tonight\"/>"
-                           "<textwindow name=\"Lower third\" inpoint=\"4\">"
-                           "<template number=\"2\" name=\"Guest\" text=\"Carl Dahl\"><font color=\"0x00FF8000\"/>"
-                           "</template></textwindow></transition>");
-        const QDBusMessage updated = Invoke(client, root, "XMLUpdate", kXmlBusMethod, {1, description});
-        ASSERT_EQ(updated.type(), QDBusMessage::ReplyMessage) << updated.errorMessage().toStdString();
-        EXPECT_EQ(XmlBusErrorValue(updated), 0);
-        EXPECT_EQ(Value(Invoke(client, root, "XMLError", kXmlBusMethod, {})).toInt(), 0);
-        EXPECT_EQ(Value(Invoke(client, root, "XMLErrorString", kXmlBusMethod, {})).toString(),
-                  QStringLiteral("XML Update completed successfully (No node specified)"));
-        EXPECT_EQ(XmlBusFreeText(*headline), QStringLiteral("Tonight"));
-        EXPECT_EQ(field->GetUnicodeText(true, 13), QStringLiteral("Carl Dahl"));
-        EXPECT_EQ(field->DefaultEffects().faceColor, 0x00FF8000u);
-        EXPECT_EQ(node->GetStartFrame(), 4);
+    QDBusConnection client = Connect(QStringLiteral("xml-client"));
+    ASSERT_TRUE(client.isConnected());
+    const QDBusMessage created = CreateServerObject(client);
+    ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+    const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
 
-        // A template the window lacks is made where the transition allows it.
-        const QDBusMessage extra = Invoke(
-            client, root, "XMLUpdate", kXmlBusMethod,
-            {1, QStringLiteral("<transition name=\"Default\" autocreate=\"true\"><textwindow name=\"Lower third\">"
-                               "<template number=\"7\" name=\"Role\" text=\"Reporter\"/></textwindow></transition>")});
-        EXPECT_EQ(XmlBusErrorValue(extra), 0)
-            << Value(Invoke(client, root, "XMLErrorString", kXmlBusMethod, {})).toString().toStdString();
-        CLegacyRowBased* role = nullptr;
-        for (CLegacyRowBased* each = window->GetNextTemplate(nullptr, nullptr, 0, nullptr); each;
-             each = window->GetNextTemplate(each, nullptr, 0, nullptr)) {
-            if (each->Name() == QStringLiteral("Role"))
-                role = each;
-        }
-        ASSERT_NE(role, nullptr);
-        EXPECT_EQ(role->GetUnicodeText(true, 13), QStringLiteral("Reporter"));
-        EXPECT_EQ(field->GetUnicodeText(true, 13), QStringLiteral("Carl Dahl")) << "the other template stays";
+    const QString description =
+        QStringLiteral("<transition><textwindow name=\"Headline\" text=\"Tonight\"/>"
+                       "<textwindow name=\"Lower third\" inpoint=\"4\">"
+                       "<template number=\"2\" name=\"Guest\" text=\"Carl Dahl\"><font color=\"0x00FF8000\"/>"
+                       "</template></textwindow></transition>");
+    const QDBusMessage updated = Invoke(client, root, "XMLUpdate", kXmlBusMethod, {1, description});
+    ASSERT_EQ(updated.type(), QDBusMessage::ReplyMessage) << updated.errorMessage().toStdString();
+    EXPECT_EQ(XmlBusErrorValue(updated), 0);
+    EXPECT_EQ(Value(Invoke(client, root, "XMLError", kXmlBusMethod, {})).toInt(), 0);
+    EXPECT_EQ(Value(Invoke(client, root, "XMLErrorString", kXmlBusMethod, {})).toString(),
+              QStringLiteral("XML Update completed successfully (No node specified)"));
+    EXPECT_EQ(XmlBusFreeText(*headline), QStringLiteral("Tonight"));
+    EXPECT_EQ(field->GetUnicodeText(true, 13), QStringLiteral("Carl Dahl"));
+    EXPECT_EQ(field->DefaultEffects().faceColor, 0x00FF8000u);
+    EXPECT_EQ(node->GetStartFrame(), 4);
 
-        const QDBusMessage missing = Invoke(client, root, "XMLUpdate", kXmlBusMethod,
-                                            {1, QStringLiteral("<scene name=\"No such scene\"><node/></scene>")});
-        EXPECT_EQ(XmlBusErrorValue(missing), 5) << "a success code to the client, which reads XMLError";
-        EXPECT_EQ(Value(Invoke(client, root, "XMLError", kXmlBusMethod, {})).toInt(), 5);
-        const QString failure = Value(Invoke(client, root, "XMLErrorString", kXmlBusMethod, {})).toString();
-        EXPECT_TRUE(failure.startsWith(QStringLiteral("Scene specified (or implied) could not be resolved: FB(id=")))
-            << failure.toStdString();
-        EXPECT_TRUE(failure.contains(QStringLiteral("Scene (name=No such scene, id="))) << failure.toStdString();
+    // A template the window lacks is made where the transition allows it.
+    const QDBusMessage extra = Invoke(
+        client, root, "XMLUpdate", kXmlBusMethod,
+        {1, QStringLiteral("<transition name=\"Default\" autocreate=\"true\"><textwindow name=\"Lower third\">"
+                           "<template number=\"7\" name=\"Role\" text=\"Reporter\"/></textwindow></transition>")});
+    EXPECT_EQ(XmlBusErrorValue(extra), 0)
+        << Value(Invoke(client, root, "XMLErrorString", kXmlBusMethod, {})).toString().toStdString();
+    CLegacyRowBased* role = nullptr;
+    for (CLegacyRowBased* each = window->GetNextTemplate(nullptr, nullptr, 0, nullptr); each;
+         each = window->GetNextTemplate(each, nullptr, 0, nullptr)) {
+        if (each->Name() == QStringLiteral("Role"))
+            role = each;
     }
-    QDBusConnection::disconnectFromBus(QStringLiteral("xml-client"));
-    server.Stop();
-    EXPECT_EQ(app.ExitInstance(), 0);
+    ASSERT_NE(role, nullptr);
+    EXPECT_EQ(role->GetUnicodeText(true, 13), QStringLiteral("Reporter"));
+    EXPECT_EQ(field->GetUnicodeText(true, 13), QStringLiteral("Carl Dahl")) << "the other template stays";
+
+    const QDBusMessage missing = Invoke(client, root, "XMLUpdate", kXmlBusMethod,
+                                        {1, QStringLiteral("<scene name=\"No such scene\"><node/></scene>")});
+    EXPECT_EQ(XmlBusErrorValue(missing), 5) << "a success code to the client, which reads XMLError";
+    EXPECT_EQ(Value(Invoke(client, root, "XMLError", kXmlBusMethod, {})).toInt(), 5);
+    const QString failure = Value(Invoke(client, root, "XMLErrorString", kXmlBusMethod, {})).toString();
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Scene specified (or implied) could not be resolved: FB(id=")))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("Scene (name=No such scene, id="))) << failure.toStdString();
 }
 
 // The program with its windows offscreen and its automation server on a
 // bus of the test's own, and one client's root object.
-class XmlBusProgram : public ::testing::Test
+class XmlBusProgram : public orvia::test::ProgramOnBusTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-        ASSERT_FALSE(m_bus.Address().isEmpty()) << "dbus-daemon did not start";
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("DISPLAY", ":offscreen", 1);
-        m_app = std::make_unique<COrviaApp>(s_argc, s_argv);
-        ASSERT_TRUE(m_app->InitInstance());
-        ::unsetenv("DISPLAY");
-        ASSERT_TRUE(m_server.StartOn(m_bus.Address()));
-        m_scene = m_app->GetTimelineDoc() ? m_app->GetTimelineDoc()->GetCurrentScene() : nullptr;
+        ProgramOnBusTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_scene = App().GetTimelineDoc() ? App().GetTimelineDoc()->GetCurrentScene() : nullptr;
         ASSERT_NE(m_scene, nullptr);
-        m_client = QDBusConnection::connectToBus(m_bus.Address(), kClientName);
+        m_client = Connect(kClientName);
         ASSERT_TRUE(m_client.isConnected());
         const QDBusMessage created = CreateServerObject(m_client);
         ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
@@ -189,10 +169,7 @@ protected:
     void TearDown() override
     {
         m_client = QDBusConnection(QString());
-        QDBusConnection::disconnectFromBus(kClientName);
-        m_server.Stop();
-        if (m_app)
-            EXPECT_EQ(m_app->ExitInstance(), 0);
+        ProgramOnBusTest::TearDown();
     }
     // XMLUpdate of the description: its error value.
     int Update(const QString& description)
@@ -204,14 +181,7 @@ protected:
         return Value(Invoke(m_client, m_root, "XMLErrorString", kXmlBusMethod, {})).toString().toStdString();
     }
 
-    static inline int s_argc = 1;
-    static inline char s_name[] = "orvia";
-    static inline char* s_argv[] = {s_name, nullptr};
     const QString kClientName = QStringLiteral("xml-program-client");
-    orvia::test::OwnSessionBus m_bus;
-    orvia::test::LogCapture m_log;
-    std::unique_ptr<COrviaApp> m_app;
-    orvia::automation::CAutomationServer m_server;
     QDBusConnection m_client{QString()};
     QString m_root;
     CSceneGraph* m_scene = nullptr;
@@ -231,7 +201,7 @@ TEST_F(XmlUpdateMovieBus, AMovieElementMakesAMovieNodeOfItsClipOnlyWhereAutocrea
 
     EXPECT_EQ(Update(describe("false")), 0);
     EXPECT_EQ(m_scene->FindNode("Opener", nullptr), nullptr);
-    EXPECT_EQ(m_log.Count("SceneBuilder", refusedText), 1u);
+    EXPECT_EQ(Log().Count("SceneBuilder", refusedText), 1u);
 
     EXPECT_EQ(Update(describe("true")), 0) << ErrorString();
     CNode* node = m_scene->FindNode("Opener", nullptr);
@@ -241,7 +211,7 @@ TEST_F(XmlUpdateMovieBus, AMovieElementMakesAMovieNodeOfItsClipOnlyWhereAutocrea
     EXPECT_EQ(movie->GetMovieMgr().GetLocalPath(), clip);
     EXPECT_EQ(movie->GetTotalFrames(), 30);
     EXPECT_EQ(node->GetStartFrame(), 6);
-    EXPECT_EQ(m_log.Count("SceneBuilder", refusedText), 1u) << "no warning for the movie made";
+    EXPECT_EQ(Log().Count("SceneBuilder", refusedText), 1u) << "no warning for the movie made";
 
     // Sent again, the description finds the node it made: no second movie.
     Update(describe("true"));
