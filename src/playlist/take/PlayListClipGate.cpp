@@ -4,25 +4,21 @@ namespace orvia::playlist {
 
 void CPlayListClipGate::Attach(const std::shared_ptr<PlayListRunState>& state)
 {
-    std::lock_guard lock(m_stateLock);
-    m_state = state;
+    m_state.Set(state);
 }
 
 void CPlayListClipGate::Detach(const PlayListRunState* state)
 {
-    std::lock_guard lock(m_stateLock);
-    const std::shared_ptr<PlayListRunState> attached = m_state.lock();
-    if (!attached || attached.get() == state)
-        m_state.reset();
+    m_state.With([state](std::weak_ptr<PlayListRunState>& held) {
+        const std::shared_ptr<PlayListRunState> attached = held.lock();
+        if (!attached || attached.get() == state)
+            held.reset();
+    });
 }
 
 ClipPlayAnswer CPlayListClipGate::AnswerPlay() const
 {
-    std::shared_ptr<PlayListRunState> state;
-    {
-        std::lock_guard lock(m_stateLock);
-        state = m_state.lock();
-    }
+    const std::shared_ptr<PlayListRunState> state = m_state.Get().lock();
     if (!state)
         return ClipPlayAnswer::Play;
     if (state->cueRead.load())

@@ -6,11 +6,11 @@
 // they are only cued. The panel attaches its run state when it is made and
 // detaches it when it goes; clip plays on any thread ask it.
 
+#include "platform/threads/Guarded.h"
 #include "playlist/take/PlayListRunState.h"
 #include "scene/ports/ClipPlayGate.h"
 
 #include <memory>
-#include <mutex>
 
 namespace orvia::playlist {
 
@@ -23,8 +23,7 @@ public:
     ClipPlayAnswer AnswerPlay() const override;
 
 private:
-    mutable std::mutex m_stateLock; // guards m_state
-    std::weak_ptr<PlayListRunState> m_state;
+    Guarded<std::weak_ptr<PlayListRunState>> m_state;
 };
 
 } // namespace orvia::playlist

@@ -20,31 +20,27 @@ CPlayListWaits::CPlayListWaits(std::shared_ptr<ThreadEvent> stop, std::function<
 
 void CPlayListWaits::SetParams(std::shared_ptr<CPlayListWaitParams> params)
 {
-    std::lock_guard lock(m_paramsLock);
-    m_params = std::move(params);
+    m_params.Set(std::move(params));
 }
 
 std::shared_ptr<CPlayListWaitParams> CPlayListWaits::Params() const
 {
-    std::lock_guard lock(m_paramsLock);
-    return m_params;
+    return m_params.Get();
 }
 
 bool CPlayListWaits::ClearParams()
 {
-    std::lock_guard lock(m_paramsLock);
-    const bool had = m_params != nullptr;
-    m_params.reset();
-    return had;
+    return m_params.Exchange(nullptr) != nullptr;
 }
 
 bool CPlayListWaits::GetWaitKind(WaitKind* kind) const
 {
-    std::lock_guard lock(m_paramsLock);
-    if (!m_params)
-        return false;
-    *kind = m_params->kind;
-    return true;
+    return m_params.With([kind](const std::shared_ptr<CPlayListWaitParams>& params) {
+        if (!params)
+            return false;
+        *kind = params->kind;
+        return true;
+    });
 }
 
 bool CPlayListWaits::WaitOnParams(uint32_t flags)

@@ -7,13 +7,13 @@
 // the playlist's stop event is. Any thread may wait; the dialog lives on
 // the user-interface thread, which this object asks to show it.
 
+#include "platform/threads/Guarded.h"
 #include "playlist/timing/PlayListWaitParams.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 namespace orvia::playlist {
 
@@ -42,8 +42,7 @@ public:
 private:
     const std::shared_ptr<ThreadEvent> m_stop;
     std::function<void()> m_showDialog;
-    mutable std::mutex m_paramsLock; // guards m_params
-    std::shared_ptr<CPlayListWaitParams> m_params;
+    Guarded<std::shared_ptr<CPlayListWaitParams>> m_params;
     std::atomic<bool> m_waiting{false};
 };
 
