@@ -13,7 +13,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/TimelineControlHost.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "support/scene/FakeTimelineControl.h"
 #include "views/MfcglView.h"
 
@@ -27,16 +27,13 @@
 
 namespace {
 
-TEST(CanvasTimelineControl, TheTimelineObjectsSeeTheCanvasViewAndItsFrameBuffer)
+class CanvasTimelineControl : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    CMfcglView* view = app.GetCanvasView();
+};
+
+TEST_F(CanvasTimelineControl, TheTimelineObjectsSeeTheCanvasViewAndItsFrameBuffer)
+{
+    CMfcglView* view = App().GetCanvasView();
     if (!view)
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     orvia::ITimelineControlHost* host = orvia::Service<orvia::ITimelineControlHost>();
@@ -44,7 +41,7 @@ TEST(CanvasTimelineControl, TheTimelineObjectsSeeTheCanvasViewAndItsFrameBuffer)
 
     EXPECT_EQ(host->GetShownScene(), view->GetCurrentScene());
     EXPECT_NE(host->GetShownScene(), nullptr);
-    EXPECT_DOUBLE_EQ(host->GetFramesPerSecond(), app.GetCurrentTime().GetFramesPerSecond());
+    EXPECT_DOUBLE_EQ(host->GetFramesPerSecond(), App().GetCurrentTime().GetFramesPerSecond());
     EXPECT_FALSE(host->IsFrameBufferPlaying());
     view->SetPlayState(true);
     EXPECT_TRUE(host->IsFrameBufferPlaying()) << "the view's frame buffer plays";
@@ -92,7 +89,6 @@ TEST(CanvasTimelineControl, TheTimelineObjectsSeeTheCanvasViewAndItsFrameBuffer)
     mix->OnFrame(nullptr, &frame, nullptr);
     EXPECT_EQ(view->GetMixDisplayOptions(), std::make_pair(true, false));
     EXPECT_EQ(board.sentFields.size(), 1u);
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace

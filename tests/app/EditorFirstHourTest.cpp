@@ -22,7 +22,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/window/Window2D.h"
@@ -153,16 +153,13 @@ void PressCtrl(CMfcglView& view, int key)
     QApplication::processEvents();
 }
 
-TEST(EditorFirstHour, AMoveAndAHandleResizeUndoneAndRedoneThroughTheMainWindowKeepTheMessageRead)
+class EditorFirstHour : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    if (!app.GetCanvasView()) {
+};
+
+TEST_F(EditorFirstHour, AMoveAndAHandleResizeUndoneAndRedoneThroughTheMainWindowKeepTheMessageRead)
+{
+    if (!App().GetCanvasView()) {
         EXPECT_EQ(orvia::EglContext::Root(), nullptr) << "only without OpenGL is there no canvas view";
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     }
@@ -171,13 +168,13 @@ TEST(EditorFirstHour, AMoveAndAHandleResizeUndoneAndRedoneThroughTheMainWindowKe
     std::filesystem::create_directories(folder);
     const std::string sample = orvia::test::testDataDir() + "/../../samples/messages/00000001.orv";
     std::filesystem::copy_file(sample, folder / "00000001.orv", std::filesystem::copy_options::overwrite_existing);
-    CMainFrameWnd* window = app.GetMainWindow();
+    CMainFrameWnd* window = App().GetMainWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000)) << "the canvas paints only in a window shown";
 
-    CTimelineDoc* document = app.GetTimelineDoc();
-    CMfcglView* view = app.GetCanvasView();
-    ASSERT_EQ(app.GetMainFrame()->OnReadMessage(1, std::nullopt), 1);
+    CTimelineDoc* document = App().GetTimelineDoc();
+    CMfcglView* view = App().GetCanvasView();
+    ASSERT_EQ(App().GetMainFrame()->OnReadMessage(1, std::nullopt), 1);
     CUndoList& history = document->GetUndoList();
     EXPECT_EQ(history.Count(), 0) << "the read leaves no step (the first is \""
                                   << (history.Count() > 0 ? history.EventAt(0)->GetName().toStdString() : "") << "\")";
@@ -239,8 +236,6 @@ TEST(EditorFirstHour, AMoveAndAHandleResizeUndoneAndRedoneThroughTheMainWindowKe
     EXPECT_EQ(redone.at("Title").text, asRead.at("Title").text);
     EXPECT_EQ(history.Count(), 2);
     EXPECT_FALSE(history.CanRedo());
-
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "scene/graph/SceneGraph.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "support/TempDir.h"
 #include "scene/node/Node.h"
 #include "text/window/Window2D.h"
@@ -170,23 +170,20 @@ void TypeText(CMfcglView& view, const std::string& text)
     }
 }
 
-TEST(EditorNewTextWindow, ItFitsThePictureAndItsTypedTextShowsInItsBoxOnTheCanvasAndOnAir)
+class EditorNewTextWindow : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    if (!app.GetCanvasView())
+};
+
+TEST_F(EditorNewTextWindow, ItFitsThePictureAndItsTypedTextShowsInItsBoxOnTheCanvasAndOnAir)
+{
+    if (!App().GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
-    CMainFrameWnd* window = app.GetMainWindow();
+    CMainFrameWnd* window = App().GetMainWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000)) << "the canvas paints only in a window shown";
-    CMfcglView* view = app.GetCanvasView();
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CMfcglView* view = App().GetCanvasView();
+    CTimelineDoc* document = App().GetTimelineDoc();
 
     ASSERT_TRUE(PressToolButton(*window, orvia::cmd::ID_VIEW_TOOLS_BAR, orvia::cmd::ID_INSERT_TEXT_WINDOW));
     CSceneGraph* scene = document->GetCurrentScene();
@@ -222,8 +219,6 @@ TEST(EditorNewTextWindow, ItFitsThePictureAndItsTypedTextShowsInItsBoxOnTheCanva
     const Changed light = LightPixels(*onAir, box);
     EXPECT_GT(light.all, 200) << "the text is on air";
     EXPECT_GE(light.inside, light.all * 95 / 100) << "inside the window's box";
-
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace editor_new_objects_test
@@ -232,27 +227,24 @@ namespace editor_new_objects_test {
 
 // A clock from the tool bar shows its digits on the canvas as it comes in
 // (a clock read from a file waits for its show action; a new one does not).
-TEST(EditorNewClock, ItShowsItsDigitsOnTheCanvasAsInsertedAndTheyChangeOnAir)
+class EditorNewClock : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    if (!app.GetCanvasView())
+};
+
+TEST_F(EditorNewClock, ItShowsItsDigitsOnTheCanvasAsInsertedAndTheyChangeOnAir)
+{
+    if (!App().GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
-    CMainFrameWnd* window = app.GetMainWindow();
+    CMainFrameWnd* window = App().GetMainWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000)) << "the canvas paints only in a window shown";
-    CMfcglView* view = app.GetCanvasView();
+    CMfcglView* view = App().GetCanvasView();
     view->DrawNow();
     const QImage empty = view->GetLastFrame();
 
     ASSERT_TRUE(PressToolButton(*window, orvia::cmd::ID_VIEW_TOOLS_BAR, orvia::cmd::ID_INSERT_CLOCK));
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CTimelineDoc* document = App().GetTimelineDoc();
     CNode* node = document->GetSelectedNode(document->GetCurrentScene());
     ASSERT_NE(node, nullptr);
     ASSERT_NE(dynamic_cast<CClockTimer*>(node->GetPrimitive()), nullptr) << node->GetName();
@@ -284,8 +276,6 @@ TEST(EditorNewClock, ItShowsItsDigitsOnTheCanvasAsInsertedAndTheyChangeOnAir)
         changed = ChangedPixels(*first, *next, box).inside > 20;
     }
     EXPECT_TRUE(changed) << "the clock's digits change on air within two seconds";
-
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace editor_new_objects_test

@@ -16,7 +16,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -117,20 +117,17 @@ CNode* FindFlipbookNode(CSceneGraph& scene, const QString& name)
     return scene.FindNodeW(name, nullptr);
 }
 
-TEST(FlipbookCommands, AHundredImagesMakeAFlipbookThatTheOperatorRetimesAndRenames)
+class FlipbookCommands : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    if (!app.GetCanvasView())
+};
+
+TEST_F(FlipbookCommands, AHundredImagesMakeAFlipbookThatTheOperatorRetimesAndRenames)
+{
+    if (!App().GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
-    CMainFrameWnd* window = app.GetMainWindow();
-    CMfcglView* view = app.GetCanvasView();
+    CMainFrameWnd* window = App().GetMainWindow();
+    CMfcglView* view = App().GetCanvasView();
     CSceneGraph* scene = view->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
 
@@ -200,24 +197,20 @@ TEST(FlipbookCommands, AHundredImagesMakeAFlipbookThatTheOperatorRetimesAndRenam
     ASSERT_TRUE(view->AddFlipbook(image(1), image(10), QStringLiteral("Flipbook--Outro")));
     EXPECT_NE(FindFlipbookNode(*scene, QStringLiteral("Flipbook--Outro")), nullptr);
     EXPECT_FALSE(view->AddFlipbook(image(1), QStringLiteral("/elsewhere/img0010.tga"), QStringLiteral("Far")));
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
-TEST(FlipbookEmbedded, ASelectedTextWindowTakesTheFlipbookIntoItsText)
+class FlipbookEmbedded : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    if (!app.GetCanvasView())
+};
+
+TEST_F(FlipbookEmbedded, ASelectedTextWindowTakesTheFlipbookIntoItsText)
+{
+    if (!App().GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     orvia::PromptService& prompts = orvia::ServiceOrDefault<orvia::PromptService>();
     prompts.SetHeadless(true);
-    CMainFrameWnd* window = app.GetMainWindow();
-    CMfcglView* view = app.GetCanvasView();
+    CMainFrameWnd* window = App().GetMainWindow();
+    CMfcglView* view = App().GetCanvasView();
     CSceneGraph* scene = view->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
     orvia::test::TempDir dir;
@@ -227,7 +220,7 @@ TEST(FlipbookEmbedded, ASelectedTextWindowTakesTheFlipbookIntoItsText)
     for (int number = 1; number <= 10; ++number)
         ASSERT_TRUE(WriteFlipbookTga(image(number), static_cast<uint8_t>(number * 20)));
     ASSERT_TRUE(view->OnCommand(orvia::cmd::ID_INSERT_TEXT_WINDOW));
-    CNode* textNode = app.GetTimelineDoc()->GetSelectedNode(scene);
+    CNode* textNode = App().GetTimelineDoc()->GetSelectedNode(scene);
     auto* text = textNode ? dynamic_cast<CWindow2D*>(textNode->GetPrimitive()) : nullptr;
     ASSERT_NE(text, nullptr);
     const auto flipbookElements = [text] {
@@ -258,7 +251,6 @@ TEST(FlipbookEmbedded, ASelectedTextWindowTakesTheFlipbookIntoItsText)
     ASSERT_TRUE(ChooseFlipbookOnMediaButton(*window));
     EXPECT_EQ(flipbookElements(), 1);
     EXPECT_EQ(FindFlipbookNode(*scene, QStringLiteral("Flipbook--img")), nullptr);
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace

@@ -11,12 +11,11 @@
 #include "output/ports/OutputGpiManager.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/clipdevices/GlobalGpiDlg.h"
 #include "ui/ports/GlobalGpis.h"
 
-#include "support/LogCapture.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -46,17 +45,13 @@ struct StoredCase
     size_t errors;
 };
 
-TEST(OrviaAppGlobalGpis, TheCommandReadsTheBankSettingsAgainAndStoresThemBack)
+class OrviaAppGlobalGpis : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    CMainFrameWnd* window = app.GetMainWindow();
+};
+
+TEST_F(OrviaAppGlobalGpis, TheCommandReadsTheBankSettingsAgainAndStoresThemBack)
+{
+    CMainFrameWnd* window = App().GetMainWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_NE(orvia::Service<orvia::ui::IGlobalGpis>(), nullptr) << "the application installs the command's service";
     // The board search makes the manager; asking again keeps the one made.
@@ -88,10 +83,10 @@ TEST(OrviaAppGlobalGpis, TheCommandReadsTheBankSettingsAgainAndStoresThemBack)
         if (c.before) {
             ASSERT_TRUE(store.SetBinary(key, value, *c.before));
         }
-        const size_t logged = log.Count("Main", "The stored \"Generic GPIs\" cannot be read");
+        const size_t logged = Log().Count("Main", "The stored \"Generic GPIs\" cannot be read");
         EXPECT_EQ(window->RunGlobalGPIDialog(), c.result);
         EXPECT_EQ(store.GetBinary(key, value), std::optional<Bytes>(c.after));
-        EXPECT_EQ(log.Count("Main", "The stored \"Generic GPIs\" cannot be read") - logged, c.errors);
+        EXPECT_EQ(Log().Count("Main", "The stored \"Generic GPIs\" cannot be read") - logged, c.errors);
     }
 
     EXPECT_EQ(dialogs, 2) << "no dialog over settings that could not be read";
@@ -102,7 +97,7 @@ TEST(OrviaAppGlobalGpis, TheCommandReadsTheBankSettingsAgainAndStoresThemBack)
     EXPECT_EQ(store.GetBinary(key, value), std::optional<Bytes>(kStoredForm));
 
     store.DeleteKey(key);
-    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(EndProgram(), 0);
     EXPECT_EQ(orvia::Service<orvia::ui::IGlobalGpis>(), nullptr) << "shutdown takes the service away";
 }
 

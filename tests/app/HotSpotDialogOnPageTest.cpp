@@ -19,7 +19,7 @@
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/registry/RegistryStore.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "touch/TouchLibraries.h"
 #include "touch/TouchMode.h"
 #include "touch/dialogs/CalibrateTouchBox.h"
@@ -82,18 +82,15 @@ orvia::touch::CHotSpotDlg* FindHotSpotDialog()
     return nullptr;
 }
 
-TEST(HotSpotDialogOnPage, ConfigHotSpotsShowsTheDialogOnTheCanvasMessageAndItsEditsAreRecorded)
+class HotSpotDialogOnPage : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    orvia::test::ProgramArguments commandLine;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(HotSpotDialogOnPage, ConfigHotSpotsShowsTheDialogOnTheCanvasMessageAndItsEditsAreRecorded)
+{
     orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(true);
     {
-        CTimelineDoc* document = app.GetTimelineDoc();
+        CTimelineDoc* document = App().GetTimelineDoc();
         ASSERT_NE(document, nullptr);
         CSceneGraph* scene = document->GetCurrentScene();
         ASSERT_NE(scene, nullptr);
@@ -151,7 +148,7 @@ TEST(HotSpotDialogOnPage, ConfigHotSpotsShowsTheDialogOnTheCanvasMessageAndItsEd
 
         // "Associate Screen": FB1, a virtual output, can take no HID touch
         // screen and lists only "None", which takes off the layer FB1 had.
-        orvia::touch::CTouchLibraries* touch = app.GetTouchLibraries();
+        orvia::touch::CTouchLibraries* touch = App().GetTouchLibraries();
         ASSERT_NE(touch, nullptr);
         touch->SetScreenSource(
             [] { return orvia::touch::CHidSensors::Screen{QStringLiteral("DP-2"), QRect(1920, 0, 800, 600)}; },
@@ -210,9 +207,8 @@ TEST(HotSpotDialogOnPage, ConfigHotSpotsShowsTheDialogOnTheCanvasMessageAndItsEd
 
         FindButton(*dialog, QStringLiteral("Close"))->click();
         EXPECT_FALSE(shown->IsShown());
-        app.SetTouchLiftoff(false);
+        App().SetTouchLiftoff(false);
     }
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace hot_spot_dialog_on_page_test

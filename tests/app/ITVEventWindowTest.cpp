@@ -22,8 +22,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "support/plugins/LoopbackTarget.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/ports/ItvEventWindows.h"
@@ -61,19 +60,15 @@ std::string Zeroed(const std::string& text)
     return text + std::string(1, '\0');
 }
 
-TEST(OrviaAppITVEventWindow, TheCommandOpensTheControlWhosePackageGoesToItsTarget)
+class OrviaAppITVEventWindow : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    CMainFrameWnd* window = app.GetMainWindow();
+};
+
+TEST_F(OrviaAppITVEventWindow, TheCommandOpensTheControlWhosePackageGoesToItsTarget)
+{
+    CMainFrameWnd* window = App().GetMainWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_NE(app.GetCanvasView(), nullptr);
+    ASSERT_NE(App().GetCanvasView(), nullptr);
     orvia::ui::IItvEventWindows* events = orvia::Service<orvia::ui::IItvEventWindows>();
     ASSERT_NE(events, nullptr) << "the application installs the control's windows";
     EXPECT_TRUE(events->EventFrames().empty());
@@ -106,10 +101,10 @@ TEST(OrviaAppITVEventWindow, TheCommandOpensTheControlWhosePackageGoesToItsTarge
     view->findChild<QAbstractButton*>(QStringLiteral("TransportBRadio"))->click();
     view->findChild<QAbstractButton*>(QStringLiteral("Package"))->click();
     view->findChild<QLineEdit*>(QStringLiteral("EventBasePage"))->setText(page.fileName());
-    CSceneGraph* scene = app.GetCanvasView()->GetCurrentScene();
+    CSceneGraph* scene = App().GetCanvasView()->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(FindITVEventNode(*scene), nullptr);
-    const int32_t frameNumber = app.GetCanvasView()->GetCurrentFrame();
+    const int32_t frameNumber = App().GetCanvasView()->GetCurrentFrame();
     view->findChild<QAbstractButton*>(QStringLiteral("TimelineAdd"))->click();
 
     CNode* node = FindITVEventNode(*scene);
@@ -149,7 +144,7 @@ TEST(OrviaAppITVEventWindow, TheCommandOpensTheControlWhosePackageGoesToItsTarge
     EXPECT_EQ(target.accepted, expected.size());
 
     page.remove();
-    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(EndProgram(), 0);
     EXPECT_EQ(orvia::Service<orvia::ui::IItvEventWindows>(), nullptr) << "shutdown takes the service away";
 }
 

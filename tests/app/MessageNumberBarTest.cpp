@@ -14,7 +14,7 @@
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "ui/ChildFrame.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MessageNumberField.h"
@@ -33,23 +33,20 @@
 
 namespace {
 
-TEST(OrviaAppMessageNumberBar, NamedReadsTakeAndStepTheCanvasFramesField)
+class OrviaAppMessageNumberBar : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    if (!app.GetCanvasView()) {
+};
+
+TEST_F(OrviaAppMessageNumberBar, NamedReadsTakeAndStepTheCanvasFramesField)
+{
+    if (!App().GetCanvasView()) {
         EXPECT_EQ(orvia::EglContext::Root(), nullptr) << "only without OpenGL is there no canvas view";
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     }
     orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     EXPECT_NE(dynamic_cast<orvia::CMessageNumberField*>(orvia::Service<orvia::IMessageNumberBar>()), nullptr)
         << "the canvas frame's field is the bar";
-    QLineEdit* field = app.GetMainWindow()->GetChildFrame()->MessageNumberField();
+    QLineEdit* field = App().GetMainWindow()->GetChildFrame()->MessageNumberField();
     ASSERT_NE(field, nullptr);
 
     const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
@@ -58,8 +55,8 @@ TEST(OrviaAppMessageNumberBar, NamedReadsTakeAndStepTheCanvasFramesField)
     for (const char* message : {"alpha.orv", "beta.orv", "gamma.orv"})
         std::filesystem::copy_file(sample, folder / message, std::filesystem::copy_options::overwrite_existing);
 
-    orvia::CMainFrame* frame = app.GetMainFrame();
-    CTimelineDoc* document = app.GetTimelineDoc();
+    orvia::CMainFrame* frame = App().GetMainFrame();
+    CTimelineDoc* document = App().GetTimelineDoc();
     frame->Preferences().Set(orvia::PrefInt::UseAlphanumericMessages, 1);
     field->setText(QStringLiteral("alpha"));
     Q_EMIT field->returnPressed();
@@ -74,7 +71,7 @@ TEST(OrviaAppMessageNumberBar, NamedReadsTakeAndStepTheCanvasFramesField)
     EXPECT_EQ(document->GetMessageDescription(), QStringLiteral("gamma"));
     EXPECT_EQ(field->text(), QStringLiteral("beta")) << "a read-previous steps back";
 
-    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(EndProgram(), 0);
     EXPECT_EQ(orvia::Service<orvia::IMessageNumberBar>(), nullptr) << "withdrawn with the canvas frame";
 }
 

@@ -18,7 +18,7 @@
 #include "remote/VLCmdProcess.h"
 #include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "text/engine2d/WordManager.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "ui/AnimationPreferencesPage.h"
@@ -45,16 +45,13 @@
 
 namespace {
 
-TEST(OrviaAppPreferences, ModifyPreferencesStoresAndAppliesThePages)
+class OrviaAppPreferences : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    ASSERT_NE(app.GetMainWindow(), nullptr);
+};
+
+TEST_F(OrviaAppPreferences, ModifyPreferencesStoresAndAppliesThePages)
+{
+    ASSERT_NE(App().GetMainWindow(), nullptr);
     orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     auto* pages = dynamic_cast<orvia::CQtPreferencePages*>(orvia::Service<orvia::IPreferencePages>());
     ASSERT_NE(pages, nullptr) << "the program's preference pages";
@@ -79,14 +76,14 @@ TEST(OrviaAppPreferences, ModifyPreferencesStoresAndAppliesThePages)
         dialog.OkButton()->click();
         return dialog.result();
     });
-    ASSERT_TRUE(app.GetMainWindow()->OnCommand(orvia::cmd::ID_MODIFY_PREFERENCES));
+    ASSERT_TRUE(App().GetMainWindow()->OnCommand(orvia::cmd::ID_MODIFY_PREFERENCES));
     EXPECT_EQ(runs, 1);
-    const orvia::CPreferences& preferences = app.GetMainFrame()->Preferences();
+    const orvia::CPreferences& preferences = App().GetMainFrame()->Preferences();
     EXPECT_EQ(preferences.Get(orvia::PrefInt::DefaultAnimLength), 60);
     EXPECT_EQ(CTransformation::GetDefaultLength(), 60) << "new transformations take the length";
     EXPECT_EQ(CKeyTrack::GetDefaultInterpolation(), 2) << "new keys take the interpolation";
     EXPECT_EQ(CMyCharObj::M_bUnicodeOnly.load(), 1) << "the text engine's switch";
-    EXPECT_EQ(app.GetMainFrame()->GetMessageDirectory(), folder);
+    EXPECT_EQ(App().GetMainFrame()->GetMessageDirectory(), folder);
     EXPECT_EQ(processor->MessageDirectory(), folder.toStdString() + "/") << "the remote interface's folder";
     EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetDword(QString::fromLatin1(orvia::CPreferences::kKey),
                                                   QStringLiteral("DEFAULT_INTERPOLATION"), 0),
@@ -107,12 +104,12 @@ TEST(OrviaAppPreferences, ModifyPreferencesStoresAndAppliesThePages)
         dialog.AnimationPage()->Interpolation(0)->setChecked(true);
         return int(QDialog::Rejected);
     });
-    ASSERT_TRUE(app.GetMainWindow()->OnCommand(orvia::cmd::ID_MODIFY_PREFERENCES));
+    ASSERT_TRUE(App().GetMainWindow()->OnCommand(orvia::cmd::ID_MODIFY_PREFERENCES));
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(preferences.Get(orvia::PrefInt::DefaultInterpolation), 2);
     EXPECT_EQ(CKeyTrack::GetDefaultInterpolation(), 2);
 
-    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(EndProgram(), 0);
     EXPECT_EQ(orvia::Service<orvia::IPreferencePages>(), nullptr) << "withdrawn with the main window";
 }
 

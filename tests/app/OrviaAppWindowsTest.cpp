@@ -5,7 +5,7 @@
 // position lock read from the main frame's preferences.
 
 #include "app/OrviaApp.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "ui/AboutDlg.h"
 #include "platform/dispatch/HResult.h"
 #include "scene/node/Node.h"
@@ -55,7 +55,6 @@
 #include "views/CanvasBackgroundSettings.h"
 #include "views/MfcglView.h"
 
-#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -124,18 +123,14 @@ private:
     int& m_undone;
 };
 
-TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
+class OrviaAppWindows : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    ASSERT_FALSE(app.IsHeadless());
-    CMainFrameWnd* window = app.GetMainWindow();
+};
+
+TEST_F(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
+{
+    ASSERT_FALSE(App().IsHeadless());
+    CMainFrameWnd* window = App().GetMainWindow();
     ASSERT_NE(window, nullptr);
     // The window asks the application whether it has a command: its own and
     // its window kinds' are built, and the canvas view's inserts and
@@ -147,7 +142,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     EXPECT_TRUE(window->HasCommandHandler(orvia::cmd::ID_ALIGN_LEFT));
     EXPECT_TRUE(window->HasCommandHandler(orvia::cmd::ID_INSERT_VIDEO_OBJECT));
     EXPECT_TRUE(window->HasCommandHandler(orvia::cmd::ID_INSERT_3D_PRIMITIVE));
-    if (!app.GetCanvasView()) {
+    if (!App().GetCanvasView()) {
         EXPECT_EQ(orvia::EglContext::Root(), nullptr) << "only without OpenGL is there no canvas view";
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     }
@@ -159,42 +154,42 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     EXPECT_EQ(window->GetCanvasFrame()->mdiArea()->activeSubWindow(), window->GetCanvasFrame());
 
     // The splash window showed the start-up texts and has gone.
-    EXPECT_EQ(app.Splash().WindowTextCount(), static_cast<int>(app.Splash().Shown().size()));
-    EXPECT_GT(app.Splash().WindowTextCount(), 0);
-    const std::vector<std::string>& texts = app.Splash().Shown();
+    EXPECT_EQ(App().Splash().WindowTextCount(), static_cast<int>(App().Splash().Shown().size()));
+    EXPECT_GT(App().Splash().WindowTextCount(), 0);
+    const std::vector<std::string>& texts = App().Splash().Shown();
     const auto toolbars = std::find(texts.begin(), texts.end(), "Initializing toolbars...");
     EXPECT_NE(toolbars, texts.end()) << "the main window's creation";
     EXPECT_LT(toolbars, std::find(texts.begin(), texts.end(), "Initializing canvas..."));
-    EXPECT_EQ(app.Splash().Window(), nullptr);
-    EXPECT_FALSE(app.Splash().IsOpen());
+    EXPECT_EQ(App().Splash().Window(), nullptr);
+    EXPECT_FALSE(App().Splash().IsOpen());
     // Start-up initialised QuickTime once, with its status line on the splash window.
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Initializing QuickTime..."), texts.end());
-    for (int wait = 0; wait < 40 && log.CountWritten("QuickTime", "InitializeInterface succeeded") == 0; ++wait)
+    for (int wait = 0; wait < 40 && Log().CountWritten("QuickTime", "InitializeInterface succeeded") == 0; ++wait)
         QThread::msleep(50);
-    EXPECT_EQ(log.CountWritten("QuickTime", "CQuickTimeInterface::InitializeInterface succeeded (1 inits have occurred)"), 1u);
+    EXPECT_EQ(Log().CountWritten("QuickTime", "CQuickTimeInterface::InitializeInterface succeeded (1 inits have occurred)"), 1u);
 
     // The display option of the canvas view's frame buffer.
-    orvia::CFrameBuffer* buffer = app.GetCanvasView()->GetFrameBuffer();
+    orvia::CFrameBuffer* buffer = App().GetCanvasView()->GetFrameBuffer();
     ASSERT_NE(buffer, nullptr);
     const bool before = buffer->GetOption(3) != 0;
-    EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION), (orvia::CommandUpdate{true, before}));
+    EXPECT_EQ(App().OnUpdateCommand(orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION), (orvia::CommandUpdate{true, before}));
     EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION)) << "reached from the main window";
     EXPECT_EQ(buffer->GetOption(3) != 0, !before);
-    EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION), (orvia::CommandUpdate{true, !before}));
-    EXPECT_TRUE(app.OnCommand(orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION));
+    EXPECT_EQ(App().OnUpdateCommand(orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION), (orvia::CommandUpdate{true, !before}));
+    EXPECT_TRUE(App().OnCommand(orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION));
     EXPECT_EQ(buffer->GetOption(3) != 0, before);
 
-    // The information dialog, answered unattended: its rows go to the log.
+    // The information dialog, answered unattended: its rows go to the Log().
     EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_MORE_INFO));
-    EXPECT_EQ(log.Count("Main", "Information: Program: Orvia "), 1u);
+    EXPECT_EQ(Log().Count("Main", "Information: Program: Orvia "), 1u);
 
     // The canvas frame's lock follows "LOCK CANVAS".
     CCanvasFrameLock* lock = window->GetCanvasFrameLock();
     ASSERT_NE(lock, nullptr);
-    app.GetMainFrame()->Preferences().Set(orvia::PrefInt::LockCanvas, 1);
+    App().GetMainFrame()->Preferences().Set(orvia::PrefInt::LockCanvas, 1);
     EXPECT_FALSE(lock->OnSysCommand(CCanvasFrameLock::kMove));
     EXPECT_EQ(window->GetStatusBar()->GetPaneText(0), QStringLiteral("Size and Position of Canvas are Locked"));
-    app.GetMainFrame()->Preferences().Set(orvia::PrefInt::LockCanvas, 0);
+    App().GetMainFrame()->Preferences().Set(orvia::PrefInt::LockCanvas, 0);
     EXPECT_TRUE(lock->OnSysCommand(CCanvasFrameLock::kMove));
 
     // Bullet entries make their text parts on the canvas while it exists.
@@ -213,49 +208,49 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     EXPECT_FALSE(window->GetStatusBar()->IsProgressShown()) << "the load ended";
 
     // Touches on the canvas view reach its output, on touch-down once set so.
-    orvia::ui::CTouchRouter* touch = app.GetTouchRouter();
+    orvia::ui::CTouchRouter* touch = App().GetTouchRouter();
     ASSERT_NE(touch, nullptr);
-    app.SetTouchLiftoff(false);
+    App().SetTouchLiftoff(false);
     EXPECT_FALSE(touch->IsActOnLiftoff());
     {
         QPointingDevice screen(QStringLiteral("Canvas Screen"), 9, QInputDevice::DeviceType::TouchScreen,
                                QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 5, 0);
         QEventPoint point(1, QEventPoint::State::Pressed, QPointF(2, 2), QPointF(2, 2));
         QTouchEvent press(QEvent::TouchBegin, &screen, Qt::NoModifier, {point});
-        QCoreApplication::sendEvent(app.GetCanvasView(), &press);
+        QCoreApplication::sendEvent(App().GetCanvasView(), &press);
     }
     EXPECT_EQ(touch->GetTouchCount(), 1);
-    app.SetTouchLiftoff(true);
+    App().SetTouchLiftoff(true);
     EXPECT_TRUE(touch->IsActOnLiftoff());
 
     // The properties window (32935): opened with the canvas (a fresh
     // profile keeps it open) with its lights page, then hidden and shown
     // again; closing it hides it.
-    QMdiSubWindow* properties = app.GetPropertiesFrame();
+    QMdiSubWindow* properties = App().GetPropertiesFrame();
     ASSERT_NE(properties, nullptr);
     EXPECT_FALSE(properties->isHidden());
     auto* styleView = dynamic_cast<CStyleView*>(properties->widget());
     ASSERT_NE(styleView, nullptr);
-    EXPECT_EQ(app.GetTimelineDoc()->GetStyleView(), static_cast<orvia::IStyleView*>(styleView))
+    EXPECT_EQ(App().GetTimelineDoc()->GetStyleView(), static_cast<orvia::IStyleView*>(styleView))
         << "the style document attached the canvas document";
     CPropertiesWindow* sheetWindow = styleView->Pages();
     EXPECT_EQ(sheetWindow->Sheet()->FindPage(QStringLiteral("Lighting")), static_cast<QWidget*>(sheetWindow->LightsPage()));
-    EXPECT_EQ(app.OnUpdateCommand(orvia::cmd::ID_WINDOW_PROPERTIES), (orvia::CommandUpdate{true, true}));
+    EXPECT_EQ(App().OnUpdateCommand(orvia::cmd::ID_WINDOW_PROPERTIES), (orvia::CommandUpdate{true, true}));
     EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_WINDOW_PROPERTIES));
     EXPECT_TRUE(properties->isHidden());
     EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_WINDOW_PROPERTIES));
     EXPECT_FALSE(properties->isHidden());
     properties->close();
-    EXPECT_EQ(app.GetPropertiesFrame(), properties) << "closing hides the window";
+    EXPECT_EQ(App().GetPropertiesFrame(), properties) << "closing hides the window";
 
     // Shortcut keys: a built-in key for the display option, then Ctrl+K
     // given to it in the shortcut editor (33518); Ctrl+K pressed on the
     // canvas view then toggles the option, and the user's key is stored.
     ASSERT_TRUE(
-        app.AddAccelerator(0x78, 0, orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION, QStringLiteral("Display Output")));
+        App().AddAccelerator(0x78, 0, orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION, QStringLiteral("Display Output")));
     EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_SHORTCUT_KEYS)) << "reached from the main window";
-    EXPECT_EQ(log.Count("Main", "Shortcut keys: the editor is not shown while prompts are suppressed"), 1u);
-    const bool applied = app.OnShortcutKeys([](CAccelMapDlg& dialog) {
+    EXPECT_EQ(Log().Count("Main", "Shortcut keys: the editor is not shown while prompts are suppressed"), 1u);
+    const bool applied = App().OnShortcutKeys([](CAccelMapDlg& dialog) {
         const auto found = dialog.CommandsList()->findItems(QStringLiteral("Display Output"), Qt::MatchExactly);
         if (found.size() != 1)
             return int(QDialog::Rejected);
@@ -270,29 +265,29 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     ASSERT_TRUE(applied);
     const bool shown = buffer->GetOption(3) != 0;
     QKeyEvent ctrlK(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier);
-    QCoreApplication::sendEvent(app.GetCanvasView(), &ctrlK);
+    QCoreApplication::sendEvent(App().GetCanvasView(), &ctrlK);
     EXPECT_NE(buffer->GetOption(3) != 0, shown) << "Ctrl+K ran the display option";
     // The canvas frame's message-number field shows the document's number,
     // and a number typed there is the document's.
     QLineEdit* numberField = window->GetChildFrame()->MessageNumberField();
     ASSERT_NE(numberField, nullptr);
-    app.GetTimelineDoc()->SetMessageNumber(77);
+    App().GetTimelineDoc()->SetMessageNumber(77);
     EXPECT_EQ(numberField->text(), QStringLiteral("77"));
     numberField->setText(QStringLiteral("1234"));
     Q_EMIT numberField->returnPressed();
-    EXPECT_EQ(app.GetTimelineDoc()->GetMessageNumber(), 1234);
+    EXPECT_EQ(App().GetTimelineDoc()->GetMessageNumber(), 1234);
     // Ctrl+Z, a built-in key, is the canvas document's undo; with nothing
     // left to undo it is greyed, and the key runs nothing.
     int undone = 0;
-    app.GetTimelineDoc()->GetUndoList().Add(new CountedUndo(undone));
+    App().GetTimelineDoc()->GetUndoList().Add(new CountedUndo(undone));
     const int32_t runs = window->GetAccelerators()->GetRunCount();
     const int32_t refused = window->GetAccelerators()->GetRefusedCount();
     QKeyEvent ctrlZ(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
-    QCoreApplication::sendEvent(app.GetCanvasView(), &ctrlZ);
+    QCoreApplication::sendEvent(App().GetCanvasView(), &ctrlZ);
     EXPECT_EQ(window->GetAccelerators()->GetRunCount(), runs + 1);
     EXPECT_EQ(undone, 1);
     QKeyEvent ctrlZAgain(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
-    QCoreApplication::sendEvent(app.GetCanvasView(), &ctrlZAgain);
+    QCoreApplication::sendEvent(App().GetCanvasView(), &ctrlZAgain);
     EXPECT_EQ(window->GetAccelerators()->GetRunCount(), runs + 1);
     EXPECT_EQ(window->GetAccelerators()->GetRefusedCount(), refused + 1);
     EXPECT_TRUE(window->OnCommand(57643)) << "the document's undo";
@@ -303,10 +298,10 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         OneCommandPlugins plugins;
         orvia::ScopedService<orvia::IPluginCommands> service(&plugins);
         EXPECT_TRUE(window->OnCommand(OneCommandPlugins::kTaken));
-        EXPECT_EQ(log.Count("Main", "Command \"Spin Logo\" handled by plugin"), 1u);
+        EXPECT_EQ(Log().Count("Main", "Command \"Spin Logo\" handled by plugin"), 1u);
     }
     QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
-    QCoreApplication::sendEvent(app.GetCanvasView(), &f9);
+    QCoreApplication::sendEvent(App().GetCanvasView(), &f9);
     EXPECT_EQ(buffer->GetOption(3) != 0, shown) << "the built-in F9 too";
     std::vector<orvia::ui::StoredCommandKeys> stored;
     const auto value = orvia::ServiceOrDefault<CRegistryStore>().GetBinary(COrviaApp::kShortcutKeysKey, QStringLiteral("Keyboard"));
@@ -320,39 +315,39 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
 
     // The digit shortcuts of the application's table, as the key routing
     // and the font and template dialogs read them: Ctrl+5 given to 33015.
-    ASSERT_TRUE(app.AddAccelerator(0x35, orvia::kAccelControl, 33015, QStringLiteral("Font 5")));
+    ASSERT_TRUE(App().AddAccelerator(0x35, orvia::kAccelControl, 33015, QStringLiteral("Font 5")));
     int32_t index = -1;
     int32_t kind = -1;
-    EXPECT_TRUE(app.TranslateDigitAccelerator({orvia::msg::WM_KEYDOWN, 0x35, orvia::kAccelControl}, &index, &kind));
+    EXPECT_TRUE(App().TranslateDigitAccelerator({orvia::msg::WM_KEYDOWN, 0x35, orvia::kAccelControl}, &index, &kind));
     EXPECT_EQ(index, 4);
     EXPECT_EQ(kind, 0);
-    EXPECT_FALSE(app.TranslateDigitAccelerator({orvia::msg::WM_CHAR, 0x35, orvia::kAccelControl}, &index, &kind))
+    EXPECT_FALSE(App().TranslateDigitAccelerator({orvia::msg::WM_CHAR, 0x35, orvia::kAccelControl}, &index, &kind))
         << "a character message never maps";
-    EXPECT_FALSE(app.TranslateDigitAccelerator({orvia::msg::WM_KEYDOWN, 0x35, 0}, nullptr, nullptr));
+    EXPECT_FALSE(App().TranslateDigitAccelerator({orvia::msg::WM_KEYDOWN, 0x35, 0}, nullptr, nullptr));
     uint32_t shortcut = 0;
-    EXPECT_TRUE(app.IsAppAccelerator({orvia::msg::WM_KEYDOWN, 0x35, orvia::kAccelControl}, &shortcut));
+    EXPECT_TRUE(App().IsAppAccelerator({orvia::msg::WM_KEYDOWN, 0x35, orvia::kAccelControl}, &shortcut));
     EXPECT_EQ(shortcut, 33015u);
-    EXPECT_TRUE(app.IsAppAccelerator({orvia::msg::WM_KEYDOWN, 0x78, 0}, &shortcut)) << "the display option's F9";
+    EXPECT_TRUE(App().IsAppAccelerator({orvia::msg::WM_KEYDOWN, 0x78, 0}, &shortcut)) << "the display option's F9";
     EXPECT_EQ(shortcut, orvia::cmd::ID_TOGGLE_FRAMEBUFFER_OPTION);
 
     // Prompts show as boxes on the main window, with the canvas view's
     // render context lent out while one is up.
     orvia::PromptService& prompts = orvia::ServiceOrDefault<orvia::PromptService>();
     prompts.SetHeadless(false);
-    ASSERT_NE(app.GetMessageBoxes(), nullptr);
-    ASSERT_TRUE(app.GetCanvasView()->EnsureContextCurrent());
+    ASSERT_NE(App().GetMessageBoxes(), nullptr);
+    ASSERT_TRUE(App().GetCanvasView()->EnsureContextCurrent());
     bool contextLent = false;
-    app.GetMessageBoxes()->SetShownHook([&contextLent](QMessageBox& box, const orvia::PromptRecord&) {
+    App().GetMessageBoxes()->SetShownHook([&contextLent](QMessageBox& box, const orvia::PromptRecord&) {
         QMessageBox* shown = &box;
         QTimer::singleShot(0, shown, [shown, &contextLent] {
             contextLent = orvia::EglContext::Current() == nullptr;
             shown->button(QMessageBox::Yes)->click();
         });
     });
-    EXPECT_EQ(app.DoMessageBox(QStringLiteral("Replace the message?"), orvia::MB_YESNO), orvia::IDYES);
+    EXPECT_EQ(App().DoMessageBox(QStringLiteral("Replace the message?"), orvia::MB_YESNO), orvia::IDYES);
     EXPECT_TRUE(contextLent);
     EXPECT_NE(orvia::EglContext::Current(), nullptr) << "the view's context is current again";
-    app.GetMessageBoxes()->SetShownHook({});
+    App().GetMessageBoxes()->SetShownHook({});
 
     // Help > About: the title and version; the frame buffers grouped by kind.
     QString aboutVersion;
@@ -371,8 +366,8 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
 
     // With the suppressor on, the suppressed prompt's text shows in pane 0,
     // or in the position pane when another thread asked.
-    app.EnableModalSuppressor(true);
-    EXPECT_EQ(app.DoMessageBox(QStringLiteral("Overwrite?"), orvia::MB_YESNO), orvia::IDNO);
+    App().EnableModalSuppressor(true);
+    EXPECT_EQ(App().DoMessageBox(QStringLiteral("Overwrite?"), orvia::MB_YESNO), orvia::IDNO);
     COrviaStatusBar* bar = window->GetStatusBar();
     EXPECT_EQ(bar->GetPaneText(0), QStringLiteral("Prompt suppressed: Overwrite?"));
     EXPECT_EQ(bar->GetPaneTextColor(0), COrviaApp::kSuppressedPromptColor);
@@ -386,7 +381,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         QCoreApplication::processEvents();
     EXPECT_EQ(bar->GetPaneText(position), QStringLiteral("Prompt suppressed: Stop the play?"));
     EXPECT_EQ(bar->GetPaneTextColor(position), COrviaApp::kSuppressedPromptColor);
-    app.EnableModalSuppressor(false);
+    App().EnableModalSuppressor(false);
     prompts.SetHeadless(true);
 
     // The File menu lists the canvas document's recent files; choosing one
@@ -396,7 +391,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     const QString second = QString::fromStdString(dir.file("00000002.orv"));
     for (const QString& path : {first, second}) {
         std::ofstream(path.toStdString(), std::ios::binary).close();
-        ASSERT_EQ(app.OpenDocumentFileW(path, true), COrviaApp::OpenResult::Document);
+        ASSERT_EQ(App().OpenDocumentFileW(path, true), COrviaApp::OpenResult::Document);
     }
     CMainMenuBar* menus = window->GetMenuBar();
     ASSERT_NE(menus, nullptr);
@@ -407,13 +402,13 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     EXPECT_TRUE(items.contains(CMainMenuBar::RecentFileText(0, second, QDir::currentPath()))) << items.join('|').toStdString();
     EXPECT_TRUE(items.contains(CMainMenuBar::RecentFileText(1, first, QDir::currentPath())));
     EXPECT_TRUE(menus->Choose(menus->FileMenu(), orvia::cmd::ID_FILE_MRU_FIRST + 1));
-    EXPECT_EQ(QFileInfo(app.GetTimelineDoc()->GetMessageFile()), QFileInfo(first)) << "the older file opened";
+    EXPECT_EQ(QFileInfo(App().GetTimelineDoc()->GetMessageFile()), QFileInfo(first)) << "the older file opened";
 
     // The keypad's Enter, pressed in any of the program's windows, reads the
     // current message number through the main frame; the main Enter does not.
-    ASSERT_NE(app.GetKeypadFilter(), nullptr);
+    ASSERT_NE(App().GetKeypadFilter(), nullptr);
     {
-        CTimelineDoc* keyed = app.GetTimelineDoc();
+        CTimelineDoc* keyed = App().GetTimelineDoc();
         ASSERT_NE(keyed, nullptr);
         const QString folder = QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder());
         QDir().mkpath(folder);
@@ -424,11 +419,11 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         QKeyEvent mainEnter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         mainEnter.setTimestamp(5000);
         QCoreApplication::sendEvent(window, &mainEnter);
-        EXPECT_EQ(app.GetKeypadFilter()->GetReadCount(), 0);
+        EXPECT_EQ(App().GetKeypadFilter()->GetReadCount(), 0);
         QKeyEvent keypadEnter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
         keypadEnter.setTimestamp(5040);
         QCoreApplication::sendEvent(window, &keypadEnter);
-        EXPECT_EQ(app.GetKeypadFilter()->GetReadCount(), 1);
+        EXPECT_EQ(App().GetKeypadFilter()->GetReadCount(), 1);
     }
 
     // The active canvas and the frame rate as a script reaches them: a root
@@ -446,7 +441,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         };
         orvia::CDispatchObject* canvas = orvia::DispatchOf(call(root, "ActiveCanvas", orvia::DISPATCH_PROPERTYGET));
         ASSERT_NE(canvas, nullptr);
-        orvia::CMainFrame* frame = app.GetMainFrame();
+        orvia::CMainFrame* frame = App().GetMainFrame();
 
         const bool overstrike = !window->IsInsertMode();
         call(canvas, "OverstrikeEnabled", orvia::DISPATCH_PROPERTYPUT, {Variant::FromBool(!overstrike)});
@@ -475,7 +470,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         // the document takes only when it is assigned back; an object that
         // is no font changes nothing.
         {
-            CTimelineDoc* styled = app.GetTimelineDoc();
+            CTimelineDoc* styled = App().GetTimelineDoc();
             ASSERT_NE(styled, nullptr);
             LOGFONTA light = styled->GetCurrentTextFont();
             light.lfWeight = 400;
@@ -505,39 +500,39 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         ASSERT_NE(bar->GetPaneRecord(translation), nullptr);
         for (const bool on : {true, false}) {
             call(canvas, "TranslationMode", orvia::DISPATCH_PROPERTYPUT, {Variant::FromBool(on)});
-            EXPECT_EQ(app.GetCanvasView()->GetTranslateMode(), on ? 1 : 0);
+            EXPECT_EQ(App().GetCanvasView()->GetTranslateMode(), on ? 1 : 0);
             EXPECT_EQ(bar->GetPaneRecord(translation)->enabled, on);
         }
         EXPECT_EQ(call(canvas, "SetBackground", orvia::DISPATCH_METHOD, {Variant::FromI4(0x0000FF), Variant::FromBool(false)}),
                   Variant::FromBool(true));
         call(canvas, "ShowBackground", orvia::DISPATCH_PROPERTYPUT, {Variant::FromBool(true)});
-        EXPECT_EQ(app.GetCanvasView()->ViewBackground().GetColour(), 0x0000FFu);
-        EXPECT_EQ(app.GetCanvasView()->ViewBackground().Rgb(), 0xFF0000u) << "red, as the view clears with it";
-        EXPECT_TRUE(app.GetCanvasView()->ViewBackground().IsShown());
+        EXPECT_EQ(App().GetCanvasView()->ViewBackground().GetColour(), 0x0000FFu);
+        EXPECT_EQ(App().GetCanvasView()->ViewBackground().Rgb(), 0xFF0000u) << "red, as the view clears with it";
+        EXPECT_TRUE(App().GetCanvasView()->ViewBackground().IsShown());
         {
             // The view clears with its background; the snapshot is the
             // canvas's own capture, which leaves the view's background out.
-            app.GetCanvasView()->DrawNow();
-            const QImage shown = app.GetCanvasView()->GetLastFrame();
+            App().GetCanvasView()->DrawNow();
+            const QImage shown = App().GetCanvasView()->GetLastFrame();
             ASSERT_FALSE(shown.isNull());
             EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2) & 0xFFFFFFu, 0xFF0000u);
-            const int32_t captures = app.GetCanvasView()->GetCaptureCount();
+            const int32_t captures = App().GetCanvasView()->GetCaptureCount();
             Variant pixels;
             call(canvas, "GetSnapshot", orvia::DISPATCH_METHOD,
                  {Variant::FromByRef(&pixels), Variant::FromI4(8), Variant::FromI4(8), Variant::FromI2(0)});
             ASSERT_EQ(pixels.Array().size(), 8u * 8u * 4u);
-            EXPECT_EQ(app.GetCanvasView()->GetCaptureCount(), captures + 1);
+            EXPECT_EQ(App().GetCanvasView()->GetCaptureCount(), captures + 1);
             const size_t centre = (4 * 8 + 4) * 4;
             EXPECT_EQ(static_cast<uint8_t>(pixels.Array()[centre].Int64()), 0u) << "no red of the view's background";
             EXPECT_EQ(static_cast<uint8_t>(pixels.Array()[centre + 3].Int64()), 0u);
-            EXPECT_TRUE(app.GetCanvasView()->ViewBackground().IsShown()) << "shown again after the capture";
+            EXPECT_TRUE(App().GetCanvasView()->ViewBackground().IsShown()) << "shown again after the capture";
         }
         {
             // As a checkerboard, every other square is the colour at half
             // its brightness on the view; the snapshot has neither.
             EXPECT_EQ(call(canvas, "SetBackground", orvia::DISPATCH_METHOD, {Variant::FromI4(0x0000FF), Variant::FromBool(true)}),
                       Variant::FromBool(true));
-            EXPECT_TRUE(app.GetCanvasView()->ViewBackground().IsCheckerboard());
+            EXPECT_TRUE(App().GetCanvasView()->ViewBackground().IsCheckerboard());
             Variant pixels;
             call(canvas, "GetSnapshot", orvia::DISPATCH_METHOD,
                  {Variant::FromByRef(&pixels), Variant::FromI4(96), Variant::FromI4(96), Variant::FromI2(0)});
@@ -618,12 +613,12 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
             last->Release();
         }
 
-        orvia::CFrameBuffer* shownBuffer = app.GetCanvasView()->GetFrameBuffer();
+        orvia::CFrameBuffer* shownBuffer = App().GetCanvasView()->GetFrameBuffer();
         call(canvas, "Field", orvia::DISPATCH_PROPERTYPUT, {Variant::FromI4(2)});
         EXPECT_EQ(shownBuffer->GetFieldWord(), 2);
         EXPECT_EQ(call(canvas, "Field", orvia::DISPATCH_PROPERTYGET), Variant::FromI4(2));
         call(canvas, "Field", orvia::DISPATCH_PROPERTYPUT, {Variant::FromI4(0)});
-        CSceneGraph* scene = app.GetTimelineDoc()->GetCurrentScene();
+        CSceneGraph* scene = App().GetTimelineDoc()->GetCurrentScene();
         EXPECT_EQ(call(canvas, "FrameCount", orvia::DISPATCH_PROPERTYGET),
                   Variant::FromI4(scene ? scene->GetMaxEndFrame() : 0));
         // The message 4242 saved above: the file the document wrote last.
@@ -633,7 +628,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         const float rate = frame->GetFramesPerSecond();
         call(root, "FrameRate", orvia::DISPATCH_PROPERTYPUT, {Variant::FromR4(25.0f)});
         EXPECT_FLOAT_EQ(frame->GetFramesPerSecond(), 25.0f);
-        EXPECT_DOUBLE_EQ(app.GetCanvasView()->GetFrameRate(), 25.0);
+        EXPECT_DOUBLE_EQ(App().GetCanvasView()->GetFrameRate(), 25.0);
         EXPECT_EQ(call(root, "FrameRate", orvia::DISPATCH_PROPERTYGET), Variant::FromR4(25.0f));
         call(root, "FrameRate", orvia::DISPATCH_PROPERTYPUT, {Variant::FromR4(rate)});
 
@@ -641,7 +636,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         // message and sets the message-reset flag; AltRecord writes it under
         // its alternate name, the document's display name.
         {
-            CTimelineDoc* recording = app.GetTimelineDoc();
+            CTimelineDoc* recording = App().GetTimelineDoc();
             const QString folder = QString::fromStdString(orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder());
             const QString numbered = folder + QStringLiteral("/00004343.orv");
             const QString alternate = folder + QStringLiteral("/alternate.orv");
@@ -668,19 +663,19 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
             call(root, "BasicModeSize", orvia::DISPATCH_METHOD,
                  {Variant::FromI4(400), Variant::FromI4(300), Variant::FromI4(format.width()),
                   Variant::FromI4(format.height()), Variant::FromR8(1.09372)});
-            EXPECT_EQ(app.GetCanvasView()->size(), QSize(400, 300));
+            EXPECT_EQ(App().GetCanvasView()->size(), QSize(400, 300));
             EXPECT_EQ(window->GetCanvasSize(), format);
             EXPECT_DOUBLE_EQ(frame->GetCanvasStandard().GetPixelAspect(), 1.0937) << "kept to four places";
             call(root, "BasicModeSize", orvia::DISPATCH_METHOD,
                  {Variant::FromI4(500), Variant::FromI4(320), Variant::FromI4(format.width()),
                   Variant::FromI4(format.height()), Variant::FromString(QStringLiteral("1.5"))});
-            EXPECT_EQ(app.GetCanvasView()->size(), QSize(500, 320));
+            EXPECT_EQ(App().GetCanvasView()->size(), QSize(500, 320));
             EXPECT_DOUBLE_EQ(frame->GetCanvasStandard().GetPixelAspect(), 1.0937) << "a text is no pixel aspect";
             // Advanced mode without a back picture still renders the canvas once.
-            const int32_t renders = app.GetCanvasView()->GetRenderCount();
+            const int32_t renders = App().GetCanvasView()->GetRenderCount();
             call(root, "RunAdvancedMode", orvia::DISPATCH_METHOD, {Variant::FromString(QString())});
             EXPECT_EQ(call(root, "AdvancedMode", orvia::DISPATCH_PROPERTYGET), Variant::FromBool(true));
-            EXPECT_GT(app.GetCanvasView()->GetRenderCount(), renders);
+            EXPECT_GT(App().GetCanvasView()->GetRenderCount(), renders);
         }
         canvas->Release();
         root->Release();
@@ -692,7 +687,7 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
     // leaves the scene, and the template's node is held only meanwhile.
     {
         ASSERT_NE(orvia::Service<orvia::ITemplateCanvasView>(), nullptr) << "installed with the canvas view";
-        CSceneGraph* scene = app.GetTimelineDoc()->GetCurrentScene();
+        CSceneGraph* scene = App().GetTimelineDoc()->GetCurrentScene();
         ASSERT_NE(scene, nullptr);
         auto* textTemplate = new C3DTemplate;
         auto* templateNode = new CNode(textTemplate, scene, true);
@@ -718,8 +713,8 @@ TEST(OrviaAppWindows, TheProgramsWindowsAnswerTheirCommands)
         scene->RemoveNode(templateNode, true, false);
     }
 
-    EXPECT_EQ(app.ExitInstance(), 0);
-    EXPECT_GE(log.Count("FB", "FB0: GL resources released"), 1u) << "before the canvas view went";
+    EXPECT_EQ(EndProgram(), 0);
+    EXPECT_GE(Log().Count("FB", "FB0: GL resources released"), 1u) << "before the canvas view went";
     EXPECT_EQ(prompts.Prompt(orvia::PromptRequest::FromType(QStringLiteral("After the window"), orvia::MB_OK)),
               orvia::IDOK)
         << "no box once the main window has gone";

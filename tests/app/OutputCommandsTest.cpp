@@ -15,7 +15,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/dialogs/resolution/CanvasResolution.h"
 #include "views/MfcglView.h"
@@ -84,21 +84,18 @@ TEST(OrviaAppOutputs, TheDocumentsOutputCommandsReachTheProgramsChannels)
 // the canvas's raster.
 namespace canvas_resolution_command_test {
 
-TEST(CanvasResolutionCommand, AppliedStandardBecomesTheCanvasRaster)
+class CanvasResolutionCommand : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    if (!app.GetCanvasView())
+};
+
+TEST_F(CanvasResolutionCommand, AppliedStandardBecomesTheCanvasRaster)
+{
+    if (!App().GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     {
-        CMainFrameWnd* window = app.GetMainWindow();
-        orvia::IFrameBufferManager* manager = app.GetCanvasView()->GetFrameBufferMgr();
+        CMainFrameWnd* window = App().GetMainWindow();
+        orvia::IFrameBufferManager* manager = App().GetCanvasView()->GetFrameBufferMgr();
         ASSERT_NE(manager, nullptr);
         auto* current = dynamic_cast<orvia::CFrameBuffer*>(manager->GetFrameBuffer(manager->GetCurrentNumber()));
         ASSERT_NE(current, nullptr);
@@ -134,7 +131,6 @@ TEST(CanvasResolutionCommand, AppliedStandardBecomesTheCanvasRaster)
         EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetDword(QStringLiteral("Preference"), QStringLiteral("VIDEORES CX"), 0),
                   1280u);
     }
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace canvas_resolution_command_test

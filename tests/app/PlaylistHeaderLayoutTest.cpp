@@ -17,8 +17,7 @@
 #include "playlist/view/PlayListDoc.h"
 #include "playlist/view/PlayListView.h"
 #include "playlist/view/PlaylistDocTemplate.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 
 #include <QCoreApplication>
 #include <QMdiSubWindow>
@@ -57,16 +56,12 @@ bool CloseOpenPlaylist(CPlaylistDocTemplate& playlists)
     return closed;
 }
 
-TEST(OrviaAppPlaylistHeader, AFontLaysTheHeaderOutAndTheColumnSetUpComesFromSettingsThenFromAClient)
+class OrviaAppPlaylistHeader : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(OrviaAppPlaylistHeader, AFontLaysTheHeaderOutAndTheColumnSetUpComesFromSettingsThenFromAClient)
+{
     orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(true);
     auto* playlists = orvia::Service<CPlaylistDocTemplate>();
     ASSERT_NE(playlists, nullptr);
@@ -76,7 +71,7 @@ TEST(OrviaAppPlaylistHeader, AFontLaysTheHeaderOutAndTheColumnSetUpComesFromSett
     // and a header offset of 7.
     root->SetProperty("Themes.Playlist.Font.Name", orvia::Variant::FromString(QStringLiteral("DejaVu Sans")));
     root->SetProperty("Themes.Playlist.Font.Size", orvia::Variant::FromString(QStringLiteral("10")));
-    ASSERT_TRUE(app.OnCommand(orvia::cmd::ID_WINDOW_PLAYLIST));
+    ASSERT_TRUE(App().OnCommand(orvia::cmd::ID_WINDOW_PLAYLIST));
     CPlayListDialog* panel = OpenedPanel(*playlists);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->Grid()->ItemHeight(), 25);
@@ -99,7 +94,7 @@ TEST(OrviaAppPlaylistHeader, AFontLaysTheHeaderOutAndTheColumnSetUpComesFromSett
     orvia::ServiceOrDefault<CRegistryStore>().SetString(QStringLiteral("Preference"),
                                                         QString::fromLatin1(CPlaylistDocTemplate::kColumnSetupValue),
                                                         QStringLiteral("C:Notes,H:Speed,"));
-    ASSERT_TRUE(app.OnCommand(orvia::cmd::ID_WINDOW_PLAYLIST));
+    ASSERT_TRUE(App().OnCommand(orvia::cmd::ID_WINDOW_PLAYLIST));
     panel = OpenedPanel(*playlists);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(Headers(*panel), QStringList({"Line", "Control", "Parameter", "Effect", "File Name", "Channel", "Notes"}));
@@ -117,14 +112,13 @@ TEST(OrviaAppPlaylistHeader, AFontLaysTheHeaderOutAndTheColumnSetUpComesFromSett
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(Headers(*panel).mid(7), QStringList({"Home", "Away"}));
     ASSERT_TRUE(CloseOpenPlaylist(*playlists));
-    ASSERT_TRUE(app.OnCommand(orvia::cmd::ID_WINDOW_PLAYLIST));
+    ASSERT_TRUE(App().OnCommand(orvia::cmd::ID_WINDOW_PLAYLIST));
     panel = OpenedPanel(*playlists);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(Headers(*panel).mid(7), QStringList({"Home", "Away"}));
 
     root->Release();
     orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(false);
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace playlist_header_layout_test

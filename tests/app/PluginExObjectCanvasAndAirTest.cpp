@@ -27,8 +27,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "support/ReferenceImage.h"
 #include "support/TempDir.h"
 #include "views/MfcglView.h"
@@ -101,19 +100,15 @@ orvia::Image FourSquares()
     return image;
 }
 
-TEST(PluginExObjectCanvasAndAir, ABoxOfAColourAndAPictureLooksTheSameOnTheCanvasAndOnAir)
+class PluginExObjectCanvasAndAir : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(PluginExObjectCanvasAndAir, ABoxOfAColourAndAPictureLooksTheSameOnTheCanvasAndOnAir)
+{
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
-    CMfcglView* view = app.GetCanvasView();
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CMfcglView* view = App().GetCanvasView();
+    CTimelineDoc* document = App().GetTimelineDoc();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(document, nullptr);
     CSceneGraph* scene = document->GetCurrentScene();
@@ -177,8 +172,6 @@ TEST(PluginExObjectCanvasAndAir, ABoxOfAColourAndAPictureLooksTheSameOnTheCanvas
     ASSERT_EQ(onAir->width, canvas.width);
     ASSERT_EQ(onAir->height, canvas.height);
     orvia::test::ExpectImageMatchesReference(BoxMiddle(*onAir, background), kBoxReference, kBoxTolerance);
-
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace plugin_ex_canvas_and_air_test

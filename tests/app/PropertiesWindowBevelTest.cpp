@@ -15,8 +15,7 @@
 #include "platform/egl/EglContext.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/template/Template3D.h"
 #include "text/richtext/RichTextChar.h"
@@ -65,19 +64,15 @@ double BevelTestDepth(C3DTemplate& target)
     return value;
 }
 
-TEST(PropertiesWindowBevel, BevelAndRenderingReachEveryTemplateSelectedInTheTimeline)
+class PropertiesWindowBevel : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(PropertiesWindowBevel, BevelAndRenderingReachEveryTemplateSelectedInTheTimeline)
+{
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
-    CMfcglView* view = app.GetCanvasView();
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CMfcglView* view = App().GetCanvasView();
+    CTimelineDoc* document = App().GetTimelineDoc();
     ASSERT_NE(view, nullptr);
     CSceneGraph* scene = document->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
@@ -109,7 +104,7 @@ TEST(PropertiesWindowBevel, BevelAndRenderingReachEveryTemplateSelectedInTheTime
     ASSERT_TRUE(document->IsTimelineNode(nodes[0]));
     ASSERT_TRUE(document->IsTimelineNode(nodes[1]));
 
-    QMdiSubWindow* frame = app.GetPropertiesFrame();
+    QMdiSubWindow* frame = App().GetPropertiesFrame();
     ASSERT_NE(frame, nullptr);
     auto* properties = dynamic_cast<CStyleView*>(frame->widget());
     ASSERT_NE(properties, nullptr);
@@ -124,7 +119,7 @@ TEST(PropertiesWindowBevel, BevelAndRenderingReachEveryTemplateSelectedInTheTime
     EXPECT_GT(document->GetUndoList().UndoableCount(), steps);
 
     // In play-out mode (no password set) the pages' edits are not heard.
-    CMainFrameWnd* window = app.GetMainWindow();
+    CMainFrameWnd* window = App().GetMainWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_TOGGLE_PLAYOUT_MODE));
     ASSERT_TRUE(properties->IsPlayoutMode());
@@ -176,7 +171,6 @@ TEST(PropertiesWindowBevel, BevelAndRenderingReachEveryTemplateSelectedInTheTime
     properties->Pages()->RenderPage()->Button(CRenderPropPage::Setting::PolygonMode, 1)->click();
     for (C3DTemplate* target : templates)
         EXPECT_EQ(BevelTestGlyph(*target)->GetPolygonMode(), 0x1B01u) << "\"Wireframe\" reaches the characters";
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/controls/SpinEditBase.h"
@@ -39,22 +39,19 @@ public:
     QStringList lines;
 };
 
-TEST(PropertiesWindowCamera, TheCameraPageSelectsTheCameraAndMakesAndRemovesItsTarget)
+class PropertiesWindowCamera : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    if (!app.GetCanvasView())
+};
+
+TEST_F(PropertiesWindowCamera, TheCameraPageSelectsTheCameraAndMakesAndRemovesItsTarget)
+{
+    if (!App().GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CTimelineDoc* document = App().GetTimelineDoc();
     CSceneGraph* scene = document->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
-    QMdiSubWindow* frame = app.GetPropertiesFrame();
+    QMdiSubWindow* frame = App().GetPropertiesFrame();
     ASSERT_NE(frame, nullptr);
     auto* properties = dynamic_cast<CStyleView*>(frame->widget());
     ASSERT_NE(properties, nullptr);
@@ -96,7 +93,6 @@ TEST(PropertiesWindowCamera, TheCameraPageSelectsTheCameraAndMakesAndRemovesItsT
     EXPECT_EQ(scene->FindNodeW(QStringLiteral("Cam1-Target"), nullptr), nullptr);
     EXPECT_EQ(camera->GetTarget(), nullptr);
     EXPECT_EQ(camera->GetTargetMode(), 0);
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace properties_window_camera_test

@@ -10,7 +10,7 @@
 #include "platform/prompt/PromptService.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/StylePropSheet.h"
 #include "ui/properties/ClockTimerActionDlg.h"
@@ -34,22 +34,19 @@
 
 namespace properties_window_clock_timer_test {
 
-TEST(PropertiesWindowClockTimer, ATimerAddedOnThePageStartsByItsBoundKey)
+class PropertiesWindowClockTimer : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    if (!app.GetCanvasView())
+};
+
+TEST_F(PropertiesWindowClockTimer, ATimerAddedOnThePageStartsByItsBoundKey)
+{
+    if (!App().GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CTimelineDoc* document = App().GetTimelineDoc();
     CSceneGraph* scene = document->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
-    QMdiSubWindow* frame = app.GetPropertiesFrame();
+    QMdiSubWindow* frame = App().GetPropertiesFrame();
     ASSERT_NE(frame, nullptr);
     auto* properties = dynamic_cast<CStyleView*>(frame->widget());
     ASSERT_NE(properties, nullptr);
@@ -58,7 +55,7 @@ TEST(PropertiesWindowClockTimer, ATimerAddedOnThePageStartsByItsBoundKey)
     CStylePropSheet* sheet = properties->Pages()->Sheet();
     EXPECT_EQ(sheet->FindPage(QStringLiteral("Clock/Timer")), page);
     // The view's clock/timer dialog is that page, brought to the front.
-    EXPECT_EQ(app.GetCanvasView()->SetClockTimerDlg(true), page);
+    EXPECT_EQ(App().GetCanvasView()->SetClockTimerDlg(true), page);
     EXPECT_EQ(sheet->currentWidget(), page);
     page->Refill();
 
@@ -91,7 +88,7 @@ TEST(PropertiesWindowClockTimer, ATimerAddedOnThePageStartsByItsBoundKey)
 
     // F5 on the canvas view starts the timer.
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
-    QApplication::sendEvent(app.GetCanvasView(), &press);
+    QApplication::sendEvent(App().GetCanvasView(), &press);
     EXPECT_TRUE(timer->IsRunning());
 
     // "Save..." writes the scene's clocks and timers to a message file;
@@ -110,7 +107,6 @@ TEST(PropertiesWindowClockTimer, ATimerAddedOnThePageStartsByItsBoundKey)
     ASSERT_NE(recalled, nullptr) << "recalled from the message";
     EXPECT_NE(dynamic_cast<CClockTimer*>(recalled->GetPrimitive()), nullptr);
     EXPECT_GE(page->NameBox()->findText(QStringLiteral("Lap")), 0);
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace properties_window_clock_timer_test

@@ -7,7 +7,7 @@
 #include "document/TimelineDoc.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/EngineTypes.h"
@@ -35,20 +35,17 @@
 
 namespace properties_window_font_style_test {
 
-TEST(PropertiesWindowFontStyle, AFaceChosenOnThePageReachesTheStyleAndApplyTakesItToTheCanvas)
+class PropertiesWindowFontStyle : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    if (!app.GetCanvasView())
+};
+
+TEST_F(PropertiesWindowFontStyle, AFaceChosenOnThePageReachesTheStyleAndApplyTakesItToTheCanvas)
+{
+    if (!App().GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
-    CTimelineDoc* document = app.GetTimelineDoc();
-    QMdiSubWindow* frame = app.GetPropertiesFrame();
+    CTimelineDoc* document = App().GetTimelineDoc();
+    QMdiSubWindow* frame = App().GetPropertiesFrame();
     ASSERT_NE(frame, nullptr);
     auto* properties = dynamic_cast<CStyleView*>(frame->widget());
     ASSERT_NE(properties, nullptr);
@@ -119,7 +116,6 @@ TEST(PropertiesWindowFontStyle, AFaceChosenOnThePageReachesTheStyleAndApplyTakes
     });
     page->PreviewButton()->click();
     EXPECT_EQ(shown, int32_t{'c'});
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace properties_window_font_style_test

@@ -11,7 +11,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/controls/SpinEditBase.h"
@@ -40,23 +40,20 @@ double LightsTestKey(CNode* node, int32_t attribute, int32_t frame)
     return value;
 }
 
-TEST(PropertiesWindowLights, AClickedLightBecomesThePagesLightAndATypedIntensityKeysItUntilUndo)
+class PropertiesWindowLights : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    if (!app.GetCanvasView())
+};
+
+TEST_F(PropertiesWindowLights, AClickedLightBecomesThePagesLightAndATypedIntensityKeysItUntilUndo)
+{
+    if (!App().GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
-    CMainFrameWnd* window = app.GetMainWindow();
+    CMainFrameWnd* window = App().GetMainWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
-    CMfcglView* view = app.GetCanvasView();
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CMfcglView* view = App().GetCanvasView();
+    CTimelineDoc* document = App().GetTimelineDoc();
     CSceneGraph* scene = document->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
     CNode* node = scene->GetLightNode(1);
@@ -64,7 +61,7 @@ TEST(PropertiesWindowLights, AClickedLightBecomesThePagesLightAndATypedIntensity
     auto* light = dynamic_cast<CLightPrimitive*>(node->GetPrimitive());
     ASSERT_NE(light, nullptr);
 
-    QMdiSubWindow* propertiesFrame = app.GetPropertiesFrame();
+    QMdiSubWindow* propertiesFrame = App().GetPropertiesFrame();
     ASSERT_NE(propertiesFrame, nullptr);
     auto* properties = dynamic_cast<CStyleView*>(propertiesFrame->widget());
     ASSERT_NE(properties, nullptr);
@@ -110,7 +107,6 @@ TEST(PropertiesWindowLights, AClickedLightBecomesThePagesLightAndATypedIntensity
     } else {
         EXPECT_DOUBLE_EQ(after, before);
     }
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace properties_window_lights_test

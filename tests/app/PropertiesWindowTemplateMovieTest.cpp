@@ -9,7 +9,7 @@
 #include "platform/prompt/PromptService.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "support/media/MovieClips.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/ports/CharacterMoviePlayback.h"
@@ -37,20 +37,17 @@
 
 namespace properties_window_template_movie_test {
 
-TEST(PropertiesWindowTemplateMovie, TheMovieDialogsSettingsReachTheTemplatesCharacterMovies)
+class PropertiesWindowTemplateMovie : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    CMfcglView* view = app.GetCanvasView();
+};
+
+TEST_F(PropertiesWindowTemplateMovie, TheMovieDialogsSettingsReachTheTemplatesCharacterMovies)
+{
+    CMfcglView* view = App().GetCanvasView();
     if (!view)
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CTimelineDoc* document = App().GetTimelineDoc();
     CSceneGraph* scene = document->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
 
@@ -72,7 +69,7 @@ TEST(PropertiesWindowTemplateMovie, TheMovieDialogsSettingsReachTheTemplatesChar
     ASSERT_EQ(target->GetTextCharacters().size(), 2u);
     document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
 
-    QMdiSubWindow* frame = app.GetPropertiesFrame();
+    QMdiSubWindow* frame = App().GetPropertiesFrame();
     ASSERT_NE(frame, nullptr);
     auto* properties = dynamic_cast<CStyleView*>(frame->widget());
     ASSERT_NE(properties, nullptr);
@@ -121,7 +118,6 @@ TEST(PropertiesWindowTemplateMovie, TheMovieDialogsSettingsReachTheTemplatesChar
         EXPECT_FALSE(manager->GetLoop()) << "the dialog's settings";
         EXPECT_TRUE(manager->GetPlayToEnd());
     }
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace properties_window_template_movie_test

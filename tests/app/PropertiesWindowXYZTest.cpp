@@ -9,7 +9,7 @@
 #include "platform/prompt/PromptService.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/node/Node.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/PropertiesWindow.h"
 #include "ui/controls/SpinEditBase.h"
@@ -55,23 +55,20 @@ double XYZTestKey(CNode* node, int32_t attribute, int32_t frame)
     return value;
 }
 
-TEST(PropertiesWindowXYZ, AClickSelectsAWindowAndATypedPositionKeysItUntilUndo)
+class PropertiesWindowXYZ : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    if (!app.GetCanvasView())
+};
+
+TEST_F(PropertiesWindowXYZ, AClickSelectsAWindowAndATypedPositionKeysItUntilUndo)
+{
+    if (!App().GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
-    CMainFrameWnd* window = app.GetMainWindow();
+    CMainFrameWnd* window = App().GetMainWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
-    CMfcglView* view = app.GetCanvasView();
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CMfcglView* view = App().GetCanvasView();
+    CTimelineDoc* document = App().GetTimelineDoc();
 
     ASSERT_TRUE(PressXYZTestToolButton(*window, orvia::cmd::ID_VIEW_TOOLS_BAR, orvia::cmd::ID_INSERT_TEXT_WINDOW));
     CSceneGraph* scene = document->GetCurrentScene();
@@ -90,7 +87,7 @@ TEST(PropertiesWindowXYZ, AClickSelectsAWindowAndATypedPositionKeysItUntilUndo)
     QTest::mouseClick(view, Qt::LeftButton, {}, frame.center());
     ASSERT_EQ(document->GetSelectedNode(scene), node) << "the click picks the window";
 
-    QMdiSubWindow* propertiesFrame = app.GetPropertiesFrame();
+    QMdiSubWindow* propertiesFrame = App().GetPropertiesFrame();
     ASSERT_NE(propertiesFrame, nullptr);
     auto* properties = dynamic_cast<CStyleView*>(propertiesFrame->widget());
     ASSERT_NE(properties, nullptr);
@@ -113,7 +110,6 @@ TEST(PropertiesWindowXYZ, AClickSelectsAWindowAndATypedPositionKeysItUntilUndo)
     } else {
         EXPECT_DOUBLE_EQ(after, before);
     }
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace properties_window_xyz_test

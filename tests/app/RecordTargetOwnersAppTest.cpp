@@ -24,8 +24,7 @@
 #include "playlist/view/PlaylistDocTemplate.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "support/TempDir.h"
 #include "text/window/Window2D.h"
 #include "ui/DocumentDialogs.h"
@@ -81,20 +80,16 @@ RecordRun RecordThroughDialog(CTimelineDoc& document, int32_t kind, const QStrin
     return run;
 }
 
-TEST(RecordTargetOwnersApp, TimersMacrosAndThePlaylistAreRecordedAndReadBack)
+class RecordTargetOwnersApp : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(RecordTargetOwnersApp, TimersMacrosAndThePlaylistAreRecordedAndReadBack)
+{
     orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
-    if (!app.GetCanvasView())
+    if (!App().GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CTimelineDoc* document = App().GetTimelineDoc();
     ASSERT_NE(document, nullptr);
     CSceneGraph* scene = document->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
@@ -165,8 +160,6 @@ TEST(RecordTargetOwnersApp, TimersMacrosAndThePlaylistAreRecordedAndReadBack)
     }
     EXPECT_TRUE(told);
     EXPECT_FALSE(QFileInfo::exists(tree));
-
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace

@@ -17,7 +17,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/MacroRecording.h"
 #include "scene/node/Node.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/tagTemplate0.h"
@@ -104,19 +104,16 @@ void ClickControl(orvia::ui::CConditionalTransitionDlg& editor, int32_t id)
     button->click();
 }
 
-TEST(RulesEditorWindow, TheWindowMenuOpensTheEditorThatTestsAndRecordsTheRules)
+class RulesEditorWindow : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    if (!app.GetCanvasView())
+};
+
+TEST_F(RulesEditorWindow, TheWindowMenuOpensTheEditorThatTestsAndRecordsTheRules)
+{
+    if (!App().GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
-    CMainFrameWnd* window = app.GetMainWindow();
+    CMainFrameWnd* window = App().GetMainWindow();
     ASSERT_NE(window, nullptr);
     auto* transitions = orvia::Service<orvia::ui::IConditionalTransitions>();
     ASSERT_NE(transitions, nullptr);
@@ -124,7 +121,7 @@ TEST(RulesEditorWindow, TheWindowMenuOpensTheEditorThatTestsAndRecordsTheRules)
     ASSERT_NE(editor, nullptr) << "made with the main window";
     EXPECT_FALSE(editor->isVisible());
 
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CTimelineDoc* document = App().GetTimelineDoc();
     CSceneGraph* canvas = document->GetCurrentScene();
     ASSERT_NE(canvas, nullptr);
     canvas->SetMessageName(QStringLiteral("Headlines"));
@@ -217,7 +214,6 @@ TEST(RulesEditorWindow, TheWindowMenuOpensTheEditorThatTestsAndRecordsTheRules)
     EXPECT_EQ(ruleList->count(), 0);
 
     output->GetOutputSceneManager()->ClearScene();
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace rules_editor_window_test

@@ -15,8 +15,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SDMixerView.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/sdmixer/SDMixerViewWindow.h"
 
@@ -42,18 +41,14 @@ QString PositionOf(const CSDMixerView& view)
     return label ? label->text() : QStringLiteral("(no label)");
 }
 
-TEST(OrviaAppSDMixerWindow, AMixIsMadeRecordedStartedAndStoredThroughTheWindow)
+class OrviaAppSDMixerWindow : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(OrviaAppSDMixerWindow, AMixIsMadeRecordedStartedAndStoredThroughTheWindow)
+{
     orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(true);
-    CMainFrameWnd* window = app.GetMainWindow();
+    CMainFrameWnd* window = App().GetMainWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(orvia::Service<orvia::ISDMixerView>(), nullptr) << "no view before the window";
 
@@ -73,7 +68,7 @@ TEST(OrviaAppSDMixerWindow, AMixIsMadeRecordedStartedAndStoredThroughTheWindow)
     view->EnabledBox(1)->setChecked(false);
     view->FieldsBox()->setValue(40);
     QTest::mouseClick(view->NewButton(), Qt::LeftButton);
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CTimelineDoc* document = App().GetTimelineDoc();
     ASSERT_NE(document, nullptr);
     CSDMixerPrimitive* mix = CSDMixerView::SelectedMix();
     ASSERT_NE(mix, nullptr) << "the new mix is selected";
@@ -130,7 +125,7 @@ TEST(OrviaAppSDMixerWindow, AMixIsMadeRecordedStartedAndStoredThroughTheWindow)
     EXPECT_TRUE(PositionOf(*view).isEmpty());
 
     orvia::ServiceOrDefault<orvia::PromptService>().SetSuppressed(false);
-    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(EndProgram(), 0);
     EXPECT_EQ(orvia::Service<orvia::ISDMixerView>(), nullptr) << "the view went with the main window";
 }
 

@@ -25,7 +25,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "text/window/Window2D.h"
 #include "ui/MainFrameWnd.h"
 #include "ui/MainMenuBar.h"
@@ -77,28 +77,25 @@ double XOf(CNode* node)
     return state ? state->GetAttribute(orvia::attr::XPosition, true) : -1.0;
 }
 
-TEST(SceneEditing, GroupAlignAndTheUndoListThroughTheMainWindow)
+class SceneEditing : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    if (!app.GetCanvasView())
+};
+
+TEST_F(SceneEditing, GroupAlignAndTheUndoListThroughTheMainWindow)
+{
+    if (!App().GetCanvasView())
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
     orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     const std::filesystem::path folder = orvia::ServiceOrDefault<orvia::PathService>().MessagesFolder();
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(orvia::test::testDataDir() + "/../../samples/messages/00000001.orv",
                                folder / "00000001.orv", std::filesystem::copy_options::overwrite_existing);
-    CMainFrameWnd* window = app.GetMainWindow();
+    CMainFrameWnd* window = App().GetMainWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
-    CTimelineDoc* document = app.GetTimelineDoc();
-    CMfcglView* view = app.GetCanvasView();
-    ASSERT_EQ(app.GetMainFrame()->OnReadMessage(1, std::nullopt), 1);
+    CTimelineDoc* document = App().GetTimelineDoc();
+    CMfcglView* view = App().GetCanvasView();
+    ASSERT_EQ(App().GetMainFrame()->OnReadMessage(1, std::nullopt), 1);
     CSceneGraph* scene = document->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
     CNode* title = SceneEditingNode(*scene, "Title");
@@ -174,7 +171,7 @@ TEST(SceneEditing, GroupAlignAndTheUndoListThroughTheMainWindow)
     // Undo on Ctrl+U as well: that key opens the undo list (closed here
     // unanswered), Ctrl+Z still takes one step, and while the user
     // interface is hidden Ctrl+U takes one step too.
-    CAcceleratorManager& keys = app.Accelerators();
+    CAcceleratorManager& keys = App().Accelerators();
     ASSERT_TRUE(keys.SetAccel(orvia::ui::kAccelVirtKey | orvia::ui::kAccelControl,
                               static_cast<uint16_t>(orvia::cmd::ID_EDIT_UNDO), 'U', QStringLiteral("Undo"), false));
     ASSERT_TRUE(keys.UpdateWndTable());
@@ -235,8 +232,6 @@ TEST(SceneEditing, GroupAlignAndTheUndoListThroughTheMainWindow)
     EXPECT_EQ(titleText->GetWindowRect().Width(), titleWidth) << "the reference keeps its size";
     PressKey(*view, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(nameText->GetWindowRect().Width(), nameWidth);
-
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace scene_editing_test

@@ -19,8 +19,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "templates3d/template/Template3D.h"
 #include "text/window/Window2D.h"
 #include "ui/MainFrameWnd.h"
@@ -47,27 +46,23 @@
 
 namespace {
 
-TEST(Template3DBarApp, TheObjectMenusCommandShowsTheSelectedTemplateInTheBar)
+class Template3DBarApp : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(Template3DBarApp, TheObjectMenusCommandShowsTheSelectedTemplateInTheBar)
+{
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
-    CMainFrameWnd* window = app.GetMainWindow();
-    CMfcglView* view = app.GetCanvasView();
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CMainFrameWnd* window = App().GetMainWindow();
+    CMfcglView* view = App().GetCanvasView();
+    CTimelineDoc* document = App().GetTimelineDoc();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(document, nullptr);
     auto* bars = dynamic_cast<orvia::ui::CPropertyBars*>(orvia::Service<orvia::views::IPropertyBar>());
     ASSERT_NE(bars, nullptr);
     orvia::ui::C3DTemplateBarDialog* bar = bars->Template3DBar(*view);
     ASSERT_NE(bar, nullptr) << "the view made its 3D template bar";
-    orvia::CPreferences& preferences = app.GetMainFrame()->Preferences();
+    orvia::CPreferences& preferences = App().GetMainFrame()->Preferences();
     preferences.Set(orvia::PrefInt::Show3DTemplateDialog, 0);
     window->show();
     QApplication::processEvents();
@@ -117,7 +112,6 @@ TEST(Template3DBarApp, TheObjectMenusCommandShowsTheSelectedTemplateInTheBar)
     document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
     EXPECT_TRUE(bar->isVisible()) << "a selected template shows the bar";
     document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, nullptr);
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 C3DTemplate* Template3DBarAppTemplate(CSceneGraph& scene, const QString& name, CNode** node)
@@ -137,26 +131,22 @@ C3DTemplate* Template3DBarAppTemplate(CSceneGraph& scene, const QString& name, C
     return made;
 }
 
-TEST(Template3DBarStepApp, PrevAndNextStepThroughTheCanvasTemplateFields)
+class Template3DBarStepApp : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(Template3DBarStepApp, PrevAndNextStepThroughTheCanvasTemplateFields)
+{
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
-    CMainFrameWnd* window = app.GetMainWindow();
-    CMfcglView* view = app.GetCanvasView();
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CMainFrameWnd* window = App().GetMainWindow();
+    CMfcglView* view = App().GetCanvasView();
+    CTimelineDoc* document = App().GetTimelineDoc();
     ASSERT_NE(view, nullptr);
     auto* bars = dynamic_cast<orvia::ui::CPropertyBars*>(orvia::Service<orvia::views::IPropertyBar>());
     ASSERT_NE(bars, nullptr);
     orvia::ui::C3DTemplateBarDialog* bar = bars->Template3DBar(*view);
     ASSERT_NE(bar, nullptr);
-    app.GetMainFrame()->Preferences().Set(orvia::PrefInt::Show3DTemplateDialog, 1);
+    App().GetMainFrame()->Preferences().Set(orvia::PrefInt::Show3DTemplateDialog, 1);
     window->show();
     QApplication::processEvents();
 
@@ -195,7 +185,6 @@ TEST(Template3DBarStepApp, PrevAndNextStepThroughTheCanvasTemplateFields)
     previous->click();
     EXPECT_EQ(document->GetSelectedNode(), text->GetOwnerNode()) << "Prev steps back";
     document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, nullptr);
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 class Template3DBarAppStyleView : public orvia::IStyleView
@@ -207,26 +196,22 @@ public:
     std::vector<std::pair<uint32_t, void*>> heard;
 };
 
-TEST(Template3DBarFontApp, SetKeepsTheTextAndTheTextOptionsReachTheStyleView)
+class Template3DBarFontApp : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(Template3DBarFontApp, SetKeepsTheTextAndTheTextOptionsReachTheStyleView)
+{
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
-    CMainFrameWnd* window = app.GetMainWindow();
-    CMfcglView* view = app.GetCanvasView();
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CMainFrameWnd* window = App().GetMainWindow();
+    CMfcglView* view = App().GetCanvasView();
+    CTimelineDoc* document = App().GetTimelineDoc();
     ASSERT_NE(view, nullptr);
     auto* bars = dynamic_cast<orvia::ui::CPropertyBars*>(orvia::Service<orvia::views::IPropertyBar>());
     ASSERT_NE(bars, nullptr);
     orvia::ui::C3DTemplateBarDialog* bar = bars->Template3DBar(*view);
     ASSERT_NE(bar, nullptr);
-    app.GetMainFrame()->Preferences().Set(orvia::PrefInt::Show3DTemplateDialog, 1);
+    App().GetMainFrame()->Preferences().Set(orvia::PrefInt::Show3DTemplateDialog, 1);
     window->show();
     QApplication::processEvents();
     CSceneGraph* scene = document->GetCurrentScene();
@@ -267,7 +252,6 @@ TEST(Template3DBarFontApp, SetKeepsTheTextAndTheTextOptionsReachTheStyleView)
     EXPECT_TRUE(headline->TestFlag(C3DTemplate::kNumeric));
     document->SetStyleView(attached);
     document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, nullptr);
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace

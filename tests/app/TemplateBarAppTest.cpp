@@ -21,7 +21,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
 #include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "support/TempDir.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/templates/tagTemplate0.h"
@@ -46,20 +46,16 @@
 
 namespace {
 
-TEST(TemplateBarApp, TemplatePropertiesShowsTheBarAndItsPriorityIsKeptInRange)
+class TemplateBarApp : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(TemplateBarApp, TemplatePropertiesShowsTheBarAndItsPriorityIsKeptInRange)
+{
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
-    CMainFrameWnd* window = app.GetMainWindow();
-    CMfcglView* view = app.GetCanvasView();
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CMainFrameWnd* window = App().GetMainWindow();
+    CMfcglView* view = App().GetCanvasView();
+    CTimelineDoc* document = App().GetTimelineDoc();
     ASSERT_NE(window, nullptr);
     ASSERT_NE(view, nullptr);
     ASSERT_NE(document, nullptr);
@@ -107,7 +103,6 @@ TEST(TemplateBarApp, TemplatePropertiesShowsTheBarAndItsPriorityIsKeptInRange)
     QApplication::processEvents();
     EXPECT_FALSE(bar->isVisible());
     EXPECT_FALSE(bars->AreTemplatePropertiesShown());
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 TEST(ObjectDialogApp, SelectingAModelShowsTheObjectDialogWhichReplacesTheModel)
@@ -175,28 +170,23 @@ TEST(ObjectDialogApp, SelectingAModelShowsTheObjectDialogWhichReplacesTheModel)
 // File "Message Info..." in the running program: the canvas message never
 // saved shows its format and asks for a save; a headless program logs the
 // dialog's lines.
-TEST(MessageInfoApp, TheFileMenusMessageInfoShowsTheCanvasMessage)
+class MessageInfoApp : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(MessageInfoApp, TheFileMenusMessageInfoShowsTheCanvasMessage)
+{
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
     orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
-    CMainFrameWnd* window = app.GetMainWindow();
+    CMainFrameWnd* window = App().GetMainWindow();
     ASSERT_TRUE(window->HasCommandHandler(orvia::cmd::ID_DOCUMENT_INFO));
     ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_DOCUMENT_INFO));
-    EXPECT_EQ(log.Count("Main", "Message information: Location: Please save message first!"), 1u);
-    const CS& canvas = app.GetMainFrame()->GetCanvasStandard();
+    EXPECT_EQ(Log().Count("Main", "Message information: Location: Please save message first!"), 1u);
+    const CS& canvas = App().GetMainFrame()->GetCanvasStandard();
     const std::string resolution = "Message information: Native Resolution: " + std::to_string(canvas.width) + " x " +
                                    std::to_string(canvas.height);
-    EXPECT_EQ(log.Count("Main", resolution), 1u) << "the canvas's format";
-    EXPECT_EQ(log.Count("Main", "Message information: Frame Rate: 29.97 fps"), 1u);
-    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(Log().Count("Main", resolution), 1u) << "the canvas's format";
+    EXPECT_EQ(Log().Count("Main", "Message information: Frame Rate: 29.97 fps"), 1u);
 }
 
 } // namespace

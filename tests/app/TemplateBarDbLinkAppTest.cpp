@@ -10,8 +10,7 @@
 #include "document/commands/CommandIds.h"
 #include "platform/egl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
@@ -35,20 +34,16 @@
 
 namespace template_bar_db_link_app_test {
 
-TEST(TemplateBarDbLinkApp, ApplyLinksTheFieldAtOnceAndTheStepperMovesToTheNextField)
+class TemplateBarDbLinkApp : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
-    CMfcglView* view = app.GetCanvasView();
+};
+
+TEST_F(TemplateBarDbLinkApp, ApplyLinksTheFieldAtOnceAndTheStepperMovesToTheNextField)
+{
+    CMfcglView* view = App().GetCanvasView();
     if (!view)
         GTEST_SKIP() << "OpenGL cannot start here: " << orvia::EglContext::RootError();
-    CMainFrameWnd* window = app.GetMainWindow();
+    CMainFrameWnd* window = App().GetMainWindow();
     ASSERT_NE(window, nullptr);
     auto* bars = dynamic_cast<orvia::ui::CPropertyBars*>(orvia::Service<orvia::views::IPropertyBar>());
     ASSERT_NE(bars, nullptr);
@@ -110,7 +105,6 @@ TEST(TemplateBarDbLinkApp, ApplyLinksTheFieldAtOnceAndTheStepperMovesToTheNextFi
     EXPECT_EQ(linked.table, "Messages");
     EXPECT_EQ(linked.column, "Title");
     EXPECT_EQ(linked.linkWord & 0xFF, 1);
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace template_bar_db_link_app_test

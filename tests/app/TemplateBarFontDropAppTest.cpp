@@ -170,18 +170,15 @@ TEST_F(TemplateBarLanguageApp, TheLanguageButtonStoresALayoutTheProgramListsWith
 
 // The 2D bar's language button: the field at the caret of a text window
 // takes the keyboard's layout, which the button names in ISO 639.
-TEST(TemplateBarFieldLanguageApp, TheLanguageButtonStoresTheKeyboardsLayoutWithTheField)
+class TemplateBarFieldLanguageApp : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(TemplateBarFieldLanguageApp, TheLanguageButtonStoresTheKeyboardsLayoutWithTheField)
+{
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
-    CMainFrameWnd* window = app.GetMainWindow();
-    CMfcglView* view = app.GetCanvasView();
+    CMainFrameWnd* window = App().GetMainWindow();
+    CMfcglView* view = App().GetCanvasView();
     ASSERT_NE(view, nullptr);
     auto* bars = dynamic_cast<orvia::ui::CPropertyBars*>(orvia::Service<orvia::views::IPropertyBar>());
     ASSERT_NE(bars, nullptr);
@@ -212,25 +209,21 @@ TEST(TemplateBarFieldLanguageApp, TheLanguageButtonStoresTheKeyboardsLayoutWithT
     orvia::SwitchKeyboardLayout(keyboard, false);
     ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_TEMPLATE_PROPERTIES));
     QApplication::processEvents();
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 // "Set" on the 2D bar ends by resetting the window's text to the font just
 // set: the free text and the field take it, the window's current font stays,
 // and the reset is one text undo step of its own, which takes it back.
-TEST(TemplateBarSetResetApp, SetResetsTheWindowsTextToTheFieldsFontInOneTextUndoStep)
+class TemplateBarSetResetApp : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(TemplateBarSetResetApp, SetResetsTheWindowsTextToTheFieldsFontInOneTextUndoStep)
+{
     orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
-    CMainFrameWnd* window = app.GetMainWindow();
-    CMfcglView* view = app.GetCanvasView();
+    CMainFrameWnd* window = App().GetMainWindow();
+    CMfcglView* view = App().GetCanvasView();
     ASSERT_NE(view, nullptr);
     auto* bars = dynamic_cast<orvia::ui::CPropertyBars*>(orvia::Service<orvia::views::IPropertyBar>());
     ASSERT_NE(bars, nullptr);
@@ -256,7 +249,7 @@ TEST(TemplateBarSetResetApp, SetResetsTheWindowsTextToTheFieldsFontInOneTextUndo
     ASSERT_NE(properties, nullptr);
     orvia::engine2d::SetFaceName(properties->CurrentFont(), QStringLiteral("DejaVu Sans Mono"));
     properties->CurrentFont().lfHeight = currentHeight - 17;
-    CUndoList& history = app.GetTimelineDoc()->GetUndoList();
+    CUndoList& history = App().GetTimelineDoc()->GetUndoList();
     const int before = history.UndoableCount();
     bar->findChild<QPushButton*>(QStringLiteral("Set"))->click();
     QApplication::processEvents();
@@ -286,7 +279,6 @@ TEST(TemplateBarSetResetApp, SetResetsTheWindowsTextToTheFieldsFontInOneTextUndo
     EXPECT_EQ(orvia::engine2d::FaceNameOf(font), QStringLiteral("DejaVu Sans Mono")) << "the Set itself stays";
     ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_TEMPLATE_PROPERTIES));
     QApplication::processEvents();
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace template_bar_font_drop_app_test

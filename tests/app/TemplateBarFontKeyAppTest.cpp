@@ -11,8 +11,7 @@
 #include "mainframe/ports/FontKeys.h"
 #include "platform/egl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/window/Window2D.h"
 #include "ui/MainFrameWnd.h"
@@ -57,19 +56,15 @@ public:
     QString asked;
 };
 
-TEST(TemplateBarFontKeyApp, AnAltDigitBoundToAFontKeyGivesTheFieldItsFont)
+class TemplateBarFontKeyApp : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(TemplateBarFontKeyApp, AnAltDigitBoundToAFontKeyGivesTheFieldItsFont)
+{
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
-    CMainFrameWnd* window = app.GetMainWindow();
-    CMfcglView* view = app.GetCanvasView();
+    CMainFrameWnd* window = App().GetMainWindow();
+    CMfcglView* view = App().GetCanvasView();
     ASSERT_NE(view, nullptr);
     auto* bars = dynamic_cast<orvia::ui::CPropertyBars*>(orvia::Service<orvia::views::IPropertyBar>());
     ASSERT_NE(bars, nullptr);
@@ -122,7 +117,6 @@ TEST(TemplateBarFontKeyApp, AnAltDigitBoundToAFontKeyGivesTheFieldItsFont)
     EXPECT_EQ(view->GetLastCommand(), orvia::cmd::ID_DELETE_BACKGROUND) << "the view runs the menu's command";
     EXPECT_EQ(view->GetCommandCount(), commands + 1);
     installed.reset();
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 // Answers "Center" at once.
@@ -137,19 +131,15 @@ public:
     int asked = 0;
 };
 
-TEST(TemplateBarBackgroundApp, APictureDroppedOnTheSampleBecomesTheBackground)
+class TemplateBarBackgroundApp : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(TemplateBarBackgroundApp, APictureDroppedOnTheSampleBecomesTheBackground)
+{
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
-    CMainFrameWnd* window = app.GetMainWindow();
-    CMfcglView* view = app.GetCanvasView();
+    CMainFrameWnd* window = App().GetMainWindow();
+    CMfcglView* view = App().GetCanvasView();
     auto* bars = dynamic_cast<orvia::ui::CPropertyBars*>(orvia::Service<orvia::views::IPropertyBar>());
     ASSERT_NE(bars, nullptr);
     orvia::ui::CTemplateBarDialog* bar = bars->TemplateBar(*view);
@@ -190,7 +180,6 @@ TEST(TemplateBarBackgroundApp, APictureDroppedOnTheSampleBecomesTheBackground)
     const QColor shown = QColor::fromRgb(sample->Picture().pixel(middle));
     EXPECT_GT(shown.red(), 200) << "the sample shows the picture";
     EXPECT_LT(shown.green(), 60);
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace

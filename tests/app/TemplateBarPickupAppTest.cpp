@@ -16,8 +16,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "templates3d/template/Template3D.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
@@ -48,20 +47,16 @@ orvia::LogFontA PickupAppFont(const char* face, int32_t height)
     return font;
 }
 
-TEST(TemplateBarPickupApp, PickupTakesTheFontOfTheTextAtTheCaret)
+class TemplateBarPickupApp : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(TemplateBarPickupApp, PickupTakesTheFontOfTheTextAtTheCaret)
+{
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
-    CMainFrameWnd* window = app.GetMainWindow();
-    CMfcglView* view = app.GetCanvasView();
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CMainFrameWnd* window = App().GetMainWindow();
+    CMfcglView* view = App().GetCanvasView();
+    CTimelineDoc* document = App().GetTimelineDoc();
     ASSERT_NE(view, nullptr);
     auto* bars = dynamic_cast<orvia::ui::CPropertyBars*>(orvia::Service<orvia::views::IPropertyBar>());
     ASSERT_NE(bars, nullptr);
@@ -107,7 +102,7 @@ TEST(TemplateBarPickupApp, PickupTakesTheFontOfTheTextAtTheCaret)
     EXPECT_EQ(orvia::engine2d::FaceNameOf(text->LegacyWindow().DefaultFont()), QStringLiteral("DejaVu Sans"));
 
     // The 3D bar: the selected template's font.
-    app.GetMainFrame()->Preferences().Set(orvia::PrefInt::Show3DTemplateDialog, 1);
+    App().GetMainFrame()->Preferences().Set(orvia::PrefInt::Show3DTemplateDialog, 1);
     CSceneGraph* scene = document->GetCurrentScene();
     auto* made = new C3DTemplate;
     auto* node = new CNode(made, scene, true);
@@ -125,7 +120,6 @@ TEST(TemplateBarPickupApp, PickupTakesTheFontOfTheTextAtTheCaret)
     EXPECT_TRUE(bar3D->PickupFont());
     EXPECT_EQ(orvia::engine2d::FaceNameOf(bar3D->FieldFont()), QStringLiteral("DejaVu Serif"));
     document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, nullptr);
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace

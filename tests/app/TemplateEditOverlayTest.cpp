@@ -12,8 +12,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "support/ReferenceImage.h"
 #include "templates3d/template/Template3D.h"
 #include "templates3d/template/TemplateEditor.h"
@@ -91,19 +90,15 @@ C3DTemplate* OverlayTemplate(CSceneGraph& scene, const char* name, const QString
     return made;
 }
 
-TEST(TemplateEditOverlay, TheViewShowsTheCaretSelectionFrameAndTabAndAPressFindsTheirPieces)
+class TemplateEditOverlay : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(TemplateEditOverlay, TheViewShowsTheCaretSelectionFrameAndTabAndAPressFindsTheirPieces)
+{
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
-    CMfcglView* view = app.GetCanvasView();
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CMfcglView* view = App().GetCanvasView();
+    CTimelineDoc* document = App().GetTimelineDoc();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(document, nullptr);
     CSceneGraph* scene = document->GetCurrentScene();
@@ -164,7 +159,6 @@ TEST(TemplateEditOverlay, TheViewShowsTheCaretSelectionFrameAndTabAndAPressFinds
     document->SelectNode(headline->GetOwnerNode(), true, false, false);
     document->SelectNode(strap->GetOwnerNode(), true, false, false);
     EXPECT_EQ(headline->SelectedNodes().Size(), 0u);
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace

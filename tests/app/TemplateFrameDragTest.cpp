@@ -10,8 +10,7 @@
 #include "platform/egl/EglContext.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "templates3d/template/Template3D.h"
 #include "templates3d/template/TemplateEditor.h"
 #include "views/MfcglView.h"
@@ -53,19 +52,15 @@ QPoint FramePoint(double x, double y)
     return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))};
 }
 
-TEST(TemplateFrameDrag, DraggingAnEdgeOfTheTextFrameMovesThatEdgeWithThePointerAndUndoes)
+class TemplateFrameDrag : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(TemplateFrameDrag, DraggingAnEdgeOfTheTextFrameMovesThatEdgeWithThePointerAndUndoes)
+{
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
-    CMfcglView* view = app.GetCanvasView();
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CMfcglView* view = App().GetCanvasView();
+    CTimelineDoc* document = App().GetTimelineDoc();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(document, nullptr);
     CSceneGraph* scene = document->GetCurrentScene();
@@ -142,8 +137,6 @@ TEST(TemplateFrameDrag, DraggingAnEdgeOfTheTextFrameMovesThatEdgeWithThePointerA
     const std::array<double, 4> undone = headline->GetFrameBox();
     for (size_t edge = 0; edge < undone.size(); ++edge)
         EXPECT_DOUBLE_EQ(undone[edge], original[edge]) << "edge " << edge;
-
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace

@@ -15,8 +15,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "templates3d/template/Template3D.h"
 #include "templates3d/template/TemplateEditor.h"
 #include "text/richtext/RichTextPara.h"
@@ -121,19 +120,15 @@ public:
     int32_t templatePages = 0;
 };
 
-TEST(TemplateInsert, CtrlWithTheTextCommandsInsertsATemplateOfEachKindAtTheInsertPoint)
+class TemplateInsert : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(TemplateInsert, CtrlWithTheTextCommandsInsertsATemplateOfEachKindAtTheInsertPoint)
+{
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
-    CMfcglView* view = app.GetCanvasView();
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CMfcglView* view = App().GetCanvasView();
+    CTimelineDoc* document = App().GetTimelineDoc();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(document, nullptr);
     CSceneGraph* scene = document->GetCurrentScene();
@@ -270,8 +265,6 @@ TEST(TemplateInsert, CtrlWithTheTextCommandsInsertsATemplateOfEachKindAtTheInser
         EXPECT_EQ(window->GetScalingMode() == 1, m.legacy) << "legacy mode is the scaling mode word 1";
         EXPECT_EQ(window->GetApplyNodeScale(), !m.legacy);
     }
-
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace

@@ -14,8 +14,7 @@
 #include "platform/egl/Image.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "support/ReferenceImage.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/characters/CharacterRampBlock.h"
@@ -113,19 +112,15 @@ int RampsDifferingPixels(const orvia::Image& a, const orvia::Image& b)
     return differing;
 }
 
-TEST(TemplateRamps, DefaultRampsReachTheFirstTypedGlyphAndASelectionsRampTravelsThroughItsFont)
+class TemplateRamps : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(TemplateRamps, DefaultRampsReachTheFirstTypedGlyphAndASelectionsRampTravelsThroughItsFont)
+{
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
-    CMfcglView* view = app.GetCanvasView();
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CMfcglView* view = App().GetCanvasView();
+    CTimelineDoc* document = App().GetTimelineDoc();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(document, nullptr);
     CSceneGraph* scene = document->GetCurrentScene();
@@ -207,7 +202,6 @@ TEST(TemplateRamps, DefaultRampsReachTheFirstTypedGlyphAndASelectionsRampTravels
 
     // The defaults are the application's: off again.
     headline->SetSurfaceBool(kRampsDefaultProperty, 0, 0, false);
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace

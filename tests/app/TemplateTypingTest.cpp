@@ -11,8 +11,7 @@
 #include "platform/prompt/PromptCollector.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
-#include "support/LogCapture.h"
-#include "support/ProgramArguments.h"
+#include "support/app/InProcessProgram.h"
 #include "templates3d/template/Template3D.h"
 #include "text/richtext/RichTextChar.h"
 #include "text/richtext/RichTextGlyph.h"
@@ -83,20 +82,16 @@ bool EveryCharacterHasItsGlyphNode(const C3DTemplate& target)
     return true;
 }
 
-TEST(TemplateTyping, KeysThroughTheCanvasViewTypeIntoTheTemplateAndTheDocumentUndoesAndRedoesEachKey)
+class TemplateTyping : public orvia::test::InProcessProgramTest
 {
-    ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("DISPLAY", ":offscreen", 1);
-    orvia::test::ProgramArguments commandLine;
-    orvia::test::LogCapture log;
-    COrviaApp app(commandLine.Count(), commandLine.Values());
-    ASSERT_TRUE(app.InitInstance());
-    ::unsetenv("DISPLAY");
+};
+
+TEST_F(TemplateTyping, KeysThroughTheCanvasViewTypeIntoTheTemplateAndTheDocumentUndoesAndRedoesEachKey)
+{
     ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
-    CMainFrameWnd* window = app.GetMainWindow();
-    CMfcglView* view = app.GetCanvasView();
-    CTimelineDoc* document = app.GetTimelineDoc();
+    CMainFrameWnd* window = App().GetMainWindow();
+    CMfcglView* view = App().GetCanvasView();
+    CTimelineDoc* document = App().GetTimelineDoc();
     ASSERT_NE(window, nullptr);
     ASSERT_NE(view, nullptr);
     ASSERT_NE(document, nullptr);
@@ -250,8 +245,6 @@ TEST(TemplateTyping, KeysThroughTheCanvasViewTypeIntoTheTemplateAndTheDocumentUn
     document->SetCurrentNode(nullptr);
     press(Qt::Key_Q, QStringLiteral("q"));
     EXPECT_EQ(TypedText(*headline), untouched);
-
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace

@@ -85,8 +85,9 @@ protected:
     {
         if (!m_ended) {
             const int exitCode = EndProgram();
-            if (m_started && !IsSkipped() && !HasFatalFailure())
+            if (m_started && !IsSkipped() && !HasFatalFailure()) {
                 EXPECT_EQ(exitCode, 0);
+            }
         }
         m_server.reset();
         m_app.reset();
