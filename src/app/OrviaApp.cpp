@@ -28,6 +28,7 @@
 #include "plugins/objects3d/dialogs/PluginPropPageMaker.h"
 #include "assetbrowser/BrowserDataSourceList.h"
 #include "assetbrowser/datasources/DataSourceSelectionRunner.h"
+#include "assetbrowser/frame/BrowserWindowList.h"
 #include "assetbrowser/dblink/DbLinkDialogRunner.h"
 #include "ui/effectdialogs/OffscreenFontSample.h"
 #include "assetbrowser/AssetBrowserDatabase.h"
