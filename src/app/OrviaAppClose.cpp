@@ -30,7 +30,6 @@
 #include "xmltemplates/ports/MovieObjects.h"
 #include "xmltemplates/update/TemplateUpdateWindows.h"
 
-#include <QMdiSubWindow>
 #include <QMetaObject>
 
 void COrviaApp::InstallDocumentOwner()
@@ -48,13 +47,13 @@ void COrviaApp::CloseCanvasDocument()
     if (!m_document)
         return;
     const std::string title = m_document->GetMessageFile().toStdString();
-    // The canvas view and the properties window leave the document; the
-    // canvas frame is hidden (the main window keeps it until it goes).
+    // The canvas view and the properties window leave the document. The
+    // outputs' objects made on the view's context were released with it
+    // current (DetachCanvasView); what they share lives in the process's
+    // share group, so the view and its context go with its frame.
     DetachCanvasView();
-    if (m_mainFrame) {
-        if (QMdiSubWindow* frame = m_mainFrame->GetCanvasFrame())
-            frame->hide();
-    }
+    if (m_mainFrame)
+        m_mainFrame->RemoveCanvasView();
     m_canvasView = nullptr;
     if (m_automationHost)
         m_automationHost->CanvasViewChanged(nullptr);

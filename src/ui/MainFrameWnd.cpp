@@ -161,6 +161,21 @@ const std::vector<Button>& AlignmentButtons()
     return buttons;
 }
 
+// The HTML browse tools' buttons after the address box; the texts are the
+// tool tips.
+const std::vector<Button>& HtmlButtons()
+{
+    static const std::vector<Button> buttons = {{0, nullptr},
+                                                {ID_HTML_GO_BACK, "Go Back To Previous Page"},
+                                                {ID_HTML_GO_FORWARD, "Go Forward"},
+                                                {0, nullptr},
+                                                {ID_HTML_STOP, "Stop Loading"},
+                                                {ID_HTML_REFRESH, "Refresh View"},
+                                                {0, nullptr},
+                                                {ID_HTML_VIEW_SOURCE, "View HTML Source"}};
+    return buttons;
+}
+
 } // namespace
 
 CMainFrameWnd::CMainFrameWnd(orvia::CMainFrame& frame, bool automated) : m_frame(frame), m_automated(automated)
@@ -412,7 +427,7 @@ bool CMainFrameWnd::CreateToolBars()
         }
     }
     fill(orvia::cmd::ID_VIEW_ALIGNMENT_BAR, QStringLiteral("Alignment Tools"), AlignmentButtons());
-    QToolBar* html = fill(orvia::cmd::ID_VIEW_HTML_BAR, QStringLiteral("HTML Browse Tools"), {});
+    QToolBar* html = fill(orvia::cmd::ID_VIEW_HTML_BAR, QStringLiteral("HTML Browse Tools"), HtmlButtons());
     m_urlBox = new QComboBox(html);
     m_urlBox->setMinimumWidth(260);
     // An address is chosen from the list or typed and sent with Enter; the
@@ -423,7 +438,8 @@ bool CMainFrameWnd::CreateToolBars()
     // box; Enter on an address not listed is seen by the window's filter.
     connect(m_urlBox, &QComboBox::activated, this, [this] { NavigateHtml(m_urlBox->currentText()); });
     m_urlBox->lineEdit()->installEventFilter(this);
-    html->addWidget(m_urlBox);
+    // The box comes first, before the buttons.
+    html->insertWidget(html->actions().value(0), m_urlBox);
     LoadHtmlUrls();
     removeToolBar(html);
     addToolBar(Qt::BottomToolBarArea, html);
@@ -518,6 +534,23 @@ QMdiSubWindow* CMainFrameWnd::AddCanvasView(CMfcglView* view)
     UpdateCommandStates();
     RestoreCanvasLayout();
     return m_canvasFrame;
+}
+
+void CMainFrameWnd::RemoveCanvasView()
+{
+    QMdiSubWindow* frame = m_canvasFrame;
+    if (orvia::ui::CTextEditPropPage* page = orvia::ui::CTextEditPropPage::GetActive();
+        page && m_canvasView && page->GetView() == m_canvasView)
+        page->SetView(nullptr);
+    m_canvasView = nullptr;
+    m_childFrame = nullptr;
+    m_canvasLock = nullptr;
+    m_canvasFrame = nullptr;
+    if (frame) {
+        frame->hide();
+        frame->deleteLater();
+    }
+    UpdateCommandStates();
 }
 
 // The stored "Canvas" layout (MDI-client coordinates), else the default.

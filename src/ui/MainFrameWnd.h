@@ -104,6 +104,10 @@ public:
     // Shows the canvas view in its child frame, placed by its stored layout
     // (or the default placement).
     QMdiSubWindow* AddCanvasView(CMfcglView* view);
+    // The closed canvas's view goes with its child frame (once control is
+    // back in the event loop: the close may come from the view's own key);
+    // until a new canvas the window has no canvas view.
+    void RemoveCanvasView();
     CMfcglView* GetCanvasView() const { return m_canvasView; }
     // Shows `content` (the window takes it) as a child window titled with
     // its title, one that hides, rather than goes, when it is closed.
@@ -250,6 +254,16 @@ public:
     // ID_HTML_BROWSER_WINDOW: the HTML browser's document, opened when there
     // is none, its frame restored and on top (ui/ports/HtmlBrowser.h).
     void OnHtmlBrowserWindow();
+    // ID_VIEW_BROWSER_COMMANDS_BAR to ID_VIEW_BROWSER_PAGES_BAR: the asset
+    // browser window's bars shown or hidden while that window shows
+    // (MainFrameWndBrowserBars.cpp).
+    void OnBrowserBarCommand(uint32_t command);
+    // The tool-bar menu: Qt's list of the window's bars and docking views,
+    // then the browser window's three bars.
+    QMenu* createPopupMenu() override;
+    // ID_HTML_GO_BACK to ID_HTML_VIEW_SOURCE, the HTML browse tools'
+    // buttons: carried out by the active child's HTML browser view.
+    void OnHtmlViewCommand(uint32_t command);
     // ID_IMPORT_FROM_STILL_STORE: the still store's FTP import dialog, modal over the canvas
     // view (ui/ports/StillStoreImport.h).
     void OnImportFromStillStore();
@@ -752,6 +766,8 @@ private:
     void UpdateSelectionGuides(orvia::cmd::CommandState& state) const;
     void UpdateMacroDisplay(uint32_t command, orvia::cmd::CommandState& state) const;
     void UpdateHtmlBrowserWindow(orvia::cmd::CommandState& state) const;
+    void UpdateHtmlViewCommand(uint32_t command, orvia::cmd::CommandState& state) const;
+    void UpdateBrowserBarCommand(uint32_t command, orvia::cmd::CommandState& state) const;
     // The rules editor's item: there with the editor only.
     void UpdateConditionalTransitions(orvia::cmd::CommandState& state) const;
     // The transition picker's and fallback's items: there with the timeline's

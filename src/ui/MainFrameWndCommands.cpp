@@ -75,6 +75,9 @@ std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRow
         Map::Row(ID_MACRO_SECOND_DISPLAY, Map::Run<&CMainFrameWnd::ToggleMacroSecondDisplay>),
         Map::Row(ID_MACROS_ENABLED, Map::Run<&CMainFrameWnd::ToggleMacrosEnabled>),
         Map::Row(ID_HTML_BROWSER_WINDOW, Map::Run<&CMainFrameWnd::OnHtmlBrowserWindow>),
+        Map::Range(ID_HTML_GO_BACK, ID_HTML_VIEW_SOURCE, Map::Run<&CMainFrameWnd::OnHtmlViewCommand>),
+        Map::Range(ID_VIEW_BROWSER_COMMANDS_BAR, ID_VIEW_BROWSER_PAGES_BAR,
+                   Map::Run<&CMainFrameWnd::OnBrowserBarCommand>),
         Map::Row(ID_RESET_WINDOW_LAYOUT, Map::Run<&CMainFrameWnd::OnResetWindowLayout>),
         Map::Row(ID_IMPORT_FROM_STILL_STORE, Map::Run<&CMainFrameWnd::OnImportFromStillStore>),
         Map::Row(ID_EXPORT_TO_STILL_STORE, Map::Run<&CMainFrameWnd::OnExportToStillStore>),
@@ -227,6 +230,16 @@ void CMainFrameWnd::OnHtmlBrowserWindow()
     orvia::ui::IHtmlBrowser* browser = orvia::Service<orvia::ui::IHtmlBrowser>();
     if (!browser || !browser->OpenBrowserWindow())
         CLogger::Instance().Log(3, "Main", "The HTML browser window could not be opened");
+}
+
+// The HTML browse tools' buttons run on the active child's HTML browser
+// view; with another child active (or none) they do nothing.
+void CMainFrameWnd::OnHtmlViewCommand(uint32_t command)
+{
+    orvia::ui::IHtmlBrowser* browser = orvia::Service<orvia::ui::IHtmlBrowser>();
+    QMdiSubWindow* active = m_mdiClient ? m_mdiClient->activeSubWindow() : nullptr;
+    if (browser)
+        browser->RunViewCommand(active, command);
 }
 
 void CMainFrameWnd::OnImportFromStillStore()

@@ -135,6 +135,9 @@ std::span<const CMainFrameWnd::CommandMap::UpdateRow> CMainFrameWnd::UpdateRows(
         Map::Update(ID_MACRO_SECOND_DISPLAY, Map::State<&CMainFrameWnd::UpdateMacroDisplay>),
         Map::Update(ID_MACROS_ENABLED, Map::State<&CMainFrameWnd::UpdateMacroDisplay>),
         Map::Update(ID_HTML_BROWSER_WINDOW, Map::State<&CMainFrameWnd::UpdateHtmlBrowserWindow>),
+        Map::UpdateRange(ID_HTML_GO_BACK, ID_HTML_VIEW_SOURCE, Map::State<&CMainFrameWnd::UpdateHtmlViewCommand>),
+        Map::UpdateRange(ID_VIEW_BROWSER_COMMANDS_BAR, ID_VIEW_BROWSER_PAGES_BAR,
+                         Map::State<&CMainFrameWnd::UpdateBrowserBarCommand>),
         Map::Update(ID_WINDOW_CONDITIONAL_TRANSITIONS, Map::State<&CMainFrameWnd::UpdateConditionalTransitions>),
         Map::Update(ID_TRANSITION_PICKER, Map::State<&CMainFrameWnd::UpdateTransitionDialogs>),
         Map::Update(ID_FALLBACK_TRANSITION, Map::State<&CMainFrameWnd::UpdateTransitionDialogs>),
@@ -244,6 +247,15 @@ void CMainFrameWnd::UpdateHtmlBrowserWindow(orvia::cmd::CommandState& state) con
     state.checked = browser && browser->IsBrowserWindowShown();
 }
 
+// The HTML browse tools' buttons follow the active child's HTML browser
+// view: disabled without one, stop only while its page loads.
+void CMainFrameWnd::UpdateHtmlViewCommand(uint32_t command, orvia::cmd::CommandState& state) const
+{
+    const orvia::ui::IHtmlBrowser* browser = orvia::Service<orvia::ui::IHtmlBrowser>();
+    const QMdiSubWindow* active = m_mdiClient ? m_mdiClient->activeSubWindow() : nullptr;
+    state.enabled = browser && browser->IsViewCommandEnabled(active, command);
+}
+
 bool CMainFrameWnd::IsCommandRemoved(uint32_t command) const
 {
     orvia::cmd::CommandState state;
@@ -345,13 +357,10 @@ void CMainFrameWnd::UpdateCommandStates()
                 orvia::ui::UpdateCanvasToggleButton(*action, m_canvasView, bar->iconSize());
         }
     }
-    // The HTML bar's address box is enabled as the active HTML browser
-    // view's commands are: only while the active child is such a view.
-    if (m_urlBox) {
-        const orvia::ui::IHtmlBrowser* browser = orvia::Service<orvia::ui::IHtmlBrowser>();
-        const QMdiSubWindow* active = m_mdiClient ? m_mdiClient->activeSubWindow() : nullptr;
-        m_urlBox->setEnabled(browser && browser->IsBrowserChild(active));
-    }
+    // The HTML bar's address box is enabled while its "View HTML Source"
+    // button is: only while the active child is an HTML browser view.
+    if (m_urlBox)
+        m_urlBox->setEnabled(IsCommandEnabled(orvia::cmd::ID_HTML_VIEW_SOURCE));
 }
 
 QString CMainFrameWnd::NotBuiltToolTip(const QString& text)

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,16 @@ void FirstStart(COrviaApp& app, const std::string& folder)
     ASSERT_NE(frame, nullptr) << "a fresh profile opens one browser";
     EXPECT_EQ(frame->AssetType(), orvia::assetbrowser::kAssetFonts);
     EXPECT_EQ(frame->geometry().size(), QSize(130, 390));
+    // The main window's tool-bar menu hides and shows the browser's page bar.
+    auto* pages = frame->findChild<QToolBar*>(QStringLiteral("Browser Page Navigation"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_TRUE(window->IsCommandChecked(orvia::cmd::ID_VIEW_BROWSER_PAGES_BAR));
+    for (const bool shown : {false, true}) {
+        ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_VIEW_BROWSER_PAGES_BAR));
+        QApplication::processEvents();
+        EXPECT_EQ(!pages->isHidden(), shown);
+        EXPECT_EQ(window->IsCommandChecked(orvia::cmd::ID_VIEW_BROWSER_PAGES_BAR), shown);
+    }
     orvia::assetbrowser::CBrowserDoc* document = frame->Document();
     ASSERT_TRUE(document->Fonts().CreateRGBFont(QStringLiteral("Logo Font"), QStringLiteral("Alt + Shift + 2")));
 

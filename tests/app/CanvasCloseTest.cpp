@@ -1,8 +1,9 @@
 // The canvas document's Close (57602) in the running program: the document
 // is closed by the application after the command that asked has returned,
 // the program runs on without it and shuts down cleanly; with windows the
-// canvas view leaves it and its frame is hidden, and the main window's
-// commands no longer reach it. File > New then makes the canvas document
+// canvas view leaves it and goes with its frame (its render context with
+// it: the outputs' objects made there were released at the close), and the
+// main window's commands no longer reach it. File > New then makes the canvas document
 // again over the same outputs, with its canvas view and properties window,
 // and a message sent from the new canvas shows on FB1's shared frames.
 
@@ -29,6 +30,7 @@
 #include <QCoreApplication>
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 
 #include "DrawnAirFrame.h"
@@ -78,7 +80,7 @@ TEST(OrviaAppCanvasClose, CloseLetsTheCommandReturnThenTheProgramClosesTheCanvas
     EXPECT_EQ(log.Count("Main", "Clean exit recorded"), 1u);
 }
 
-TEST(OrviaAppCanvasCloseWindows, TheCanvasViewLeavesTheClosedDocumentAndItsFrameIsHidden)
+TEST(OrviaAppCanvasCloseWindows, TheCanvasViewLeavesTheClosedDocumentAndGoesWithItsFrame)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -90,7 +92,7 @@ TEST(OrviaAppCanvasCloseWindows, TheCanvasViewLeavesTheClosedDocumentAndItsFrame
     ::unsetenv("DISPLAY");
     CMainFrameWnd* window = app.GetMainWindow();
     ASSERT_NE(window, nullptr);
-    CMfcglView* view = app.GetCanvasView();
+    QPointer<CMfcglView> view = app.GetCanvasView();
     if (!view) {
         EXPECT_EQ(orvia::EglContext::Root(), nullptr) << "only without OpenGL is there no canvas view";
         app.ExitInstance();
@@ -104,10 +106,11 @@ TEST(OrviaAppCanvasCloseWindows, TheCanvasViewLeavesTheClosedDocumentAndItsFrame
     ASSERT_NE(app.GetTimelineDoc(), nullptr);
     QCoreApplication::processEvents();
     EXPECT_EQ(app.GetTimelineDoc(), nullptr);
-    EXPECT_EQ(view->GetDocument(), nullptr) << "the view left the document";
     EXPECT_EQ(app.GetCanvasView(), nullptr);
-    ASSERT_NE(window->GetCanvasFrame(), nullptr);
-    EXPECT_TRUE(window->GetCanvasFrame()->isHidden());
+    EXPECT_EQ(window->GetCanvasFrame(), nullptr);
+    EXPECT_EQ(window->GetChildFrame(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(view.isNull()) << "the closed canvas's view goes with its frame";
     EXPECT_EQ(app.GetPropertiesFrame(), nullptr) << "the properties window showed the closed document";
     // The document's commands have nobody to go to now.
     EXPECT_FALSE(window->OnCommand(kUndo));
@@ -129,7 +132,7 @@ TEST(OrviaAppCanvasNewAfterClose, FileNewMakesTheCanvasAgainOverTheSameOutputsAn
     ::unsetenv("DISPLAY");
     CMainFrameWnd* window = app.GetMainWindow();
     ASSERT_NE(window, nullptr);
-    CMfcglView* closedView = app.GetCanvasView();
+    QPointer<CMfcglView> closedView = app.GetCanvasView();
     if (!closedView) {
         app.ExitInstance();
         GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
@@ -146,6 +149,10 @@ TEST(OrviaAppCanvasNewAfterClose, FileNewMakesTheCanvasAgainOverTheSameOutputsAn
     ASSERT_TRUE(window->OnCommand(orvia::cmd::ID_FILE_CLOSE));
     QCoreApplication::processEvents();
     ASSERT_EQ(app.GetTimelineDoc(), nullptr);
+    // The closed view and its context are gone before the new canvas: the
+    // outputs keep nothing of that context.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(closedView.isNull());
 
     // File > New: the canvas document again, over the outputs the closed one left.
     EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_FILE_NEW));
@@ -159,7 +166,6 @@ TEST(OrviaAppCanvasNewAfterClose, FileNewMakesTheCanvasAgainOverTheSameOutputsAn
     EXPECT_NE(orvia::Service<orvia::IDocumentOwner>(), nullptr) << "the new canvas can be closed again";
     CMfcglView* view = app.GetCanvasView();
     ASSERT_NE(view, nullptr);
-    EXPECT_NE(view, closedView);
     EXPECT_EQ(view->GetDocument(), document);
     ASSERT_NE(window->GetCanvasFrame(), nullptr);
     EXPECT_FALSE(window->GetCanvasFrame()->isHidden());

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QToolBar>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTreeView>
@@ -202,6 +203,35 @@ TEST_F(BrowserFrame, IconSizesReachTheIconViewsCells)
     EXPECT_EQ(frame->IconSize(), ab::kHintSmallIcons);
     auto* iconText = dynamic_cast<ab::CBrowserIconView*>(frame->View(ab::kAssetFonts, ab::kViewIconText));
     EXPECT_EQ(iconText->List()->CellSize(), ab::kCellLarge) << "icon-and-text rows are always large";
+}
+
+TEST_F(BrowserFrame, TheMainWindowsBarCommandsShowAndHideTheirBars)
+{
+    auto frame = OpenFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->show();
+    QApplication::processEvents();
+    const struct
+    {
+        uint32_t command;
+        const char* title;
+    } bars[] = {{cmd::ID_VIEW_BROWSER_COMMANDS_BAR, "Browser Commands"},
+                {cmd::ID_VIEW_BROWSER_ASSETS_BAR, "Browser Assets"},
+                {cmd::ID_VIEW_BROWSER_PAGES_BAR, "Browser Page Navigation"}};
+    for (const auto& bar : bars) {
+        SCOPED_TRACE(bar.title);
+        auto* toolBar = frame->findChild<QToolBar*>(QString::fromLatin1(bar.title));
+        ASSERT_NE(toolBar, nullptr);
+        EXPECT_TRUE(frame->IsCommandEnabled(bar.command));
+        EXPECT_TRUE(frame->IsCommandChecked(bar.command));
+        ASSERT_TRUE(frame->RunCommand(bar.command));
+        EXPECT_TRUE(toolBar->isHidden());
+        EXPECT_FALSE(frame->IsCommandChecked(bar.command));
+        ASSERT_TRUE(frame->RunCommand(bar.command));
+        EXPECT_FALSE(toolBar->isHidden());
+        EXPECT_TRUE(frame->IsCommandChecked(bar.command));
+    }
+    EXPECT_FALSE(frame->RunCommand(cmd::ID_VIEW_HTML_BAR)) << "not one of the browser's bars";
 }
 
 TEST_F(BrowserFrame, AShownFrameShowsItsBodyAndItsViewFillsIt)

@@ -8,6 +8,7 @@
 #include "document/CurrentTime.h"
 #include "document/DocumentCommands.h"
 #include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
 #include "mainframe/MainFrame.h"
 #include "output/FrameBufferManager.h"
 #include "platform/dispatch/DispatchObject.h"
@@ -414,20 +415,20 @@ TEST_F(HtmlView, TheViewsCommandsRunFromItsContextMenu)
     Q_EMIT page->anchorClicked(QUrl(QStringLiteral("javascript:alert(1)")));
     EXPECT_EQ(view->CurrentAddress(), PageUrl(m_sport)) << "a script link is not followed";
 
-    ASSERT_TRUE(run(CHTMLBrowserView::kGoBack));
+    ASSERT_TRUE(run(orvia::cmd::ID_HTML_GO_BACK));
     EXPECT_EQ(view->CurrentAddress(), PageUrl(m_page));
     EXPECT_EQ(document->GetTitle(), QStringLiteral("Weather"));
-    ASSERT_TRUE(run(CHTMLBrowserView::kGoForward));
+    ASSERT_TRUE(run(orvia::cmd::ID_HTML_GO_FORWARD));
     EXPECT_EQ(view->CurrentAddress(), PageUrl(m_sport));
 
     WritePage(m_sport, QStringLiteral("Sport Late"));
-    ASSERT_TRUE(run(CHTMLBrowserView::kRefresh));
+    ASSERT_TRUE(run(orvia::cmd::ID_HTML_REFRESH));
     EXPECT_EQ(document->GetTitle(), QStringLiteral("Sport Late"));
-    EXPECT_FALSE(view->IsCommandEnabled(CHTMLBrowserView::kStopLoading));
-    EXPECT_FALSE(view->OnCommand(CHTMLBrowserView::kStopLoading)) << "nothing is loading";
+    EXPECT_FALSE(view->IsCommandEnabled(orvia::cmd::ID_HTML_STOP));
+    EXPECT_FALSE(view->OnCommand(orvia::cmd::ID_HTML_STOP)) << "nothing is loading";
     EXPECT_FALSE(view->OnCommand(1)) << "not the view's";
 
-    ASSERT_TRUE(run(CHTMLBrowserView::kViewSource));
+    ASSERT_TRUE(run(orvia::cmd::ID_HTML_VIEW_SOURCE));
     auto* source = view->findChild<QPlainTextEdit*>(QStringLiteral("HtmlSource"));
     ASSERT_NE(source, nullptr);
     EXPECT_TRUE(source->toPlainText().contains(QStringLiteral("<title>Sport Late</title>")));

@@ -42,6 +42,7 @@
 #include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QLayout>
 #include <QToolBar>
@@ -110,7 +111,17 @@ class FakeBrowsers : public orvia::ui::IBrowserWindows
 {
 public:
     std::vector<orvia::ui::BrowserWindowState> Browsers() override { return states; }
+    QMdiSubWindow* FirstBrowserFrame() const override { return frame; }
+    bool RunFrameCommand(uint32_t command) override
+    {
+        ran.push_back(command);
+        return true;
+    }
+    bool IsFrameCommandChecked(uint32_t command) const override { return command != kHiddenBar; }
+    static constexpr uint32_t kHiddenBar = orvia::cmd::ID_VIEW_BROWSER_PAGES_BAR;
     std::vector<orvia::ui::BrowserWindowState> states;
+    QMdiSubWindow* frame = nullptr;
+    std::vector<uint32_t> ran;
 };
 
 class FakeGpis : public orvia::ui::IGlobalGpis
@@ -759,6 +770,58 @@ INSTANTIATE_TEST_SUITE_P(
                       CreationCase{"NoHotSpotDialog", true, true, true, false, false, {"picker", "transition", "hot spot"}}),
     [](const ::testing::TestParamInfo<CreationCase>& info) { return std::string(info.param.name); });
 
+// The tool-bar menu's items of the browser window's bars: enabled while
+// that window shows, checked as its bars show; chosen, the command reaches
+// the window after the menu's has returned.
+TEST_F(DockingWindows, TheBrowserWindowsBarsAreSwitchedFromTheToolBarMenuWhileItShows)
+{
+    m_window->show();
+    FakeBrowsers browsers;
+    orvia::ScopedService<orvia::ui::IBrowserWindows> service(&browsers);
+    const std::vector<std::pair<uint32_t, QString>> items = {
+        {orvia::cmd::ID_VIEW_BROWSER_COMMANDS_BAR, QStringLiteral("Browser Commands")},
+        {orvia::cmd::ID_VIEW_BROWSER_ASSETS_BAR, QStringLiteral("Browser Assets")},
+        {orvia::cmd::ID_VIEW_BROWSER_PAGES_BAR, QStringLiteral("Browser Navigation")}};
+    const auto menuItem = [](QMenu& menu, uint32_t command) -> QAction* {
+        for (QAction* action : menu.actions()) {
+            if (action->data().isValid() && action->data().toUInt() == command)
+                return action;
+        }
+        return nullptr;
+    };
+
+    std::unique_ptr<QMenu> menu(m_window->createPopupMenu());
+    for (const auto& [command, text] : items) {
+        SCOPED_TRACE(command);
+        QAction* item = menuItem(*menu, command);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), text);
+        EXPECT_FALSE(item->isEnabled()) << "no browser window";
+    }
+    EXPECT_TRUE(m_window->OnCommand(orvia::cmd::ID_VIEW_BROWSER_COMMANDS_BAR));
+    QApplication::processEvents();
+    EXPECT_TRUE(browsers.ran.empty());
+
+    browsers.frame = AddView(QStringLiteral("Browser"), 0, 0, 200, 300);
+    browsers.frame->show();
+    menu.reset(m_window->createPopupMenu());
+    for (const auto& [command, text] : items) {
+        SCOPED_TRACE(command);
+        QAction* item = menuItem(*menu, command);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isEnabled());
+        EXPECT_EQ(item->isChecked(), command != FakeBrowsers::kHiddenBar);
+    }
+    menuItem(*menu, orvia::cmd::ID_VIEW_BROWSER_PAGES_BAR)->trigger();
+    EXPECT_TRUE(browsers.ran.empty()) << "the browser runs it once the menu's command has returned";
+    QApplication::processEvents();
+    EXPECT_EQ(browsers.ran, std::vector<uint32_t>{orvia::cmd::ID_VIEW_BROWSER_PAGES_BAR});
+
+    browsers.frame->hide();
+    menu.reset(m_window->createPopupMenu());
+    EXPECT_FALSE(menuItem(*menu, orvia::cmd::ID_VIEW_BROWSER_ASSETS_BAR)->isEnabled()) << "the window is hidden";
+}
+
 class FakeHtmlBrowser : public orvia::ui::IHtmlBrowser
 {
 public:
@@ -773,7 +836,7 @@ public:
         return views;
     }
     // Every child is a browser view here: the address box stays enabled.
-    bool IsBrowserChild(const QMdiSubWindow* child) const override { return child != nullptr; }
+    bool IsViewCommandEnabled(const QMdiSubWindow* child, uint32_t) const override { return child != nullptr; }
     std::vector<std::pair<QMdiSubWindow*, QString>> visits;
     int32_t views = 0;
     int saves = 0;

@@ -525,7 +525,21 @@ bool CBrowserFrame::IsCommandEnabled(uint32_t id) const
     case cmd::ID_BROWSER_LAST_PAGE:
         return true;
     default:
-        return false;
+        return Bar(id) != nullptr;
+    }
+}
+
+QToolBar* CBrowserFrame::Bar(uint32_t id) const
+{
+    switch (id) {
+    case cmd::ID_VIEW_BROWSER_COMMANDS_BAR:
+        return m_commandsBar;
+    case cmd::ID_VIEW_BROWSER_ASSETS_BAR:
+        return m_assetsBar;
+    case cmd::ID_VIEW_BROWSER_PAGES_BAR:
+        return m_pagesBar;
+    default:
+        return nullptr;
     }
 }
 
@@ -553,7 +567,8 @@ bool CBrowserFrame::IsCommandChecked(uint32_t id) const
     case cmd::ID_BROWSER_LARGE_ICONS:
         return m_iconSize == kHintLargeIcons;
     default:
-        return false;
+        // A bar's command is checked while the bar shows.
+        return Bar(id) && !Bar(id)->isHidden();
     }
 }
 
@@ -635,7 +650,11 @@ bool CBrowserFrame::RunCommand(uint32_t id)
         PageCommand(id);
         break;
     default:
-        return false;
+        // The bars' commands show or hide their bar.
+        if (QToolBar* bar = Bar(id); bar)
+            bar->setVisible(bar->isHidden());
+        else
+            return false;
     }
     UpdateCommandStates();
     return true;

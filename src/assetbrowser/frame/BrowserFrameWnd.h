@@ -75,8 +75,10 @@ public:
     bool SelectStyleByKey(const uint8_t* guid);
     bool SelectStyleByFontName(const QString& name);
 
-    // Runs a browser command (tool bars, keys); false when it is not one
-    // of the frame's or is disabled.
+    // Runs a browser command (tool bars, keys, and the main window's
+    // ID_VIEW_BROWSER_COMMANDS_BAR, ..._ASSETS_BAR, ..._PAGES_BAR, which show
+    // or hide the bar of that id, checked while it shows); false when it is
+    // not one of the frame's or is disabled.
     bool RunCommand(uint32_t id);
     bool IsCommandEnabled(uint32_t id) const;
     bool IsCommandChecked(uint32_t id) const;
@@ -161,6 +163,8 @@ private:
 
     void ReadSettings(const QString& key);
     void BuildToolBars();
+    // The bar a main-window bar command names; null for another id.
+    QToolBar* Bar(uint32_t id) const;
     void CreateViews();
     QWidget* MakeView(BrowserViewMaker maker, int32_t kind, int32_t viewKind);
     void ShowViewForKind();

@@ -188,6 +188,23 @@ CBrowserDoc* CBrowserWindowList::FirstDocument() const
     return frame ? frame->Document() : nullptr;
 }
 
+QMdiSubWindow* CBrowserWindowList::FirstBrowserFrame() const
+{
+    return FirstFrame();
+}
+
+bool CBrowserWindowList::RunFrameCommand(uint32_t command)
+{
+    CBrowserFrame* frame = FirstFrame();
+    return frame && frame->RunCommand(command);
+}
+
+bool CBrowserWindowList::IsFrameCommandChecked(uint32_t command) const
+{
+    const CBrowserFrame* frame = FirstFrame();
+    return frame && frame->IsCommandChecked(command);
+}
+
 std::vector<ui::BrowserWindowState> CBrowserWindowList::Browsers()
 {
     std::vector<ui::BrowserWindowState> states;

@@ -73,6 +73,9 @@ public:
 
     // ---- ui::IBrowserWindows ----
     std::vector<ui::BrowserWindowState> Browsers() override;
+    QMdiSubWindow* FirstBrowserFrame() const override;
+    bool RunFrameCommand(uint32_t command) override;
+    bool IsFrameCommandChecked(uint32_t command) const override;
     // ---- IAssetBrowser ----
     bool AddFile(const QString& path, const Image& thumbnail) override;
     // ---- automation::IBrowserWindow ----

@@ -139,15 +139,27 @@ bool CHTMLBrowserTemplate::Navigate(QMdiSubWindow* activeChild, const QString& u
     return false;
 }
 
-bool CHTMLBrowserTemplate::IsBrowserChild(const QMdiSubWindow* child) const
+CHTMLBrowserView* CHTMLBrowserTemplate::ViewOf(const QMdiSubWindow* child) const
 {
     if (!child)
-        return false;
+        return nullptr;
     for (const std::unique_ptr<CHTMLBrowserDoc>& document : m_documents) {
         if (document->GetFrame() == child && document->GetView())
-            return true;
+            return document->GetView();
     }
-    return false;
+    return nullptr;
+}
+
+bool CHTMLBrowserTemplate::IsViewCommandEnabled(const QMdiSubWindow* child, uint32_t command) const
+{
+    const CHTMLBrowserView* view = ViewOf(child);
+    return view && view->IsCommandEnabled(command);
+}
+
+bool CHTMLBrowserTemplate::RunViewCommand(QMdiSubWindow* child, uint32_t command)
+{
+    CHTMLBrowserView* view = ViewOf(child);
+    return view && view->OnCommand(command);
 }
 
 int32_t CHTMLBrowserTemplate::SaveViews()

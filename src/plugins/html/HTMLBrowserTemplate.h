@@ -5,9 +5,10 @@
 // its view in a frame of the main window's child-window area, keeps them
 // while their frames live, and answers for them:
 //
-//   - the main window's address box and save-all (ui::IHtmlBrowser): the
-//     active child's view goes to an address; every open view stores itself
-//     under its number ("HtmlView%d", counted from 0);
+//   - the main window's address box, HTML bar buttons and save-all
+//     (ui::IHtmlBrowser): the active child's view goes to an address or
+//     runs a button's command; every open view stores itself under its
+//     number ("HtmlView%d", counted from 0);
 //   - the root object's ShowInBrowser (automation::IHtmlBrowserWindow): the
 //     shared document (opened on "about:" when there is none) goes to the
 //     address, the address box shows it and the frame comes to the top;
@@ -35,6 +36,7 @@ class QMdiArea;
 namespace orvia::plugins {
 
 class CHTMLBrowserDoc;
+class CHTMLBrowserView;
 
 class CHTMLBrowserTemplate : public ui::IHtmlBrowser, public automation::IHtmlBrowserWindow
 {
@@ -78,13 +80,16 @@ public:
     int32_t SaveViews() override;
     bool OpenBrowserWindow() override;
     bool IsBrowserWindowShown() const override;
-    bool IsBrowserChild(const QMdiSubWindow* child) const override;
+    bool IsViewCommandEnabled(const QMdiSubWindow* child, uint32_t command) const override;
+    bool RunViewCommand(QMdiSubWindow* child, uint32_t command) override;
     // automation::IHtmlBrowserWindow
     bool ShowInBrowser(const QString& url) override;
 
 private:
     // The main window while it lives, else null.
     CMainFrameWnd* MainWindow() const;
+    // The view of the document whose frame is `child`; null for none.
+    CHTMLBrowserView* ViewOf(const QMdiSubWindow* child) const;
     QSize CanvasSize() const;
     void Forget(const CHTMLBrowserDoc* document);
     // The document goes to `url`, the address box shows it, its frame is

@@ -1,6 +1,7 @@
 #include "plugins/html/HTMLBrowserView.h"
 
 #include "document/CurrentTime.h"
+#include "document/commands/CommandIds.h"
 #include "document/TimelineDoc.h"
 #include "platform/dispatch/DispatchTypes.h"
 #include "platform/dispatch/HResult.h"
@@ -51,11 +52,11 @@ struct ViewCommandItem
 
 // The commands' texts (menu item, then tip).
 constexpr ViewCommandItem kViewCommandItems[] = {
-    {CHTMLBrowserView::kGoBack, "Go Back\nGo Back To Previous Page"},
-    {CHTMLBrowserView::kGoForward, "Go Forward"},
-    {CHTMLBrowserView::kStopLoading, "Stop\nStop Loading"},
-    {CHTMLBrowserView::kRefresh, "Refresh\nRefresh View"},
-    {CHTMLBrowserView::kViewSource, "View HTML Source\nView HTML Source"},
+    {cmd::ID_HTML_GO_BACK, "Go Back\nGo Back To Previous Page"},
+    {cmd::ID_HTML_GO_FORWARD, "Go Forward"},
+    {cmd::ID_HTML_STOP, "Stop\nStop Loading"},
+    {cmd::ID_HTML_REFRESH, "Refresh\nRefresh View"},
+    {cmd::ID_HTML_VIEW_SOURCE, "View HTML Source\nView HTML Source"},
 };
 
 } // namespace
@@ -64,11 +65,11 @@ std::span<const CHTMLBrowserView::CommandMap::CommandRow> CHTMLBrowserView::Comm
 {
     using Map = CommandMap;
     static constexpr Map::CommandRow kRows[] = {
-        Map::Row(kGoBack, Map::Run<&CHTMLBrowserView::OnGoBack>),
-        Map::Row(kGoForward, Map::Run<&CHTMLBrowserView::OnGoForward>),
-        Map::Row(kStopLoading, Map::Run<&CHTMLBrowserView::OnStop>),
-        Map::Row(kRefresh, Map::Run<&CHTMLBrowserView::OnRefresh>),
-        Map::Row(kViewSource, Map::Run<&CHTMLBrowserView::OnViewSource>),
+        Map::Row(cmd::ID_HTML_GO_BACK, Map::Run<&CHTMLBrowserView::OnGoBack>),
+        Map::Row(cmd::ID_HTML_GO_FORWARD, Map::Run<&CHTMLBrowserView::OnGoForward>),
+        Map::Row(cmd::ID_HTML_STOP, Map::Run<&CHTMLBrowserView::OnStop>),
+        Map::Row(cmd::ID_HTML_REFRESH, Map::Run<&CHTMLBrowserView::OnRefresh>),
+        Map::Row(cmd::ID_HTML_VIEW_SOURCE, Map::Run<&CHTMLBrowserView::OnViewSource>),
     };
     return kRows;
 }
@@ -195,7 +196,7 @@ bool CHTMLBrowserView::OnCommand(uint32_t command)
 
 bool CHTMLBrowserView::IsCommandEnabled(uint32_t command) const
 {
-    if (command == kStopLoading)
+    if (command == cmd::ID_HTML_STOP)
         return m_surface->IsBusy();
     return CommandMap::Find(CommandRows(), command) != nullptr;
 }

@@ -7,9 +7,10 @@
 // without the engine). Every address is checked first (CHtmlAddressPolicy);
 // a refused one is logged and the page stays where it was.
 //
-// Its commands (the table in HTMLBrowserView.cpp, reached from the page's
-// context menu): back, forward, stop (only while a page loads), refresh and
-// the page's HTML source in a window of its own. Update hint 100 with a text
+// Its commands (the table in HTMLBrowserView.cpp, ID_HTML_GO_BACK to
+// ID_HTML_VIEW_SOURCE, reached from the page's context menu and the main
+// window's HTML browse tools): back, forward, stop (only while a page
+// loads), refresh and the page's HTML source in a window of its own. Update hint 100 with a text
 // navigates to that text. The view tells its document when a page's title
 // changes and when a page has loaded.
 //
@@ -57,12 +58,6 @@ public:
     static constexpr uint32_t kHintNavigate = 100;
     // The ITV frame before any was shown.
     static constexpr int32_t kNoFrame = -1;
-    // Commands.
-    static constexpr uint32_t kGoBack = 33439;
-    static constexpr uint32_t kGoForward = 33440;
-    static constexpr uint32_t kStopLoading = 33441;
-    static constexpr uint32_t kRefresh = 33442;
-    static constexpr uint32_t kViewSource = 33443;
 
     // The form follows the platform: the rich-text browser under "offscreen"
     // and "minimal" and wherever the web engine is not built in.

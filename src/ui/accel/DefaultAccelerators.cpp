@@ -110,6 +110,10 @@ std::map<uint16_t, QString> MakePrompts()
         {kErase, QStringLiteral("Clear the output and the canvas\nErase Output")},
         {kSelectToErase, QStringLiteral("Select to erase\nErase")},
         {Id(cmd::ID_POP_UP_FONT_EDITOR), QStringLiteral("Pop up Font Editor\nFont Editor")},
+        {Id(cmd::ID_HTML_GO_BACK), QStringLiteral("Go Back\nGo Back To Previous Page")},
+        {Id(cmd::ID_HTML_STOP), QStringLiteral("Stop\nStop Loading")},
+        {Id(cmd::ID_HTML_REFRESH), QStringLiteral("Refresh\nRefresh View")},
+        {Id(cmd::ID_HTML_VIEW_SOURCE), QStringLiteral("View HTML Source\nView HTML Source")},
     };
     for (uint16_t key = 1; key <= 17; ++key)
         prompts[static_cast<uint16_t>(kFirstColourKey + key - 1)] =

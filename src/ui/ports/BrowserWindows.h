@@ -41,6 +41,14 @@ public:
     // One entry per browser document whose first view sits in a browser
     // frame, in the documents' order (others take no number).
     virtual std::vector<BrowserWindowState> Browsers() = 0;
+    // The main window's commands of the browser window's bars
+    // (ID_VIEW_BROWSER_COMMANDS_BAR, ..._ASSETS_BAR, ..._PAGES_BAR) go to
+    // the first browser window: that window (null when none is open), the
+    // command run there (the bar shown or hidden; false when not run) and
+    // whether the bar shows.
+    virtual QMdiSubWindow* FirstBrowserFrame() const { return nullptr; }
+    virtual bool RunFrameCommand(uint32_t /*command*/) { return false; }
+    virtual bool IsFrameCommandChecked(uint32_t /*command*/) const { return false; }
 };
 
 } // namespace orvia::ui

@@ -3,7 +3,9 @@
 // IHtmlBrowser: the HTML browser views as the main window's "HTML Browse
 // Tools" reach them: choosing an address in the address box, or pressing
 // Enter in it, has the active child window's HTML browser view go there
-// (the box is enabled only while that child is an HTML browser view);
+// (the box is enabled only while that child is an HTML browser view); the
+// bar's back, forward, stop, refresh and view-source buttons run on that
+// view, enabled as the view's own commands are;
 // the Window menu's item opens the browser's window; the save-all of the window layouts has the views store themselves.
 //
 // A service of the HTML view; without it (a tool without the plug-in layer)
@@ -39,10 +41,13 @@ public:
     // browser document keeps these answers.)
     virtual bool OpenBrowserWindow() { return false; }
     virtual bool IsBrowserWindowShown() const { return false; }
-    // Whether `child` holds an HTML browser view: the view's own commands
-    // (back, forward, stop, refresh, view source) are enabled then, and the
-    // address box with them; false for no child.
-    virtual bool IsBrowserChild(const QMdiSubWindow* /*child*/) const { return false; }
+    // The HTML browse tools' buttons (ID_HTML_GO_BACK to ID_HTML_VIEW_SOURCE)
+    // on the HTML browser view `child` holds: whether the view would carry
+    // `command` out now (stop only while a page loads; the address box is
+    // enabled with "View HTML Source"), and carrying it out. Both false for
+    // no child, a child without such a view, or a command not enabled.
+    virtual bool IsViewCommandEnabled(const QMdiSubWindow* /*child*/, uint32_t /*command*/) const { return false; }
+    virtual bool RunViewCommand(QMdiSubWindow* /*child*/, uint32_t /*command*/) { return false; }
 };
 
 } // namespace orvia::ui
