@@ -12,9 +12,10 @@
 #include "output/external/PixelBufferExternal.h"
 #include "output/external/framebuffer/FrameBufferExternalPrivate.h"
 #include "output/external/pipeline/FrameBufferExternalPipeline.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLEntries.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -44,7 +45,59 @@ void CopyRowsReversed(uint8_t* target, const uint8_t* source, uint32_t pitch, ui
                     pitch);
 }
 
+// Errors left by earlier calls, at most this many, are dropped before a
+// read-back so that its own are its own.
+constexpr int kStaleErrorsDropped = 8;
+
+void DropGlErrors()
+{
+    for (int i = 0; i < kStaleErrorsDropped && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
+// Whether the calling thread's context can read frames into buffer objects.
+bool ContextHasPackBuffers()
+{
+    const GLEntries& gl = ProcessGL();
+    return EglContext::Current() && gl.GenBuffers && gl.BindBuffer && gl.BufferData && gl.MapBuffer &&
+           gl.UnmapBuffer && gl.DeleteBuffers;
+}
+
+// Reads the frame drawn on the current context into `buffer`. A buffer
+// object is bound (which unmaps the frame it held before), the frame goes
+// into it without the call waiting for the pixels, and it is mapped for
+// reading: the copy thread then reads the mapping (it stays mapped while the
+// slot travels; the pack binding goes back to 0). A mapping refused twice
+// drops the frame. A buffer in memory is read into directly.
+bool ReadBackFrame(CPixelBufferExternal& buffer, int32_t width, int32_t height)
+{
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    bool read = false;
+    if (buffer.IsPBO()) {
+        DropGlErrors();
+        if (buffer.Bind(true)) {
+            glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+            read = buffer.Map(GL_READ_ONLY) || (buffer.Bind(true) && buffer.Map(GL_READ_ONLY));
+        }
+        if (!read)
+            DropGlErrors();
+        ProcessGL().BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    } else if (buffer.GetPixels()) {
+        glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, buffer.GetPixels());
+        read = true;
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    return read;
+}
+
 } // namespace
+
+bool CFrameBufferExternal::UsesPixelBufferObjects() const
+{
+    return ContextHasPackBuffers();
+}
 
 int32_t CFrameBufferExternal::GetMaxBufferDepth() const
 {
@@ -89,6 +142,8 @@ bool CFrameBufferExternal::PrepareOutputBuffers(int32_t depth)
     CSimulatedFrameBuffer::PrepareOutputBuffers(depth);
     const bool ready = SetPreroll(depth);
     m_data->devicePlay = ready && !TextureOutput();
+    if (m_data->devicePlay && m_data->pipeline->RendersIntoBufferObjects())
+        CLogger::Instance().Log(3, "External", "FB%d reads its frames back through pixel-buffer objects", GetNumber());
     m_data->frameAudio.Begin(GetFrameRate(), static_cast<uint32_t>(std::max(GetAudioSampleRate(), 0)),
                              static_cast<uint32_t>(std::max(GetAudioChannels(), 0)));
     return ready || !Device();
@@ -152,15 +207,19 @@ bool CFrameBufferExternal::DeliverFrame(const ::orvia::OutputFrame& frame)
     CPixelBufferExternal* buffer = pipeline.GetRenderBuffer(CFrameBufferExternalPipeline::kNoLimit);
     if (!buffer || Failed(buffer->SetFormat(width, height, kFrameFormatBgra))) {
         m_data->frameAudio.Discard();
+        // A slot taken and not filled goes back, so that the ring keeps all its slots.
+        if (buffer)
+            buffer->Release();
+        return delivered;
+    }
+    if (!ReadBackFrame(*buffer, frame.width, frame.height)) {
+        CLogger::Instance().Log(7, "External", "FB%d: frame %d could not be read back", GetNumber(), frame.frame);
+        m_data->frameAudio.Discard();
+        buffer->Release();
         return delivered;
     }
     // The frame's movie and clip sound joins the frame's audio buffer.
     m_data->frameAudio.MixInto(buffer->GetAudioBuffer());
-    GLint alignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, frame.width, frame.height, GL_BGRA, GL_UNSIGNED_BYTE, buffer->GetPixels());
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     buffer->SetFrameTag(frame.frame);
     // The slot this frame will occupy in the shared frames is shown first.
     if (CPixelBufferExternal* next = pipeline.PeekSharedBuffer()) {
@@ -186,6 +245,9 @@ bool CFrameBufferExternal::FinishOutput(int32_t framesPlayed, uint32_t flags)
         if (CFrameBufferExternalCaller* device = Device())
             device->EndPlayout();
         pipeline.SetStop(true);
+        // Reads after the play go into memory again.
+        if (ContextHasPackBuffers())
+            ProcessGL().BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     }
     return CSimulatedFrameBuffer::FinishOutput(framesPlayed, flags);
 }
