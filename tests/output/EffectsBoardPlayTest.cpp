@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <list>
 #include <memory>
 #include <vector>
@@ -45,6 +47,8 @@ TEST(EffectsBoardPlaySchedule, ARepeatCountPlaysItsSpanOnceMoreAndZeroOrMinusOne
         {"repeat count 0 until the release", {}, {{0, 1, 2}}, 0, 4, 6, {0, 1, 2, 1, 2, 1, 2, 3, 4}},
         {"repeat count -1 until the release", {}, {{-1, 1, 2}}, 0, 3, 4, {0, 1, 2, 1, 2, 3}},
         {"a release ends the count early", {}, {{5, 1, 2}}, 0, 3, 2, {0, 1, 2, 3}},
+        {"a release before the loop begins is kept for its end", {}, {{5, 2, 3}}, 0, 5, 1, {0, 1, 2, 3, 4, 5}},
+        {"a release is used by one loop only", {}, {{1, 1, 1}, {1, 3, 3}}, 0, 4, 1, {0, 1, 2, 3, 3, 4}},
         {"a pause's frame is rendered once", {{1, 0, 2, false}}, {}, 0, 3, -1, {0, 1, 2, 3}},
         {"a loop behind the cue is not played", {}, {{2, 0, 1}}, 3, 4, -1, {3, 4}},
     };
@@ -114,6 +118,7 @@ TEST(EffectsBoardPlay, FromTheCueBehindEightQueuedFramesTheFirstFrameRenderedIsE
     for (int32_t i = 0; i < 12; ++i)
         all[static_cast<size_t>(i)] = i;
     EXPECT_EQ(orvia::test::LtvSimShownFrames(0), all);
+    EXPECT_EQ(buffer.PrerollFieldWaits(), 8) << "frames 0 to 7 each wait for one field once queued";
     buffer.Close();
 }
 
@@ -205,6 +210,11 @@ TEST(EffectsBoardStereo, TheRightEyesBoardPlaysEachFrameTheLeftEyePlays)
     EXPECT_EQ(orvia::test::LtvSimShownFrames(1), frames);
     EXPECT_EQ(eyes.right->FramesQueued(), 6);
     EXPECT_EQ(eyes.right->GetPrerollCount(), eyes.left->GetPrerollCount()) << "the left eye's pre-roll";
+    // The right eye draws the left eye's message (it has none of its own).
+    const std::vector<long long> left = orvia::test::LtvSimShownSums(0);
+    ASSERT_EQ(left.size(), frames.size());
+    EXPECT_EQ(orvia::test::LtvSimShownSums(1), left);
+    EXPECT_NE(std::set<long long>(left.begin(), left.end()).size(), 1u) << "the message moves from frame to frame";
 }
 
 TEST(EffectsBoardStereo, TheReceiverLogsAnUnknownOperationAndGoesOn)
