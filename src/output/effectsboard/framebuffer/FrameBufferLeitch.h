@@ -18,7 +18,10 @@
 // standards, genlock, keyer, ANC pass-through, the graphics channel (the
 // automation's alternate buffer), the captured video input, the output
 // mode, the pre-roll and the advanced settings (IBoardSettingsDialogs).
+// The sound of the movies it plays goes to the family's plug-in ("Rondel
+// Vexo"), a frame at a time (LoadAudio).
 
+#include "output/effectsboard/BoardPluginAudio.h"
 #include "output/effectsboard/pipeline/LeitchRenderer.h"
 #include "output/framebuffer/VideoInputCapture.h"
 #include "output/playout/SimulatedFrameBuffer.h"
@@ -36,7 +39,10 @@ class CLtvPixelBuffer;
 class CYuvaTranscodeShader;
 class IEffectsBoardClock;
 
-class CFrameBufferLeitch : public CSimulatedFrameBuffer, public IVideoInputCapture, private ILeitchRendererOwner
+class CFrameBufferLeitch : public CSimulatedFrameBuffer,
+                           public IVideoInputCapture,
+                           public IOutputAudioSource,
+                           private ILeitchRendererOwner
 {
 public:
     static constexpr int32_t kKind = 32;
@@ -81,6 +87,11 @@ public:
     void SetFeature(int32_t number, bool on) override;
     int32_t GetAudioSampleRate() const override { return 48000; }
     int32_t GetAudioChannels() const override { return 2; }
+    // The family's plug-in's audio, while it is loaded; null without it.
+    IOutputAudio* GetAudioOutput() override;
+    // One frame's block of a sound to the family's plug-in: its result code;
+    // E_POINTER without the plug-in.
+    int32_t LoadAudio(const OutputAudioBlock& block) const;
     bool Stop(bool erase) override;
     // Clears the framestore on air and asks the family's plug-in to erase the board.
     void Erase() override;
@@ -225,6 +236,7 @@ private:
     std::atomic<bool> m_receiverQuit{false};
     int32_t m_queuedThisPlay = 0;  // play thread
     std::atomic<int32_t> m_prerollFieldWaits{0};
+    CBoardPluginAudio m_pluginAudio{[this](const OutputAudioBlock& block) { return LoadAudio(block); }, 48000};
     std::atomic<int64_t> m_framesQueued{0};
     std::atomic<int64_t> m_framesOnAir{0};
     std::atomic<int64_t> m_streamErrors{0};

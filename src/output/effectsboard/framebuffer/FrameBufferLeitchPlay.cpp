@@ -32,6 +32,7 @@ bool CFrameBufferLeitch::PrepareOutputBuffers(int32_t depth)
     m_displayStarted = false;
     m_queuedThisPlay = 0;
     m_prerollFieldWaits.store(0);
+    m_pluginAudio.Begin(GetFrameRate());
     if (!renderer)
         return true;
     renderer->SetAbortEvent(false);
