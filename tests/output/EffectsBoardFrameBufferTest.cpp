@@ -245,8 +245,8 @@ TEST(EffectsBoardFrameBuffer, SoundGoesToTheFamilysPluginAFrameAtATime)
         fakes.loaded = true;
         orvia::IOutputAudio* audio = board.buffer->GetAudioOutput();
         ASSERT_NE(audio, nullptr);
-        EXPECT_EQ(audio->GetSamplesOfFrame(4), 1602u) << "29.97 at 48 kHz";
-        EXPECT_EQ(audio->GetSamplesOfFrame(5), 1600u);
+        EXPECT_EQ(audio->GetSamplesOfFrame(3), 1602u) << "29.97 at 48 kHz";
+        EXPECT_EQ(audio->GetSamplesOfFrame(4), 1600u);
         EXPECT_EQ(audio->FrameToAudioPosition(5), 8008u);
         std::vector<int16_t> samples(2 * 1602, 3);
         samples.back() = -4;

@@ -13,6 +13,7 @@
 #include "output/ports/OutputPlugins.h"
 #include "plugins/host/OrviaPlugin.h"
 #include "plugins/host/PluginHost.h"
+#include "plugins/host/PluginHostOutputs.h"
 #include "scene/primitive/ClipData.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
@@ -313,8 +314,9 @@ TEST_F(PluginHardwareHost, AClipNamingThePluginPlaysOnItsDeck)
 // one without the method E_NOTIMPL.
 TEST_F(PluginHardwareHost, TheAudioPluginGetsAFramesSamplesByReference)
 {
-    auto* plugins = Service<IOutputPlugins>();
-    ASSERT_NE(plugins, nullptr);
+    // The outputs' view of the host, as the program installs it at start-up.
+    plugins::CPluginHostOutputs outputs(m_host);
+    IOutputPlugins* plugins = &outputs;
     const OutputPluginIdentity vexo = plugins->FindPluginByTitle(QStringLiteral("Rondel Vexo"));
     ASSERT_FALSE(vexo.IsNull());
     const int16_t samples[6] = {-32768, 32767, 5, 6, 7, 8};

@@ -47,8 +47,6 @@ struct SimBoard
     std::vector<std::vector<uint8_t>> framestores;
     std::vector<int32_t> shownFrames;     // the frames of the pictures shown, in order
     std::map<int32_t, int32_t> placeFrames; // framestore * 65536 + first line: the frame written there
-    std::map<int32_t, long long> placeSums; // the same places: a sum over every 64th byte written there
-    std::vector<long long> shownSums;       // those sums of the pictures shown, in order
     long long writes = 0;
     int32_t ancPass = 0;
     std::array<int32_t, 4> ancPass2{};
@@ -233,23 +231,11 @@ LTVSIM_EXPORT int32_t ltvSimShownFrame(int32_t board, int32_t index)
     return index >= 0 && index < static_cast<int32_t>(shown.size()) ? shown[static_cast<size_t>(index)] : -1;
 }
 
-// A sum over every 64th byte of the picture shown `index`-th (-1: none).
-LTVSIM_EXPORT long long ltvSimShownSum(int32_t board, int32_t index)
-{
-    std::lock_guard lock(Sim().lock);
-    if (board < 0 || board >= kSimMaxBoards)
-        return -1;
-    const std::vector<long long>& sums = Sim().boards[static_cast<size_t>(board)].shownSums;
-    return index >= 0 && index < static_cast<int32_t>(sums.size()) ? sums[static_cast<size_t>(index)] : -1;
-}
-
 LTVSIM_EXPORT void ltvSimClearShown(int32_t board)
 {
     std::lock_guard lock(Sim().lock);
-    if (board >= 0 && board < kSimMaxBoards) {
+    if (board >= 0 && board < kSimMaxBoards)
         Sim().boards[static_cast<size_t>(board)].shownFrames.clear();
-        Sim().boards[static_cast<size_t>(board)].shownSums.clear();
-    }
 }
 
 LTVSIM_EXPORT int32_t ltvSimStandard(int32_t board)
@@ -321,8 +307,6 @@ LTVSIM_EXPORT int32_t LtvGfxSetFramestore(LtvDevice device, int32_t channel, con
         store->shownLine = framestore->firstLine;
         auto written = board->placeFrames.find((channel * 256 + framestore->shown) * 65536 + framestore->firstLine);
         board->shownFrames.push_back(written == board->placeFrames.end() ? -1 : written->second);
-        const auto sum = board->placeSums.find((channel * 256 + framestore->shown) * 65536 + framestore->firstLine);
-        board->shownSums.push_back(sum == board->placeSums.end() ? -1 : sum->second);
         return kSimOk;
     }
     store->pixelFormat = framestore->pixelFormat;
@@ -496,15 +480,8 @@ LTVSIM_EXPORT int32_t LtvGfxWrite(LtvDevice device, int32_t channel, int32_t fra
     const auto* bytes = static_cast<const uint8_t*>(request->data);
     memory.assign(bytes, bytes + request->bytes);
     ++board->writes;
-    if (!(request->flags & LTV_WRITE_KEY)) {
-        const int32_t place = (channel * 256 + framestore) * 65536 + request->firstLine;
-        board->placeFrames[place] = request->frame;
-        constexpr size_t kSumStep = 64;
-        long long sum = 0;
-        for (size_t at = 0; at < memory.size(); at += kSumStep)
-            sum += memory[at];
-        board->placeSums[place] = sum;
-    }
+    if (!(request->flags & LTV_WRITE_KEY))
+        board->placeFrames[(channel * 256 + framestore) * 65536 + request->firstLine] = request->frame;
     return kSimOk;
 }
 

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #ifndef GL_BGRA
 #define GL_BGRA 0x80E1 // not a command id
@@ -134,15 +136,55 @@ bool CFrameBufferExternal::SetPreroll(int32_t count)
         CreateSharedMemory(total);
         pipeline.SetSharedMemory(GetSharedMemory());
     }
-    return Succeeded(pipeline.SetupRings(flags, count, static_cast<uint32_t>(total), 0));
+    // The render buffers are buffer objects of the context current here (the
+    // play's own on the playout thread) when it has them.
+    const bool ready = Succeeded(pipeline.SetupRings(flags, count, static_cast<uint32_t>(total), 0));
+    m_data->bufferObjects = ready && pipeline.RendersIntoBufferObjects();
+    return ready;
+}
+
+bool CFrameBufferExternal::BeginOwnPlayContext()
+{
+    // A play that runs in a context of its back-end's keeps to it.
+    if (EglContext::Current() || !EglContext::Root())
+        return false;
+    std::unique_ptr<EglContext>& context = m_data->playContext;
+    if (context && (context->Width() != GetWidth() || context->Height() != GetHeight()))
+        context.reset();
+    if (!context) {
+        EglContextOptions options;
+        options.name = "external output FB" + std::to_string(GetNumber());
+        std::string error;
+        context = EglContext::Create(GetWidth(), GetHeight(), options, &error);
+        if (!context) {
+            CLogger::Instance().Log(7, "External", "FB%d has no render context to play in: %s", GetNumber(),
+                                    error.c_str());
+            return false;
+        }
+    }
+    if (!context->MakeCurrent())
+        return false;
+    glViewport(0, 0, GetWidth(), GetHeight());
+    return true;
+}
+
+void CFrameBufferExternal::EndOwnPlayContext()
+{
+    if (m_data->playContext && EglContext::Current() == m_data->playContext.get())
+        m_data->playContext->DoneCurrent();
 }
 
 bool CFrameBufferExternal::PrepareOutputBuffers(int32_t depth)
 {
     CSimulatedFrameBuffer::PrepareOutputBuffers(depth);
+    // The rings' buffer objects are made on the output's own context, which
+    // the play's frames are drawn and read back in (RenderOutputFrame).
+    const bool madeCurrent = Device() && BeginOwnPlayContext();
     const bool ready = SetPreroll(depth);
+    if (madeCurrent)
+        EndOwnPlayContext();
     m_data->devicePlay = ready && !TextureOutput();
-    if (m_data->devicePlay && m_data->pipeline->RendersIntoBufferObjects())
+    if (m_data->devicePlay && m_data->bufferObjects)
         CLogger::Instance().Log(3, "External", "FB%d reads its frames back through pixel-buffer objects", GetNumber());
     m_data->frameAudio.Begin(GetFrameRate(), static_cast<uint32_t>(std::max(GetAudioSampleRate(), 0)),
                              static_cast<uint32_t>(std::max(GetAudioChannels(), 0)));
@@ -165,6 +207,9 @@ IOutputAudio* CFrameBufferExternal::GetAudioOutput()
 int32_t CFrameBufferExternal::RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items)
 {
     m_data->drawingItems = items != nullptr;
+    // Drawn in the output's own context unless the play brought one.
+    if (items && Device())
+        BeginOwnPlayContext();
     if (items && frame == 0) {
         if (CFrameBufferExternalCaller* device = Device())
             device->StartSequence();
@@ -249,7 +294,9 @@ bool CFrameBufferExternal::FinishOutput(int32_t framesPlayed, uint32_t flags)
         if (ContextHasPackBuffers())
             ProcessGL().BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     }
-    return CSimulatedFrameBuffer::FinishOutput(framesPlayed, flags);
+    const bool finished = CSimulatedFrameBuffer::FinishOutput(framesPlayed, flags);
+    EndOwnPlayContext();
+    return finished;
 }
 
 bool CFrameBufferExternal::ShowPicture(const uint8_t* pixels)
