@@ -9,6 +9,7 @@
 #include "media/decoders/grabbers/FfmpegStartup.h"
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/ports/OutputInformation.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/prompt/PromptService.h"
 #include "plugins/host/PluginHost.h"
@@ -34,7 +35,11 @@ std::vector<orvia::ui::AboutSources::FrameBuffer> AboutFrameBuffers(CTimelineDoc
         }
         const QString kind = buffer->GetBoardType();
         const QString text = QStringLiteral("%1\nBoard: %2").arg(buffer->GetName(), kind);
-        buffers.push_back({kind, [text] {
+        // An output with an information box of its own (a device library's) shows it.
+        auto* information = dynamic_cast<orvia::IOutputInformation*>(buffer);
+        buffers.push_back({kind, [text, information] {
+                               if (information && information->ShowInformation())
+                                   return;
                                orvia::ServiceOrDefault<orvia::PromptService>().Prompt(
                                    orvia::PromptRequest::FromType(text, orvia::MB_OK | orvia::MB_ICONINFORMATION));
                            }});

@@ -175,6 +175,20 @@ public:
         *answer = method == QStringLiteral("IsConnected") ? connected : 1;
         return !plugin.IsNull();
     }
+    int32_t LoadAudio(const orvia::OutputPluginIdentity& plugin, const orvia::OutputAudioBlock& block) const override
+    {
+        if (plugin.IsNull() || !block.samples)
+            return static_cast<int32_t>(orvia::E_NOTIMPL);
+        blocks.push_back(block.source + QStringLiteral(" %1 %2 %3 %4 %5 %6 %7")
+                                            .arg(block.frames)
+                                            .arg(block.channels)
+                                            .arg(block.sampleRate)
+                                            .arg(block.first ? 1 : 0)
+                                            .arg(block.frame)
+                                            .arg(block.samples[0])
+                                            .arg(block.samples[block.frames * block.channels - 1]));
+        return 0;
+    }
     void FireEventEx(int32_t event, const orvia::Variant& value) override
     {
         // The standard's event 18 of the opening is not this test's.
@@ -184,6 +198,7 @@ public:
     bool loaded = false;
     int32_t connected = 0;
     mutable QStringList calls;
+    mutable QStringList blocks;
     std::vector<std::pair<int32_t, int32_t>> fired;
 };
 
@@ -213,6 +228,36 @@ TEST(EffectsBoardFrameBuffer, TheFamilysPluginHearsTheKeyerErasesTheBoardAndChoo
         EXPECT_EQ(board.buffer->GetOutputMode(), connected ? 0u : 2u) << connected;
     }
     orvia::InstallService<orvia::IPluginEvents>(nullptr);
+    orvia::InstallService<orvia::IOutputPlugins>(nullptr);
+}
+
+// A movie's sound on the board goes to the family's plug-in a frame at a
+// time, by the cadence of the board's rate; without the plug-in the board
+// has no sound to take.
+TEST(EffectsBoardFrameBuffer, SoundGoesToTheFamilysPluginAFrameAtATime)
+{
+    FamilyPluginFakes fakes;
+    orvia::InstallService<orvia::IOutputPlugins>(&fakes);
+    {
+        OpenEffectsBoard board;
+        ASSERT_TRUE(board.opened);
+        EXPECT_EQ(board.buffer->GetAudioOutput(), nullptr) << "without the plug-in";
+        fakes.loaded = true;
+        orvia::IOutputAudio* audio = board.buffer->GetAudioOutput();
+        ASSERT_NE(audio, nullptr);
+        EXPECT_EQ(audio->GetSamplesOfFrame(3), 1602u) << "29.97 at 48 kHz";
+        EXPECT_EQ(audio->GetSamplesOfFrame(4), 1600u);
+        EXPECT_EQ(audio->FrameToAudioPosition(5), 8008u);
+        std::vector<int16_t> samples(2 * 1602, 3);
+        samples.back() = -4;
+        EXPECT_EQ(audio->PlaySource("clip", 0, samples.data(), 1602, 2), 0);
+        EXPECT_EQ(audio->PlaySource("clip", 1, samples.data(), 1602, 2), 0);
+        EXPECT_EQ(fakes.blocks, (QStringList{QStringLiteral("clip 1602 2 48000 1 0 3 -4"),
+                                             QStringLiteral("clip 1602 2 48000 0 1 3 -4")}));
+        EXPECT_EQ(audio->Play(nullptr, 1602, 2), static_cast<int32_t>(orvia::E_INVALIDARG));
+        fakes.loaded = false;
+        EXPECT_EQ(board.buffer->LoadAudio(orvia::OutputAudioBlock{}), static_cast<int32_t>(orvia::E_POINTER));
+    }
     orvia::InstallService<orvia::IOutputPlugins>(nullptr);
 }
 

@@ -45,6 +45,8 @@ TEST(EffectsBoardPlaySchedule, ARepeatCountPlaysItsSpanOnceMoreAndZeroOrMinusOne
         {"repeat count 0 until the release", {}, {{0, 1, 2}}, 0, 4, 6, {0, 1, 2, 1, 2, 1, 2, 3, 4}},
         {"repeat count -1 until the release", {}, {{-1, 1, 2}}, 0, 3, 4, {0, 1, 2, 1, 2, 3}},
         {"a release ends the count early", {}, {{5, 1, 2}}, 0, 3, 2, {0, 1, 2, 3}},
+        {"a release before the loop begins is kept for its end", {}, {{5, 2, 3}}, 0, 5, 1, {0, 1, 2, 3, 4, 5}},
+        {"a release is used by one loop only", {}, {{1, 1, 1}, {1, 3, 3}}, 0, 4, 1, {0, 1, 2, 3, 3, 4}},
         {"a pause's frame is rendered once", {{1, 0, 2, false}}, {}, 0, 3, -1, {0, 1, 2, 3}},
         {"a loop behind the cue is not played", {}, {{2, 0, 1}}, 3, 4, -1, {3, 4}},
     };
@@ -114,6 +116,7 @@ TEST(EffectsBoardPlay, FromTheCueBehindEightQueuedFramesTheFirstFrameRenderedIsE
     for (int32_t i = 0; i < 12; ++i)
         all[static_cast<size_t>(i)] = i;
     EXPECT_EQ(orvia::test::LtvSimShownFrames(0), all);
+    EXPECT_EQ(buffer.PrerollFieldWaits(), 8) << "frames 0 to 7 each wait for one field once queued";
     buffer.Close();
 }
 

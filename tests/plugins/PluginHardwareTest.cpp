@@ -10,8 +10,10 @@
 #include "platform/services/ServiceSlot.h"
 #include "plugins/clipdevice/PluginClipDeviceList.h"
 #include "plugins/clipdevice/PluginHardware.h"
+#include "output/ports/OutputPlugins.h"
 #include "plugins/host/OrviaPlugin.h"
 #include "plugins/host/PluginHost.h"
+#include "plugins/host/PluginHostOutputs.h"
 #include "scene/primitive/ClipData.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
@@ -305,6 +307,42 @@ TEST_F(PluginHardwareHost, AClipNamingThePluginPlaysOnItsDeck)
     EXPECT_EQ(clip.GetFlags(), 102u);
     EXPECT_EQ(clip.GetLoopFrame(), 108);
     EXPECT_EQ(clip.GetDeviceName(), "Rondel Vexo");
+}
+
+// A board's audio plug-in gets a frame's sound with the samples by
+// reference, and its own result code back; one that throws gives E_FAIL,
+// one without the method E_NOTIMPL.
+TEST_F(PluginHardwareHost, TheAudioPluginGetsAFramesSamplesByReference)
+{
+    // The outputs' view of the host, as the program installs it at start-up.
+    plugins::CPluginHostOutputs outputs(m_host);
+    IOutputPlugins* plugins = &outputs;
+    const OutputPluginIdentity vexo = plugins->FindPluginByTitle(QStringLiteral("Rondel Vexo"));
+    ASSERT_FALSE(vexo.IsNull());
+    const int16_t samples[6] = {-32768, 32767, 5, 6, 7, 8};
+    OutputAudioBlock block;
+    block.source = QStringLiteral("clip");
+    block.samples = samples;
+    block.frames = 3;
+    block.channels = 2;
+    block.sampleRate = 48000;
+    block.first = true;
+    block.frame = 0;
+    block.gain = 0.5f;
+    using SetFn = void (*)(const char*, int);
+    char resolved[PATH_MAX];
+    ASSERT_NE(::realpath(m_clip.c_str(), resolved), nullptr);
+    void* handle = ::dlopen(resolved, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr);
+    auto set = reinterpret_cast<SetFn>(::dlsym(handle, "OrviaTestPluginSet"));
+    ::dlclose(handle);
+    ASSERT_NE(set, nullptr);
+    set("loadAudioResult", 7);
+    EXPECT_EQ(plugins->LoadAudio(vexo, block), 7);
+    EXPECT_NE(Heard().find("LoadAudio clip 6 -32768 32767 3 2 48000 -1 0 0.500000\n"), std::string::npos) << Heard();
+    set("throwLoadAudio", 1);
+    EXPECT_EQ(plugins->LoadAudio(vexo, block), static_cast<int32_t>(E_FAIL));
+    EXPECT_EQ(plugins->LoadAudio(OutputPluginIdentity{}, block), static_cast<int32_t>(E_NOTIMPL));
 }
 
 TEST_F(PluginHardwareHost, APluginWithoutClipControlHasNoDevice)

@@ -825,7 +825,9 @@ HRESULT CMovieMgr::PlayFrameAudio(int32_t audioFrame)
     const HRESULT got = m_grabber->GetAudio(&buffer);
     if (Failed(got))
         return got;
-    const HRESULT played = audio->Play(buffer.GetSamples(), buffer.GetFrames(), buffer.GetChannels());
+    const std::string sourceName = node->GetName();
+    const HRESULT played =
+        audio->PlaySource(sourceName.c_str(), audioFrame, buffer.GetSamples(), buffer.GetFrames(), buffer.GetChannels());
     buffer.Complete();
     return played;
 }

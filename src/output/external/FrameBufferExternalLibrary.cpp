@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 namespace orvia {
@@ -48,6 +49,7 @@ struct CFrameBufferExternalLibrary::Exports
     OrviaDevCountFn getStreamingVideoDeviceCount = nullptr;
     OrviaDevIndexFn getStreamingVideoCount = nullptr;
     OrviaDevStreamInterfaceFn getStreamingVideoInterface = nullptr;
+    OrviaDevLibraryInformationFn getLibraryInformation = nullptr;
 };
 
 CFrameBufferExternalLibrary::CFrameBufferExternalLibrary(std::string path, std::string folder, int32_t* hr)
@@ -121,6 +123,7 @@ bool CFrameBufferExternalLibrary::LookUpExports()
     if (!e.getInterfaceVersion)
         m_version = 1;
     find(e.transactInterfaceVersion, "TransactInterfaceVersion", false);
+    find(e.getLibraryInformation, "GetLibraryInformation", false);
     if (m_version == -1)
         m_version = e.getInterfaceVersion();
     if (m_version >= kOutputsVersion) {
@@ -171,6 +174,17 @@ int32_t CFrameBufferExternalLibrary::GetInterfaceVersion()
     if (m_version == -1)
         m_version = m_exports->getInterfaceVersion ? m_exports->getInterfaceVersion() : 1;
     return m_version;
+}
+
+std::string CFrameBufferExternalLibrary::GetLibraryInformation(const char* key) const
+{
+    if (!m_exports->getLibraryInformation || !key)
+        return {};
+    const char* text = m_exports->getLibraryInformation(key);
+    if (!text)
+        return {};
+    // A text without its end is cut where the device texts are.
+    return std::string(text, ::strnlen(text, kLibraryInformationLimit));
 }
 
 int32_t CFrameBufferExternalLibrary::TransactInterfaceVersion()

@@ -16,6 +16,7 @@
 
 #include "output/external/abi/OrviaDeviceLibrary.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -53,6 +54,11 @@ public:
     OrviaDevice* GetDevice(int32_t index);
     int32_t GetInterfaceVersion();
     int32_t TransactInterfaceVersion();
+    // The library's own description under `key` ("FileDescription",
+    // "ProductVersion", "LegalCopyright"; its optional GetLibraryInformation),
+    // UTF-8, at most kLibraryInformationLimit bytes; empty when it has none.
+    std::string GetLibraryInformation(const char* key) const;
+    static constexpr size_t kLibraryInformationLimit = 1024;
     OrviaDevice* CreateUpstreamDevice(int32_t index);
     OrviaDevice* CreateDownstreamDevice(int32_t index);
     int32_t GetUpstreamDeviceCount();

@@ -7,7 +7,8 @@
 // its control plug-in by title. The answers name a plug-in by its
 // identity (never a pointer), so an output that keeps one across calls
 // finds it again, or finds it gone, through the same service. A board
-// back-end asks its plug-in things by method name (CallPlugin).
+// back-end asks its plug-in things by method name (CallPlugin) and hands
+// its audio plug-in the sound it plays, a frame at a time (LoadAudio).
 //
 // Asked on the user-interface thread (outputs open and close there).
 //
@@ -30,6 +31,21 @@ struct OutputPluginIdentity
     bool IsNull() const { return progId.isEmpty(); }
 };
 
+// One output frame's sound as a board hands it to its audio plug-in
+// (method "LoadAudio"): the samples stay the caller's and are read during
+// the call only.
+struct OutputAudioBlock
+{
+    QString source;                   // the sound's primitive, by its node's name
+    const int16_t* samples = nullptr; // interleaved: frames x channels
+    int32_t frames = 0;               // sample frames
+    int32_t channels = 0;
+    int32_t sampleRate = 0;           // samples a second
+    bool first = false;               // the block starts the source's sound
+    int32_t frame = 0;                // the frame of the sound it belongs to (from the sound's start)
+    float gain = 1.0f;
+};
+
 class IOutputPlugins
 {
 public:
@@ -45,6 +61,10 @@ public:
     // method, refused the call or failed it.
     virtual bool CallPlugin(const OutputPluginIdentity& plugin, const QString& method,
                             const std::vector<Variant>& arguments, int32_t* answer) const = 0;
+    // Hands `block` to the loaded plug-in `plugin` ("LoadAudio", the samples
+    // by reference): the plug-in's own result code; E_NOTIMPL (0x80004001)
+    // when it is not loaded or lacks the method, E_FAIL when it threw.
+    virtual int32_t LoadAudio(const OutputPluginIdentity& plugin, const OutputAudioBlock& block) const = 0;
 };
 
 } // namespace orvia

@@ -24,6 +24,7 @@ extern "C" {
 /* Value kinds (the automation value kinds of the same numbers). */
 #define ORVIA_VT_EMPTY 0
 #define ORVIA_VT_I4 3
+#define ORVIA_VT_R4 4            /* a 32-bit float, its bits in `integer` */
 #define ORVIA_VT_BSTR 8
 #define ORVIA_VT_DISPATCH 9
 #define ORVIA_VT_ERROR 10
@@ -36,6 +37,14 @@ extern "C" {
  * reference: the callee reads it in place during the call (the root
  * object's "DrawList" takes its record stream only so). */
 #define ORVIA_VT_BYREF_ARRAY_I4 0x6003
+/* A block of 16-bit signed samples handed by reference: `elements` holds the
+ * address of the first sample (read it as `const int16_t*`), `count` the
+ * number of samples (interleaved: sample frames x channels). The callee reads
+ * the block in place during the call and keeps nothing of it ("LoadAudio"
+ * hands a frame's sound so). Neither this kind nor ORVIA_VT_R4 changes the
+ * value's layout: a plug-in built before them never meets them unless it has
+ * a "LoadAudio" method. */
+#define ORVIA_VT_BYREF_ARRAY_I2 0x6002
 /* A result only, and no automation kind: an object the plug-in gives to the
  * program with one reference of its own, which the program gives back
  * through the object's `release` when its last user is done with it (or
@@ -63,12 +72,12 @@ struct OrviaObject;
  * the value: the callee copies what it keeps. */
 typedef struct OrviaValue {
     uint16_t type;
-    int32_t integer;               /* ORVIA_VT_I4, ORVIA_VT_ERROR, ORVIA_VT_BOOL (0 or -1) */
+    int32_t integer;               /* ORVIA_VT_I4, ORVIA_VT_ERROR, ORVIA_VT_BOOL (0 or -1), ORVIA_VT_R4 (bits) */
     const char* text;              /* ORVIA_VT_BSTR; ORVIA_VT_GIVEN_DISPATCH: the object's class */
     struct OrviaObject* object;    /* ORVIA_VT_DISPATCH: borrowed for the call; ORVIA_VT_GIVEN_DISPATCH: given */
     int32_t* reference;            /* ORVIA_VT_BYREF_I4 */
-    const int32_t* elements;       /* ORVIA_VT_ARRAY_I4 */
-    int32_t count;                 /* ORVIA_VT_ARRAY_I4, ORVIA_VT_ARRAY_VARIANT */
+    const int32_t* elements;       /* ORVIA_VT_ARRAY_I4; ORVIA_VT_BYREF_ARRAY_I2: the samples' address */
+    int32_t count;                 /* ORVIA_VT_ARRAY_I4, ORVIA_VT_ARRAY_VARIANT, ORVIA_VT_BYREF_ARRAY_I2 */
     const struct OrviaValue* values; /* ORVIA_VT_ARRAY_VARIANT */
 } OrviaValue;
 

@@ -37,6 +37,7 @@
 namespace orvia {
 class CDispatchObject;
 class Variant;
+struct OutputAudioBlock;
 }
 
 namespace orvia::plugins {
@@ -127,6 +128,12 @@ public:
     // when the plug-in lacks the method, refused it or threw. A failing
     // call is neither repeated nor does it cost the multi-thread support.
     bool VLAdpInsert(const std::vector<int32_t>& record);
+    // A frame's sound for an audio plug-in (its "LoadAudio": the source's
+    // name, the samples by reference, frames, channels, rate, first, frame,
+    // gain), made on the calling thread: the plug-in's result code (E_NOTIMPL
+    // unless it gives one), E_NOTIMPL without the method, E_FAIL when it
+    // threw or refused the call.
+    HRESULT LoadAudio(const OutputAudioBlock& block);
     // Asks the plug-in to read message file `path` of its own (made on the
     // calling thread); true when it set its handled flag. A plug-in that
     // fails the call is reported in a message box.

@@ -3,6 +3,8 @@
 // one failing plug-in never stops the others) and follows the thread rule.
 
 #include "plugins/host/OrviaPlugin.h"
+
+#include "output/ports/OutputPlugins.h"
 #include "plugins/host/PluginHost.h"
 #include "plugins/host/PluginLog.h"
 
@@ -166,6 +168,34 @@ bool COrviaPlugin::VLAdpInsert(const std::vector<int32_t>& record)
         return false;
     CLogger::Instance().Log(1, kPluginChannel, "End OrviaPlugin::AdpEventEx to %s", title.constData());
     return true;
+}
+
+HRESULT COrviaPlugin::LoadAudio(const OutputAudioBlock& block)
+{
+    const DISPID method = m_ids[kLoadAudio];
+    if (method == -1 || !m_instance)
+        return E_NOTIMPL;
+    PluginArguments arguments;
+    arguments.Text(block.source)
+        .SampleBlock(block.samples, block.frames * block.channels)
+        .Integer(block.frames)
+        .Integer(block.channels)
+        .Integer(block.sampleRate)
+        .Boolean(block.first)
+        .Integer(block.frame)
+        .Float(block.gain);
+    const QByteArray title = Utf8(m_title);
+    CLogger::Instance().Log(1, kPluginChannel, "Begin OrviaPlugin::LoadAudio to %s", title.constData());
+    // No thread rule: the board's thread calls, and the samples are its own for the call.
+    const Reply reply = CallDirect(method, arguments);
+    if (reply.threw) {
+        CLogger::Instance().Log(15, kStatusChannel, "OrviaPlugin::LoadAudio to %s caused exception", title.constData());
+        return E_FAIL;
+    }
+    if (reply.refused)
+        return E_FAIL;
+    CLogger::Instance().Log(1, kPluginChannel, "End OrviaPlugin::LoadAudio to %s", title.constData());
+    return reply.answered ? static_cast<HRESULT>(reply.result) : E_NOTIMPL;
 }
 
 bool COrviaPlugin::OnRead(const QString& path)

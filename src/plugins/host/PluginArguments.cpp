@@ -3,6 +3,8 @@
 #include "platform/dispatch/DispatchObject.h"
 #include "platform/dispatch/Variant.h"
 
+#include <cstring>
+
 namespace orvia::plugins {
 
 OrviaValue& PluginArguments::Add(uint16_t type)
@@ -44,6 +46,30 @@ PluginArguments& PluginArguments::IntegerArray(std::vector<int32_t> values)
     OrviaValue& value = Add(ORVIA_VT_ARRAY_I4);
     value.elements = m_arrays.back().data();
     value.count = static_cast<int32_t>(m_arrays.back().size());
+    return *this;
+}
+
+PluginArguments& PluginArguments::Boolean(bool value)
+{
+    Add(ORVIA_VT_BOOL).integer = value ? -1 : 0;
+    return *this;
+}
+
+PluginArguments& PluginArguments::Float(float value)
+{
+    int32_t bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    Add(ORVIA_VT_R4).integer = bits;
+    return *this;
+}
+
+PluginArguments& PluginArguments::SampleBlock(const int16_t* samples, int32_t count)
+{
+    OrviaValue& value = Add(ORVIA_VT_BYREF_ARRAY_I2);
+    // The interface's element pointer carries the samples' address unchanged.
+    value.elements = reinterpret_cast<const int32_t*>(samples);
+    value.count = samples ? count : 0;
     return *this;
 }
 

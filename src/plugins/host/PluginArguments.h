@@ -41,6 +41,11 @@ public:
     PluginArguments& Object(OrviaObject* object);
     PluginArguments& Empty();
     PluginArguments& IntegerArray(std::vector<int32_t> values);
+    PluginArguments& Boolean(bool value);
+    PluginArguments& Float(float value);
+    // `count` 16-bit samples at `samples`, by reference: the caller keeps
+    // them unchanged until the call returns.
+    PluginArguments& SampleBlock(const int16_t* samples, int32_t count);
     // A 32-bit host variable preset to 0; Reference(n) reads it after the call.
     PluginArguments& ByReference();
     // A reference to a 32-bit integer (VT_BYREF) goes as a host variable

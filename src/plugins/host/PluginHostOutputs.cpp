@@ -41,4 +41,10 @@ bool CPluginHostOutputs::CallPlugin(const OutputPluginIdentity& plugin, const QS
     return taken;
 }
 
+int32_t CPluginHostOutputs::LoadAudio(const OutputPluginIdentity& plugin, const OutputAudioBlock& block) const
+{
+    COrviaPlugin* found = plugin.IsNull() ? nullptr : m_host.FindPluginByProgID(plugin.progId);
+    return found ? found->LoadAudio(block) : E_NOTIMPL;
+}
+
 } // namespace orvia::plugins

@@ -20,6 +20,7 @@ public:
     OutputPluginIdentity FindPluginByTitle(const QString& title) const override;
     bool CallPlugin(const OutputPluginIdentity& plugin, const QString& method, const std::vector<Variant>& arguments,
                     int32_t* answer) const override;
+    int32_t LoadAudio(const OutputPluginIdentity& plugin, const OutputAudioBlock& block) const override;
 
 private:
     const CPluginHost& m_host;

@@ -35,6 +35,16 @@ public:
     // Plays `frames` sample frames of `channels` channels; E_INVALIDARG for
     // no samples.
     virtual HRESULT Play(const int16_t* samples, uint32_t frames, uint32_t channels) = 0;
+    // As Play, for the sound of `source` (its primitive's node name, UTF-8)
+    // at frame `frame` of that sound: a device that hands each sound on by
+    // itself (an output board's audio plug-in) takes the two; the others play.
+    virtual HRESULT PlaySource(const char* source, int32_t frame, const int16_t* samples, uint32_t frames,
+                               uint32_t channels)
+    {
+        (void)source;
+        (void)frame;
+        return Play(samples, frames, channels);
+    }
 };
 
 class IOutputAudioSource

@@ -31,6 +31,9 @@
 // and GetInterfaceVersion; SIM_DEVICE_NO_OUTPUT_FLAGS omits GetOutputFlags;
 // SIM_DEVICE_NO_STREAM_INTERFACE omits GetStreamingVideoInterface.
 // OrviaSimDeviceCalls gives the recorded calls to a test in the process.
+// A recorded OutputFrame carries its sound's loudest sample ("peak") and a
+// sum over its pixels ("picture"). GetLibraryInformation describes the
+// library (no copyright) except in the first-version build.
 
 #include "output/external/abi/OrviaDeviceLibrary.h"
 
@@ -378,6 +381,34 @@ int32_t DevBeginPlayout(OrviaDevice* self)
         Record(Tag(self) + "BeginPlayout");
     return 0;
 }
+// The loudest sample of a frame's sound (0: silence or none).
+int32_t AudioPeak(OrviaDevAudioBuffer* audio)
+{
+    const int16_t* data = audio ? audio->fns->get_data(audio) : nullptr;
+    if (!data)
+        return 0;
+    const size_t count = static_cast<size_t>(audio->fns->get_samples(audio)) * audio->fns->get_channels(audio);
+    int32_t peak = 0;
+    for (size_t i = 0; i < count; ++i)
+        peak = std::max(peak, std::abs(static_cast<int32_t>(data[i])));
+    return peak;
+}
+
+// A sum over every 64th pixel of a frame (0: a blank frame or no pixels).
+uint64_t PictureSum(OrviaDevPixelBuffer* frame)
+{
+    const uint8_t* pixels = frame->fns->get_pixels(frame);
+    OrviaDevPixelFormat format{};
+    frame->fns->get_format(frame, &format);
+    if (!pixels)
+        return 0;
+    constexpr size_t kStep = 64 * 4;
+    uint64_t sum = 0;
+    for (size_t at = 0; at + 4 <= format.size; at += kStep)
+        sum += pixels[at] + pixels[at + 1] + pixels[at + 2] + pixels[at + 3];
+    return sum;
+}
+
 int32_t DevEndPlayout(OrviaDevice* self)
 {
     Dev(self)->playing = false;
@@ -411,7 +442,8 @@ int32_t DevOutputFrame(OrviaDevice* self, OrviaDevPixelBuffer* frame)
     OrviaDevAudioBuffer* audio = frame->fns->get_audio_buffer(frame);
     const uint32_t samples = audio ? audio->fns->get_samples(audio) : 0;
     Record(Tag(self) + "OutputFrame " + std::to_string(number) + " flags " +
-           std::to_string(frame->fns->take_flags(frame)) + " samples " + std::to_string(samples) +
+           std::to_string(frame->fns->take_flags(frame)) + " samples " + std::to_string(samples) + " peak " +
+           std::to_string(AudioPeak(audio)) + " picture " + std::to_string(PictureSum(frame)) +
            (result ? " missed" : ""));
     return result;
 }
@@ -584,6 +616,17 @@ __attribute__((visibility("default"))) OrviaDevice* CreateDevice(void)
 }
 
 __attribute__((visibility("default"))) int32_t GetInterfaceVersion(void) { return Config().version; }
+
+#ifndef SIM_DEVICE_VERSION1_ONLY
+__attribute__((visibility("default"))) const char* GetLibraryInformation(const char* key)
+{
+    if (std::strcmp(key, "FileDescription") == 0)
+        return "Simulated output device";
+    if (std::strcmp(key, "ProductVersion") == 0)
+        return "1.4.0";
+    return nullptr; // no copyright
+}
+#endif
 
 __attribute__((visibility("default"))) const char* OrviaSimDeviceCalls(void)
 {

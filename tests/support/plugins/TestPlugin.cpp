@@ -43,7 +43,7 @@ const char* const kMethods[] = {
 #endif
     "OrviaStatus", "OrviaFrame", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnCommand", "OnMenuCapture",
     "OnTexture", "OnTextureRename", "OnTextureSelection", "OrviaDBLink", "OnRead", "VLAdpInsert", "OrviaTransition",
-    "OnCanvasSize",
+    "OnCanvasSize", "LoadAudio",
 #ifdef TEST_PLUGIN_MENUS
     "SetOrvia", "OnRecord", "Describe", "DrawOverlay",
 #endif
@@ -534,6 +534,27 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
             g_transitionHook(args[2].text);
         result->type = ORVIA_VT_ERROR;
         result->integer = ORVIA_S_OK;
+        return ORVIA_S_OK;
+    }
+    if (name == "LoadAudio") {
+        if (Throws("throwLoadAudio"))
+            return ORVIA_E_EXCEPTION;
+        // The source, the samples by reference (their count and first two), the
+        // three numbers, the flag, the frame and the gain.
+        if (count != 8 || args[0].type != ORVIA_VT_BSTR || args[1].type != ORVIA_VT_BYREF_ARRAY_I2 ||
+            args[7].type != ORVIA_VT_R4)
+            return ORVIA_E_FAIL;
+        const auto* samples = reinterpret_cast<const int16_t*>(args[1].elements);
+        float gain = 0.0f;
+        std::memcpy(&gain, &args[7].integer, sizeof gain);
+        std::string line = std::string("LoadAudio ") + args[0].text + " " + std::to_string(args[1].count);
+        for (int32_t i = 0; i < 2 && samples && i < args[1].count; ++i)
+            line += " " + std::to_string(samples[i]);
+        for (int32_t i = 2; i <= 6; ++i)
+            line += " " + std::to_string(args[i].integer);
+        Heard(line + " " + std::to_string(gain));
+        result->type = ORVIA_VT_ERROR;
+        result->integer = Setting("loadAudioResult");
         return ORVIA_S_OK;
     }
     if (name == "OrviaDBLink") {

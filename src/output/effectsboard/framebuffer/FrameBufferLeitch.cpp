@@ -145,6 +145,26 @@ bool CFrameBufferLeitch::Open(int32_t mode, int32_t board, int32_t)
     return true;
 }
 
+IOutputAudio* CFrameBufferLeitch::GetAudioOutput()
+{
+    IOutputPlugins* plugins = Service<IOutputPlugins>();
+    const bool loaded = plugins && !plugins->FindPluginByTitle(QString::fromLatin1(kVexoFamilyTitle)).IsNull();
+    if (!loaded)
+        return nullptr;
+    m_pluginAudio.Begin(GetFrameRate());
+    return &m_pluginAudio;
+}
+
+int32_t CFrameBufferLeitch::LoadAudio(const OutputAudioBlock& block) const
+{
+    IOutputPlugins* plugins = Service<IOutputPlugins>();
+    const OutputPluginIdentity plugin =
+        plugins ? plugins->FindPluginByTitle(QString::fromLatin1(kVexoFamilyTitle)) : OutputPluginIdentity();
+    if (plugin.IsNull())
+        return E_POINTER;
+    return plugins->LoadAudio(plugin, block);
+}
+
 void CFrameBufferLeitch::Erase()
 {
     CLeitchRenderer* renderer = Renderer();

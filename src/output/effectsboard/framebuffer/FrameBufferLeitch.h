@@ -18,7 +18,10 @@
 // standards, genlock, keyer, ANC pass-through, the graphics channel (the
 // automation's alternate buffer), the captured video input, the output
 // mode, the pre-roll and the advanced settings (IBoardSettingsDialogs).
+// The sound of the movies it plays goes to the family's plug-in ("Rondel
+// Vexo"), a frame at a time (LoadAudio).
 
+#include "output/effectsboard/BoardPluginAudio.h"
 #include "output/effectsboard/pipeline/LeitchRenderer.h"
 #include "output/framebuffer/VideoInputCapture.h"
 #include "output/playout/SimulatedFrameBuffer.h"
@@ -36,7 +39,10 @@ class CLtvPixelBuffer;
 class CYuvaTranscodeShader;
 class IEffectsBoardClock;
 
-class CFrameBufferLeitch : public CSimulatedFrameBuffer, public IVideoInputCapture, private ILeitchRendererOwner
+class CFrameBufferLeitch : public CSimulatedFrameBuffer,
+                           public IVideoInputCapture,
+                           public IOutputAudioSource,
+                           private ILeitchRendererOwner
 {
 public:
     static constexpr int32_t kKind = 32;
@@ -81,6 +87,11 @@ public:
     void SetFeature(int32_t number, bool on) override;
     int32_t GetAudioSampleRate() const override { return 48000; }
     int32_t GetAudioChannels() const override { return 2; }
+    // The family's plug-in's audio, while it is loaded; null without it.
+    IOutputAudio* GetAudioOutput() override;
+    // One frame's block of a sound to the family's plug-in: its result code;
+    // E_POINTER without the plug-in.
+    int32_t LoadAudio(const OutputAudioBlock& block) const;
     bool Stop(bool erase) override;
     // Clears the framestore on air and asks the family's plug-in to erase the board.
     void Erase() override;
@@ -161,12 +172,16 @@ public:
     CLeitchRenderer* Renderer() const;
     // What the board did since the output was made.
     int64_t FramesQueued() const { return m_framesQueued.load(); }
+    // Fields the last play waited for behind its pre-roll frames (one each).
+    int32_t PrerollFieldWaits() const { return m_prerollFieldWaits.load(); }
     int64_t FramesOnAir() const { return m_framesOnAir.load(); }
     int64_t StreamErrors() const { return m_streamErrors.load(); }
     int64_t DroppedFrames() const { return m_droppedFrames.load(); }
     int32_t LastFrameOnAir() const { return m_lastOnAir.load(); }
 
 private:
+    // A frame of the play's pre-roll, just queued, waits for one field of the board.
+    void WaitPrerollField(CLeitchRenderer& renderer);
     // ---- as the renderer's owner ----
     int32_t OwnerNumber() const override { return GetNumber(); }
     bool OwnerOption(int32_t option) const override { return GetOption(option) != 0; }
@@ -212,10 +227,16 @@ private:
     CFrameBufferLeitch* m_playRightEye = nullptr; // play thread: the stereo partner of this play
     CLtvPixelBuffer* m_stereoBuffer = nullptr;    // receiver thread: the slot being rendered
     bool m_stereoUnrendered = false;              // receiver thread: no render context this play
+    // The left eye whose play this right eye carries out: set by the left eye's
+    // play thread before its Begin Play step, cleared by the End Play step. The
+    // right eye draws the left eye's message, not a canvas of its own.
+    std::atomic<CFrameBufferLeitch*> m_stereoLeftEye{nullptr};
     mutable std::mutex m_receiverLock;            // guards m_receiver
     std::thread m_receiver;
     std::atomic<bool> m_receiverQuit{false};
     int32_t m_queuedThisPlay = 0;  // play thread
+    std::atomic<int32_t> m_prerollFieldWaits{0};
+    CBoardPluginAudio m_pluginAudio{[this](const OutputAudioBlock& block) { return LoadAudio(block); }, 48000};
     std::atomic<int64_t> m_framesQueued{0};
     std::atomic<int64_t> m_framesOnAir{0};
     std::atomic<int64_t> m_streamErrors{0};

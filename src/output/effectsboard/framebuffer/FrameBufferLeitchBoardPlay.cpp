@@ -7,8 +7,9 @@
 //      set); refused or aborted, nothing is rendered, nothing is sent and the
 //      display is not started;
 //   2. a play from the cue (-1) first queues its pre-roll (the frames from
-//      the cue on, as many as the pre-roll count), so the first frame the
-//      loop renders is the cue + the pre-roll count;
+//      the cue on, as many as the pre-roll count, each followed by a wait
+//      for one field of the board), so the first frame the loop renders is
+//      the cue + the pre-roll count;
 //   3. the loop starts the board's display at its first frame (a message
 //      with clock-driven content at its second, once that frame is queued
 //      behind the first), renders each frame (a pause holds its frame on air
@@ -158,8 +159,10 @@ bool CFrameBufferLeitch::PlayHardware(int32_t startFrame)
             break;
         }
         ++rendered;
-        if (inPreroll)
+        if (inPreroll) {
+            WaitPrerollField(*renderer);
             --preroll;
+        }
         // A pause holds its frame on air: rendered again until the pause ends.
         if (step.pause) {
             // The first poll arms the pause, the later ones ask whether it still holds.

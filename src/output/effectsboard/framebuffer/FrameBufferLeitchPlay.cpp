@@ -31,6 +31,8 @@ bool CFrameBufferLeitch::PrepareOutputBuffers(int32_t depth)
     m_inAnimation = false;
     m_displayStarted = false;
     m_queuedThisPlay = 0;
+    m_prerollFieldWaits.store(0);
+    m_pluginAudio.Begin(GetFrameRate());
     if (!renderer)
         return true;
     renderer->SetAbortEvent(false);
@@ -74,11 +76,21 @@ bool CFrameBufferLeitch::DeliverFrame(const OutputFrame& frame)
     const bool readBack = !(frame.pixels && frame.stride == frame.width * 4);
     if (!PutAnimateFrame(*renderer, buffer, readBack ? nullptr : frame.pixels, frame.frame, readBack))
         return delivered;
+    if (m_queuedThisPlay < m_preroll)
+        WaitPrerollField(*renderer);
     if (++m_queuedThisPlay >= m_preroll && !m_displayStarted) {
         renderer->StartDisplay();
         m_displayStarted = true;
     }
     return delivered;
+}
+
+void CFrameBufferLeitch::WaitPrerollField(CLeitchRenderer& renderer)
+{
+    // The pipeline fills at the board's pace before the display starts.
+    if (Failed(renderer.WaitOneField()))
+        return;
+    m_prerollFieldWaits.fetch_add(1);
 }
 
 CLtvPixelBuffer* CFrameBufferLeitch::WaitForAnimateBuffer(CLeitchRenderer& renderer)

@@ -4,8 +4,10 @@
 // operation receiver (a thread of its own) carries them out on its board:
 //   0 Begin Play: the render context made current, the left eye's pre-roll applied;
 //   1 Start HW: the board's display started;
-//   9 Capture Scenes (frame): an empty animate slot taken and the frame rendered;
-//   7 End Frame (frame): the slot stamped and put into the pipeline;
+//   9 Capture Scenes (frame): an empty animate slot taken and the left eye's
+//     message rendered at that frame;
+//   7 End Frame (frame): the slot stamped and put into the pipeline (a frame
+//     below the pre-roll count then waits for one field);
 //   13 Finish HW: the end marker sent, the pipeline waited for until idle or stopped;
 //   8 End Play: the slot let go, the render context released;
 //   10 Wait and 12 Release TLS Data: nothing to do here; 2 to 6 (the eyes'
@@ -17,6 +19,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "output/effectsboard/rings/LtvPixelBuffer.h"
+#include "output/scenes/SceneManager.h"
 #include "output/playout/PairedOperations.h"
 #include "platform/log/Logger.h"
 
@@ -92,6 +95,9 @@ void CFrameBufferLeitch::SendToRightEye(CFrameBufferLeitch* eye, int32_t operati
     if (!eye)
         return;
     CPairedOperations& queue = eye->GetOperationQueue();
+    // The play's steps draw this eye's message (the queue hands the pointer over).
+    if (operation == CPairedOperations::kBeginPlay)
+        eye->m_stereoLeftEye.store(this);
     const uint64_t serial = queue.Post(operation, argument);
     if (queue.WaitDone(serial, kLeitchRightEyeWaitMs, [this] { return IsCancelRequested(); })
         == CPairedOperations::WaitResult::TimedOut) {
@@ -132,8 +138,9 @@ bool CFrameBufferLeitch::ReceiveOperation(int32_t operation, uintptr_t argument)
             RenderStereoFrame(frame);
         break;
     case CPairedOperations::kEndFrame:
-        if (renderer && m_stereoBuffer)
-            PutAnimateFrame(*renderer, m_stereoBuffer, nullptr, frame, !m_stereoUnrendered);
+        if (renderer && m_stereoBuffer && PutAnimateFrame(*renderer, m_stereoBuffer, nullptr, frame, !m_stereoUnrendered)
+            && frame < m_preroll)
+            WaitPrerollField(*renderer);
         m_stereoBuffer = nullptr;
         break;
     case CPairedOperations::kFinishHardware:
@@ -144,6 +151,7 @@ bool CFrameBufferLeitch::ReceiveOperation(int32_t operation, uintptr_t argument)
         break;
     case CPairedOperations::kEndPlay:
         m_stereoBuffer = nullptr;
+        m_stereoLeftEye.store(nullptr);
         EndPlayContext();
         break;
     default:
@@ -165,7 +173,11 @@ void CFrameBufferLeitch::RenderStereoFrame(int32_t frame)
     }
     gl->Viewport(0, 0, GetWidth(), GetHeight());
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    RenderCanvasFrame(true, 0, gl, nullptr, false);
+    // The left eye's message at this frame (its play thread waits meanwhile);
+    // a receiver driven without a left eye draws its own canvas.
+    CFrameBufferLeitch* left = m_stereoLeftEye.load();
+    CSceneManager* shown = left ? left->GetCanvasSceneManager() : nullptr;
+    RenderCanvasFrame(true, 0, gl, shown ? shown->GetCurrentItem() : nullptr, false);
 }
 
 } // namespace orvia

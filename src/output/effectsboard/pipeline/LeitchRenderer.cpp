@@ -584,6 +584,11 @@ void CLeitchRenderer::StartDisplay()
     m_state->startChanged.notify_all();
 }
 
+HRESULT CLeitchRenderer::WaitOneField()
+{
+    return Entries().WaitForTopOfField(Handle());
+}
+
 void CLeitchRenderer::StopPipeline()
 {
     m_state->stop.store(true);

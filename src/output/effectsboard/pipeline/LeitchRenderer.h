@@ -129,6 +129,8 @@ public:
     HRESULT CaptureVideo(uint8_t* buffer, size_t bytes, uint32_t flags);
 
     void StartDisplay();
+    // Waits for the board's next top of field (a pre-roll frame's pace).
+    HRESULT WaitOneField();
     void StopPipeline();
     void AbortPipeline();
     void SetAbortEvent(bool on);

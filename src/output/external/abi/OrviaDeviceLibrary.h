@@ -212,6 +212,11 @@ typedef int32_t (*OrviaDevIndexFn)(int32_t index);        /* GetOutputFlags, Get
                                                              GetStreamingVideoCount */
 typedef int32_t (*OrviaDevStreamInterfaceFn)(int32_t device, int32_t stream,
                                              OrviaDevStream** out); /* GetStreamingVideoInterface */
+/* GetLibraryInformation (optional, any version): the library's own description
+   under a key ("FileDescription", "ProductVersion", "LegalCopyright"), UTF-8,
+   null-terminated, in the library's memory while it stays loaded; null when the
+   library has none under that key. The device's information box shows them. */
+typedef const char* (*OrviaDevLibraryInformationFn)(const char* key);
 
 #ifdef __cplusplus
 }

@@ -14,6 +14,7 @@
 #include "output/ports/StartupSplash.h"
 #include "output/ports/StreamingInputs.h"
 #include "platform/log/Logger.h"
+#include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
 
 namespace orvia {
@@ -164,6 +165,33 @@ QString CFrameBufferExternal::GetBoardType() const
     if (!device || Failed(device->GetBoardType(text)))
         return QStringLiteral("External");
     return ExternalDeviceText(text);
+}
+
+bool CFrameBufferExternal::GetInformation(QString* title, QString* text) const
+{
+    CFrameBufferExternalCaller* device = Device();
+    if (!device || !title || !text)
+        return false;
+    const CFrameBufferExternalLibrary& library = device->GetLibrary();
+    *text = QString::fromStdString(library.GetPath());
+    for (const char* key : {"FileDescription", "ProductVersion", "LegalCopyright"}) {
+        const std::string value = library.GetLibraryInformation(key);
+        if (!value.empty())
+            *text += QLatin1Char('\n') + QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+    }
+    *title = GetBoardType();
+    return true;
+}
+
+bool CFrameBufferExternal::ShowInformation()
+{
+    PromptRequest request;
+    if (!GetInformation(&request.caption, &request.text))
+        return false;
+    request.icon = PromptIcon::Information;
+    request.buttons = PromptButtons::OK;
+    ServiceOrDefault<PromptService>().Prompt(request);
+    return true;
 }
 
 bool CFrameBufferExternal::GetVersion(QString* text) const

@@ -11,7 +11,8 @@
 //
 // Plays: each frame the play composes is read back into a render buffer of
 // the output pipeline (CFrameBufferExternalPipeline) with the frame's audio
-// buffer, and the pipeline's threads hand it to the device, which paces the
+// buffer (asynchronously into a pixel-pack buffer object where the play's
+// context has them, mapped for the copy thread to read), and the pipeline's threads hand it to the device, which paces the
 // play (the single-full rings hold the play back). A device that takes
 // texture output (feature 11) gets each frame presented on the playout
 // thread instead. Stills and blank frames go to the device at once.
@@ -24,6 +25,7 @@
 
 #include "output/external/pipeline/ExternalPipelineOwner.h"
 #include "output/playout/SimulatedFrameBuffer.h"
+#include "output/ports/OutputInformation.h"
 #include "scene/ports/OutputAudio.h"
 
 #include <QString>
@@ -38,7 +40,10 @@ class CFrameBufferExternalCaller;
 class CFrameBufferExternalPipeline;
 class CTextureSourceList;
 
-class CFrameBufferExternal : public CSimulatedFrameBuffer, public IOutputAudioSource, private IExternalPipelineOwner
+class CFrameBufferExternal : public CSimulatedFrameBuffer,
+                             public IOutputAudioSource,
+                             public IOutputInformation,
+                             private IExternalPipelineOwner
 {
 public:
     static constexpr int32_t kKind = 256;
@@ -72,6 +77,11 @@ public:
     bool GetSerialNumber(QString* text) const override;
     bool GetBoardModel(int32_t* code) const;
     bool GetVideoTiming(int32_t* a, int32_t* b, int32_t* value, bool samples) const;
+    // The information box: the device library's full path, then each of its
+    // description, version and copyright it has, one a line; titled with
+    // the board type. Nothing without a device.
+    bool GetInformation(QString* title, QString* text) const override;
+    bool ShowInformation() override;
 
     // ---- standards ----
     bool SetStandard(uint32_t word) override;
@@ -140,13 +150,18 @@ private:
     bool HasPipelineFeature(int32_t feature) const override { return GetFeature(feature) != 0; }
     int32_t GetPipelineAudioChannels() const override { return GetAudioChannels(); }
     int32_t GetPipelineAudioRate() const override { return GetAudioSampleRate(); }
-    bool UsesPixelBufferObjects() const override { return false; }
+    // Render buffers are pixel-pack buffer objects when the playout thread's context has them.
+    bool UsesPixelBufferObjects() const override;
     int32_t BeginPlayout() override;
     int32_t OutputFrame(CPixelBufferExternal* buffer) override;
     int32_t ShowFrame(CPixelBufferExternal* buffer) override;
     int32_t PresentFrame(CPixelBufferExternal* buffer) override;
 
     CFrameBufferExternalPipeline& Pipeline();
+    // Makes the output's own render context current on the playout thread
+    // (none was); false when another context is current or none can be made.
+    bool BeginOwnPlayContext();
+    void EndOwnPlayContext();
     bool TextureOutput() const;
     void LogNoDevice(const char* text) const;
 

@@ -12,12 +12,15 @@
 #include "output/external/PixelBufferExternal.h"
 #include "output/external/framebuffer/FrameBufferExternalPrivate.h"
 #include "output/external/pipeline/FrameBufferExternalPipeline.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLEntries.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #ifndef GL_BGRA
 #define GL_BGRA 0x80E1 // not a command id
@@ -44,7 +47,59 @@ void CopyRowsReversed(uint8_t* target, const uint8_t* source, uint32_t pitch, ui
                     pitch);
 }
 
+// Errors left by earlier calls, at most this many, are dropped before a
+// read-back so that its own are its own.
+constexpr int kStaleErrorsDropped = 8;
+
+void DropGlErrors()
+{
+    for (int i = 0; i < kStaleErrorsDropped && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
+// Whether the calling thread's context can read frames into buffer objects.
+bool ContextHasPackBuffers()
+{
+    const GLEntries& gl = ProcessGL();
+    return EglContext::Current() && gl.GenBuffers && gl.BindBuffer && gl.BufferData && gl.MapBuffer &&
+           gl.UnmapBuffer && gl.DeleteBuffers;
+}
+
+// Reads the frame drawn on the current context into `buffer`. A buffer
+// object is bound (which unmaps the frame it held before), the frame goes
+// into it without the call waiting for the pixels, and it is mapped for
+// reading: the copy thread then reads the mapping (it stays mapped while the
+// slot travels; the pack binding goes back to 0). A mapping refused twice
+// drops the frame. A buffer in memory is read into directly.
+bool ReadBackFrame(CPixelBufferExternal& buffer, int32_t width, int32_t height)
+{
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    bool read = false;
+    if (buffer.IsPBO()) {
+        DropGlErrors();
+        if (buffer.Bind(true)) {
+            glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+            read = buffer.Map(GL_READ_ONLY) || (buffer.Bind(true) && buffer.Map(GL_READ_ONLY));
+        }
+        if (!read)
+            DropGlErrors();
+        ProcessGL().BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    } else if (buffer.GetPixels()) {
+        glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, buffer.GetPixels());
+        read = true;
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    return read;
+}
+
 } // namespace
+
+bool CFrameBufferExternal::UsesPixelBufferObjects() const
+{
+    return ContextHasPackBuffers();
+}
 
 int32_t CFrameBufferExternal::GetMaxBufferDepth() const
 {
@@ -81,14 +136,56 @@ bool CFrameBufferExternal::SetPreroll(int32_t count)
         CreateSharedMemory(total);
         pipeline.SetSharedMemory(GetSharedMemory());
     }
-    return Succeeded(pipeline.SetupRings(flags, count, static_cast<uint32_t>(total), 0));
+    // The render buffers are buffer objects of the context current here (the
+    // play's own on the playout thread) when it has them.
+    const bool ready = Succeeded(pipeline.SetupRings(flags, count, static_cast<uint32_t>(total), 0));
+    m_data->bufferObjects = ready && pipeline.RendersIntoBufferObjects();
+    return ready;
+}
+
+bool CFrameBufferExternal::BeginOwnPlayContext()
+{
+    // A play that runs in a context of its back-end's keeps to it.
+    if (EglContext::Current() || !EglContext::Root())
+        return false;
+    std::unique_ptr<EglContext>& context = m_data->playContext;
+    if (context && (context->Width() != GetWidth() || context->Height() != GetHeight()))
+        context.reset();
+    if (!context) {
+        EglContextOptions options;
+        options.name = "external output FB" + std::to_string(GetNumber());
+        std::string error;
+        context = EglContext::Create(GetWidth(), GetHeight(), options, &error);
+        if (!context) {
+            CLogger::Instance().Log(7, "External", "FB%d has no render context to play in: %s", GetNumber(),
+                                    error.c_str());
+            return false;
+        }
+    }
+    if (!context->MakeCurrent())
+        return false;
+    glViewport(0, 0, GetWidth(), GetHeight());
+    return true;
+}
+
+void CFrameBufferExternal::EndOwnPlayContext()
+{
+    if (m_data->playContext && EglContext::Current() == m_data->playContext.get())
+        m_data->playContext->DoneCurrent();
 }
 
 bool CFrameBufferExternal::PrepareOutputBuffers(int32_t depth)
 {
     CSimulatedFrameBuffer::PrepareOutputBuffers(depth);
+    // The rings' buffer objects are made on the output's own context, which
+    // the play's frames are drawn and read back in (RenderOutputFrame).
+    const bool madeCurrent = Device() && BeginOwnPlayContext();
     const bool ready = SetPreroll(depth);
+    if (madeCurrent)
+        EndOwnPlayContext();
     m_data->devicePlay = ready && !TextureOutput();
+    if (m_data->devicePlay && m_data->bufferObjects)
+        CLogger::Instance().Log(3, "External", "FB%d reads its frames back through pixel-buffer objects", GetNumber());
     m_data->frameAudio.Begin(GetFrameRate(), static_cast<uint32_t>(std::max(GetAudioSampleRate(), 0)),
                              static_cast<uint32_t>(std::max(GetAudioChannels(), 0)));
     return ready || !Device();
@@ -110,6 +207,9 @@ IOutputAudio* CFrameBufferExternal::GetAudioOutput()
 int32_t CFrameBufferExternal::RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items)
 {
     m_data->drawingItems = items != nullptr;
+    // Drawn in the output's own context unless the play brought one.
+    if (items && Device())
+        BeginOwnPlayContext();
     if (items && frame == 0) {
         if (CFrameBufferExternalCaller* device = Device())
             device->StartSequence();
@@ -152,15 +252,19 @@ bool CFrameBufferExternal::DeliverFrame(const ::orvia::OutputFrame& frame)
     CPixelBufferExternal* buffer = pipeline.GetRenderBuffer(CFrameBufferExternalPipeline::kNoLimit);
     if (!buffer || Failed(buffer->SetFormat(width, height, kFrameFormatBgra))) {
         m_data->frameAudio.Discard();
+        // A slot taken and not filled goes back, so that the ring keeps all its slots.
+        if (buffer)
+            buffer->Release();
+        return delivered;
+    }
+    if (!ReadBackFrame(*buffer, frame.width, frame.height)) {
+        CLogger::Instance().Log(7, "External", "FB%d: frame %d could not be read back", GetNumber(), frame.frame);
+        m_data->frameAudio.Discard();
+        buffer->Release();
         return delivered;
     }
     // The frame's movie and clip sound joins the frame's audio buffer.
     m_data->frameAudio.MixInto(buffer->GetAudioBuffer());
-    GLint alignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, frame.width, frame.height, GL_BGRA, GL_UNSIGNED_BYTE, buffer->GetPixels());
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     buffer->SetFrameTag(frame.frame);
     // The slot this frame will occupy in the shared frames is shown first.
     if (CPixelBufferExternal* next = pipeline.PeekSharedBuffer()) {
@@ -186,8 +290,13 @@ bool CFrameBufferExternal::FinishOutput(int32_t framesPlayed, uint32_t flags)
         if (CFrameBufferExternalCaller* device = Device())
             device->EndPlayout();
         pipeline.SetStop(true);
+        // Reads after the play go into memory again.
+        if (ContextHasPackBuffers())
+            ProcessGL().BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     }
-    return CSimulatedFrameBuffer::FinishOutput(framesPlayed, flags);
+    const bool finished = CSimulatedFrameBuffer::FinishOutput(framesPlayed, flags);
+    EndOwnPlayContext();
+    return finished;
 }
 
 bool CFrameBufferExternal::ShowPicture(const uint8_t* pixels)

@@ -6,6 +6,7 @@
 #include "output/external/StreamingVideoTextureSource.h"
 #include "output/external/framebuffer/FrameBufferExternal.h"
 #include "output/external/pipeline/FrameBufferExternalPipeline.h"
+#include "platform/egl/EglContext.h"
 
 #include <atomic>
 #include <memory>
@@ -30,6 +31,10 @@ struct CFrameBufferExternal::Data
     std::atomic<uint32_t> pendingFlags{0};
     std::atomic<bool> drawingItems{false};
     std::atomic<bool> devicePlay{false}; // the pipeline carries this play's frames
+    std::atomic<bool> bufferObjects{false}; // its render buffers are pixel-pack buffer objects
+    // The output's own context a play draws in (made on the first play, at
+    // the picture's size; current on the playout thread while a play runs).
+    std::unique_ptr<EglContext> playContext;
     std::atomic<bool> inputsAttached{false};
     // The sound of the movies and audio clips the buffer plays, frame by frame.
     CExternalFrameAudio frameAudio;

@@ -18,7 +18,8 @@ namespace orvia {
 
 namespace {
 
-constexpr uint32_t kPboStorage = CPixelBuffer::kForceAllocation | CPixelBuffer::kPackBuffer;
+// Read-back buffer objects; a slot whose object cannot be made falls back to memory.
+constexpr uint32_t kPboStorage = CPixelBuffer::kForceAllocation | CPixelBuffer::kPackBuffer | CPixelBuffer::kOwnMemory;
 constexpr uint32_t kPboDropped = CPixelBuffer::kPackBuffer | CPixelBuffer::kUnpackBuffer;
 constexpr int32_t kPboSlots = 2;
 constexpr uint32_t kStandardNumberMask = 0xF;
@@ -276,6 +277,13 @@ uint64_t CFrameBufferExternalPipeline::GetAudioSampleCount(int64_t lastFrame, ui
 {
     const Data& d = *m_data;
     return d.audio ? SumSampleCadence(d.audio->GetFormat().cadence, lastFrame, frameCount) : 0;
+}
+
+bool CFrameBufferExternalPipeline::RendersIntoBufferObjects() const
+{
+    const Data& d = *m_data;
+    CPixelBufferExternal* first = d.animate ? d.animate->GetBuffer(0) : nullptr;
+    return first && first->IsPBO();
 }
 
 bool CFrameBufferExternalPipeline::HasAudioRing() const

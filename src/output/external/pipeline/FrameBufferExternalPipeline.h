@@ -75,6 +75,8 @@ public:
     void DeleteAnimateRing();
     void DestroyRings();
     bool HasAudioRing() const;
+    // The render buffers are pixel-pack buffer objects of the calling thread's context.
+    bool RendersIntoBufferObjects() const;
     bool HasThreads() const;
 
     // frame rate code (1 to 8) and scan kind -> the frame rate as a fraction.
