@@ -177,8 +177,10 @@ public:
                 const QImage frame(pixels.data(), m_reader.GetWidth(), m_reader.GetHeight(), m_reader.GetStride(),
                                    QImage::Format_RGBA8888);
                 const QRect ink = orvia::test::BusInkBox(frame);
-                if (!ink.isEmpty())
+                if (!ink.isEmpty()) {
                     lefts[number] = ink.left();
+                    tops[number] = ink.top();
+                }
                 last = number;
                 read = true;
             }
@@ -186,17 +188,9 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
-    // The left edge of the frame nearest to `number` (within 3), or -1.
-    int LeftNear(int32_t number) const
-    {
-        for (int32_t d = 0; d <= 3; ++d) {
-            for (const int32_t at : {number - d, number + d}) {
-                if (const auto found = lefts.find(at); found != lefts.end())
-                    return found->second;
-            }
-        }
-        return -1;
-    }
+    // The left (top) edge of the frame nearest to `number` (within 3), or -1.
+    int LeftNear(int32_t number) const { return Near(lefts, number); }
+    int TopNear(int32_t number) const { return Near(tops, number); }
 
     // Whether every frame read after `after` has its left edge within
     // `slack` of `left`; at least one such frame was read.
@@ -212,9 +206,21 @@ public:
     }
 
     std::map<int32_t, int> lefts;
+    std::map<int32_t, int> tops;
     int32_t last = -1;
 
 private:
+    static int Near(const std::map<int32_t, int>& edges, int32_t number)
+    {
+        for (int32_t d = 0; d <= 3; ++d) {
+            for (const int32_t at : {number - d, number + d}) {
+                if (const auto found = edges.find(at); found != edges.end())
+                    return found->second;
+            }
+        }
+        return -1;
+    }
+
     orvia::CSharedFrameReader m_reader;
 };
 
@@ -272,6 +278,19 @@ TEST(KeyFramesAirBus, KeysFromAddManyMoveANodeOnAirAndAPauseHoldsThePlay)
                                {QVariant(frames), QVariant(attributes), QVariant(values), QVariant(kinds)}))
                       .toInt(),
                   3);
+        // Its group sinks half a unit over the same frames: a group's keys
+        // move the title on air with it.
+        const QString group =
+            KeysBusPath(Invoke(client, sceneObject, "Element", kKeysBusGet, {QStringLiteral("Lower Third")}));
+        double y = 0.0;
+        ASSERT_TRUE(window->GetOwnerNode()->GetParent()->GetAttributeAt(orvia::attr::YPosition, &y, 0, 0));
+        const QString groupKeys = KeysBusPath(Invoke(client, group, "KeyFrames", kKeysBusGet, {}));
+        ASSERT_EQ(Value(Invoke(client, groupKeys, "AddMany", kKeysBusMethod,
+                               {QVariant(QVariantList{0, 100}),
+                                QVariant(QVariantList{orvia::attr::YPosition, orvia::attr::YPosition}),
+                                QVariant(QVariantList{y, y - 0.5}), QVariant(QVariantList{0, 0})}))
+                      .toInt(),
+                  2);
         // A pause at frame 120 that waits for a take (type 1; type 0 is no pause).
         ASSERT_TRUE(Value(Invoke(client, sceneObject, "AddPause", kKeysBusMethod, {120, 1, 0})).toBool());
         ASSERT_GT(scene->GetMaxEndFrame(), 130);
@@ -287,6 +306,10 @@ TEST(KeyFramesAirBus, KeysFromAddManyMoveANodeOnAirAndAPauseHoldsThePlay)
         ASSERT_GE(end, 0) << "at frame 100";
         EXPECT_GT(end, start) << "the keys move it right";
         EXPECT_NEAR(middle, (start + end) / 2.0, (end - start) / 8.0 + 2) << start << " " << middle << " " << end;
+        const int top = air.TopNear(0);
+        const int sunk = air.TopNear(100);
+        EXPECT_GT(std::abs(sunk - top), 100) << "the group's keys move the title: " << top << " " << sunk;
+        EXPECT_NEAR(air.TopNear(50), (top + sunk) / 2.0, std::abs(sunk - top) / 8.0 + 2);
 
         // Held at the pause: the title stands where frame 120 puts it
         // until ReleasePause.
