@@ -13,6 +13,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/animation/KeyFrame.h"
 #include "scene/animation/Transformation.h"
 #include "scene/animation/TransformationPlayState.h"
 #include "scene/graph/SceneGraph.h"
@@ -39,6 +40,37 @@ constexpr int32_t kFieldTwo = 2;
 std::unique_ptr<CPrimitive> MakeEvents(int32_t, int32_t)
 {
     return std::make_unique<CEventPrimitive>();
+}
+
+// A pause is a key: the play stops at a frame that holds a PauseEnabled
+// key, not wherever the track's value is non-zero. A pause key holds its
+// value after it and the track ramps up to its first key from frame 0, so
+// the value alone would pause the play again at every frame after a pause
+// (each release moving it on by one frame) and, for a timed or GPI pause,
+// at a frame before the key with a ramped type.
+bool HasPauseKeyAt(const CTransformation& transformation, const CAnimationState& state)
+{
+    KeyFrame key;
+    return transformation.GetKeyData(attr::PauseEnabled, state.GetRelativeFrame(), key);
+}
+
+// The events' pause has ended: every other node of the transition that the
+// pause held goes on with it. A take pause of theirs is never over by
+// itself (the continue is asked of the events alone), so without this the
+// events would play on while the rest of the message stood still.
+void ReleaseTransitionPauses(CSceneGraph& scene, const CNode& events, const QString& transition)
+{
+    orvia::ITransformEvents& transitions = scene.GetTransformEvents();
+    if (!transitions.HasEvent(transition)) {
+        return;
+    }
+    for (CNode* other = transitions.GetNextNode(transition, nullptr, false); other;
+         other = transitions.GetNextNode(transition, other, false)) {
+        CTransformation* theirs = other != &events ? other->GetActiveTransformation() : nullptr;
+        if (theirs && theirs->IsPaused()) {
+            theirs->SetPause(CTransformationPlayState::kNoPause, 0);
+        }
+    }
 }
 
 int32_t Truncated(double value)
@@ -319,7 +351,9 @@ void CEventPrimitive::Render(CAnimationState* state, const int32_t* frame, int32
     const bool refire = (field == 0 || field == eventField) && play.HasPendingRefire();
     if (transformation->IsPaused()) {
         play.SetLastProcessedFrame(current);
-        transformation->CheckPauseRelease(current, field);
+        if (transformation->CheckPauseRelease(current, field)) {
+            ReleaseTransitionPauses(*scene, *node, transformation->GetName());
+        }
         return;
     }
     // The frame counts as processed on the field that fires it, so that the
@@ -352,7 +386,7 @@ bool CEventPrimitive::ProcessKeyFrame(CAnimationState& state, const QString& tra
     // Off-line renders (exports, thumbnails) never pause or loop.
     const orvia::ISceneOutput* output = scene->GetFrameBuffer();
     const bool offline = output && output->IsRenderingOffline();
-    const bool pause = !offline && state.GetAttribute(attr::PauseEnabled, true) != 0.0;
+    const bool pause = !offline && state.GetAttribute(attr::PauseEnabled, true) != 0.0 && HasPauseKeyAt(*own, state);
     const bool loop = !offline && state.GetAttribute(attr::LoopEnabled, true) != 0.0;
     const int32_t pauseType = Truncated(state.GetAttribute(attr::PauseType, true));
     const int32_t pauseTimeout = Truncated(state.GetAttribute(attr::PauseTimeout, true));

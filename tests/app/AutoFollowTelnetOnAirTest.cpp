@@ -107,12 +107,10 @@ TEST(AutoFollowTelnetOnAir, FollowersAsKeysArePlacedBeforeAnyFrameIsDrawn)
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
-// Not run yet: the output never runs the scene's follow pass. The scene
-// manager of an output calls CSceneGraph::PrepareForPlay only for the
-// canvas's own play (SceneManager::Add without an output), so on air the
-// followers keep the keys they were stored with. With PrepareForPlay run on
-// the air scene after the take, every check below holds.
-TEST(AutoFollowTelnetOnAir, DISABLED_FollowersReadAndTakenSitWhereTheirReferencesNowSay)
+// The output places a joining message's followers as the canvas does before
+// its play: without that pass the followers went on air with the keys they
+// were stored with. A suite of its own: it starts a second program.
+TEST(AutoFollowTelnetTakeOnAir, FollowersReadAndTakenSitWhereTheirReferencesNowSay)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     const orvia::test::TempDir dir;

@@ -177,8 +177,10 @@ public:
                 const QImage frame(pixels.data(), m_reader.GetWidth(), m_reader.GetHeight(), m_reader.GetStride(),
                                    QImage::Format_RGBA8888);
                 const QRect ink = orvia::test::BusInkBox(frame);
-                if (!ink.isEmpty())
+                if (!ink.isEmpty()) {
                     lefts[number] = ink.left();
+                    tops[number] = ink.top();
+                }
                 last = number;
                 read = true;
             }
@@ -186,31 +188,48 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
-    // The left edge of the frame nearest to `number` (within 3), or -1.
-    int LeftNear(int32_t number) const
+    // The left (top) edge of the frame nearest to `number` (within 3), or -1.
+    int LeftNear(int32_t number) const { return Near(lefts, number); }
+    int TopNear(int32_t number) const { return Near(tops, number); }
+
+    // Whether every frame read after `after` has its left edge within
+    // `slack` of `left`; at least one such frame was read.
+    bool StandsAfter(int32_t after, int left, int slack) const
+    {
+        bool any = false;
+        for (auto found = lefts.upper_bound(after); found != lefts.end(); ++found) {
+            if (std::abs(found->second - left) > slack)
+                return false;
+            any = true;
+        }
+        return any;
+    }
+
+    std::map<int32_t, int> lefts;
+    std::map<int32_t, int> tops;
+    int32_t last = -1;
+
+private:
+    static int Near(const std::map<int32_t, int>& edges, int32_t number)
     {
         for (int32_t d = 0; d <= 3; ++d) {
             for (const int32_t at : {number - d, number + d}) {
-                if (const auto found = lefts.find(at); found != lefts.end())
+                if (const auto found = edges.find(at); found != edges.end())
                     return found->second;
             }
         }
         return -1;
     }
 
-    std::map<int32_t, int> lefts;
-    int32_t last = -1;
-
-private:
     orvia::CSharedFrameReader m_reader;
 };
 
-// Disabled until the output plays a keyed text window: after the take FB1
-// publishes frame 0 (the title at its first key) and no further frame
-// within 20 s, so frame 50 never comes; with the keys on the title's group
-// instead, FB1 publishes frames 0 to 150 with the title standing still and
-// plays through the pause at 120 (IsPaused stays FALSE).
-TEST(KeyFramesAirBus, DISABLED_KeysFromAddManyMoveANodeOnAirAndAPauseHoldsThePlay)
+// Positions are the scene's units (the frame is about five of them wide),
+// so the title moves one unit by frame 100 and half a unit more by frame
+// 150. The output goes on sending frames while a message is held at a
+// pause (the picture stands, the frame numbers run on): the hold shows in
+// the picture.
+TEST(KeyFramesAirBus, KeysFromAddManyMoveANodeOnAirAndAPauseHoldsThePlay)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
     orvia::test::ProgramArguments commandLine;
@@ -246,20 +265,34 @@ TEST(KeyFramesAirBus, DISABLED_KeysFromAddManyMoveANodeOnAirAndAPauseHoldsThePla
         const QString node =
             KeysBusPath(Invoke(client, sceneObject, "Element", kKeysBusGet, {QStringLiteral("Title")}));
 
-        // The title slides right from where it stands, from frame 0 to frame 100.
+        // The title slides right from where it stands, from frame 0 to
+        // frame 100, and on at the same pace to frame 150.
         double x = 0.0;
         ASSERT_TRUE(window->GetOwnerNode()->GetAttributeAt(orvia::attr::XPosition, &x, 0, 0));
         const QString keys = KeysBusPath(Invoke(client, node, "KeyFrames", kKeysBusGet, {}));
-        const QVariantList frames{0, 100};
-        const QVariantList attributes{orvia::attr::XPosition, orvia::attr::XPosition};
-        const QVariantList values{x, x + 200.0};
-        const QVariantList kinds{0, 0};
+        const QVariantList frames{0, 100, 150};
+        const QVariantList attributes{orvia::attr::XPosition, orvia::attr::XPosition, orvia::attr::XPosition};
+        const QVariantList values{x, x + 1.0, x + 1.5};
+        const QVariantList kinds{0, 0, 0};
         ASSERT_EQ(Value(Invoke(client, keys, "AddMany", kKeysBusMethod,
                                {QVariant(frames), QVariant(attributes), QVariant(values), QVariant(kinds)}))
                       .toInt(),
+                  3);
+        // Its group sinks half a unit over the same frames: a group's keys
+        // move the title on air with it.
+        const QString group =
+            KeysBusPath(Invoke(client, sceneObject, "Element", kKeysBusGet, {QStringLiteral("Lower Third")}));
+        double y = 0.0;
+        ASSERT_TRUE(window->GetOwnerNode()->GetParent()->GetAttributeAt(orvia::attr::YPosition, &y, 0, 0));
+        const QString groupKeys = KeysBusPath(Invoke(client, group, "KeyFrames", kKeysBusGet, {}));
+        ASSERT_EQ(Value(Invoke(client, groupKeys, "AddMany", kKeysBusMethod,
+                               {QVariant(QVariantList{0, 100}),
+                                QVariant(QVariantList{orvia::attr::YPosition, orvia::attr::YPosition}),
+                                QVariant(QVariantList{y, y - 0.5}), QVariant(QVariantList{0, 0})}))
+                      .toInt(),
                   2);
-        // A pause without a time-out at frame 120.
-        ASSERT_TRUE(Value(Invoke(client, sceneObject, "AddPause", kKeysBusMethod, {120, 0, 0})).toBool());
+        // A pause at frame 120 that waits for a take (type 1; type 0 is no pause).
+        ASSERT_TRUE(Value(Invoke(client, sceneObject, "AddPause", kKeysBusMethod, {120, 1, 0})).toBool());
         ASSERT_GT(scene->GetMaxEndFrame(), 130);
 
         KeysAirFrames air;
@@ -273,17 +306,28 @@ TEST(KeyFramesAirBus, DISABLED_KeysFromAddManyMoveANodeOnAirAndAPauseHoldsThePla
         ASSERT_GE(end, 0) << "at frame 100";
         EXPECT_GT(end, start) << "the keys move it right";
         EXPECT_NEAR(middle, (start + end) / 2.0, (end - start) / 8.0 + 2) << start << " " << middle << " " << end;
+        const int top = air.TopNear(0);
+        const int sunk = air.TopNear(100);
+        EXPECT_GT(std::abs(sunk - top), 100) << "the group's keys move the title: " << top << " " << sunk;
+        EXPECT_NEAR(air.TopNear(50), (top + sunk) / 2.0, std::abs(sunk - top) / 8.0 + 2);
 
-        // Held at the pause: no frame past it until ReleasePause.
+        // Held at the pause: the title stands where frame 120 puts it
+        // until ReleasePause.
         air.ReadUntil([&] { return Value(Invoke(client, sceneObject, "IsPaused", kKeysBusMethod, {})).toBool(); }, 10);
-        EXPECT_TRUE(Value(Invoke(client, sceneObject, "IsPaused", kKeysBusMethod, {})).toBool());
-        const int32_t held = air.last;
+        ASSERT_TRUE(Value(Invoke(client, sceneObject, "IsPaused", kKeysBusMethod, {})).toBool());
+        // The frames the output rendered ahead of the pause are read first.
         air.ReadUntil([] { return false; }, 1);
-        EXPECT_LE(air.last, 122) << "held at the pause";
-        EXPECT_LE(air.last, held + 2);
+        const int32_t held = air.last;
+        const int heldLeft = air.LeftNear(held);
+        EXPECT_NEAR(heldLeft, start + (end - start) * 1.2, (end - start) / 20.0 + 2) << "at frame 120";
+        air.ReadUntil([] { return false; }, 1);
+        EXPECT_GT(air.last, held) << "the output goes on sending the held picture";
+        EXPECT_TRUE(air.StandsAfter(held, heldLeft, 1)) << "held at the pause";
         ASSERT_EQ(Invoke(client, sceneObject, "ReleasePause", kKeysBusMethod, {}).type(), QDBusMessage::ReplyMessage);
-        air.ReadUntil([&] { return air.last > 125; }, 10);
-        EXPECT_GT(air.last, 125) << "the play goes on past the pause";
+        const int32_t released = air.last;
+        air.ReadUntil([&] { return air.LeftNear(air.last) > heldLeft + 8; }, 10);
+        EXPECT_GT(air.LeftNear(air.last), heldLeft + 8) << "the play goes on past the pause";
+        EXPECT_GT(air.last, released);
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("keys-air-client"));
     server.Stop();

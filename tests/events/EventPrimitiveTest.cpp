@@ -229,6 +229,43 @@ TEST_F(EventPrimitiveTest, PausesApplyToTheTransitionBeforeTheChainFires)
     EXPECT_TRUE(m_host.fired.empty());
 }
 
+// A pause is its key: the value a lone pause key holds after it, and the
+// ramp up to it from frame 0, pause nothing; a timed pause's ramped type
+// does not make a take pause before its key.
+TEST_F(EventPrimitiveTest, APauseActsAtItsKeyAlone)
+{
+    m_lists->AddNode(QStringLiteral("Default"), m_node);
+    m_lists->AddNode(QStringLiteral("Default"), m_other);
+    constexpr int32_t kTimed = 2;
+    ASSERT_TRUE(m_node->SetPause(30, 5, kTimed, 4));
+    Play();
+    Render(15);
+    EXPECT_FALSE(m_node->GetActiveTransformation()->IsPaused()) << "before the key";
+    EXPECT_FALSE(m_other->GetActiveTransformation()->IsPaused());
+    Render(30);
+    EXPECT_EQ(m_node->GetActiveTransformation()->GetPlayState().GetPauseKind(), kTimed);
+    EXPECT_EQ(m_other->GetActiveTransformation()->GetPlayState().GetPauseKind(), kTimed);
+}
+
+// The events' take pause released: the nodes it held go on with them, and
+// the frames after the key do not pause again.
+TEST_F(EventPrimitiveTest, AReleasedTakePauseLetsTheTransitionGoOn)
+{
+    m_lists->AddNode(QStringLiteral("Default"), m_node);
+    m_lists->AddNode(QStringLiteral("Default"), m_other);
+    ASSERT_TRUE(m_node->SetPause(30, 5, 1, 0));
+    Play();
+    Render(30);
+    ASSERT_TRUE(m_other->GetActiveTransformation()->IsPaused());
+    ASSERT_TRUE(m_scene->ContinueFromPause());
+    Render(30);
+    EXPECT_FALSE(m_node->GetActiveTransformation()->IsPaused());
+    EXPECT_FALSE(m_other->GetActiveTransformation()->IsPaused()) << "held by the events' pause";
+    Render(31);
+    EXPECT_FALSE(m_node->GetActiveTransformation()->IsPaused()) << "no key at 31";
+    EXPECT_FALSE(m_other->GetActiveTransformation()->IsPaused());
+}
+
 TEST_F(EventPrimitiveTest, AnExportFiresEventsButNeverPauses)
 {
     m_lists->AddNode(QStringLiteral("Default"), m_node);

@@ -41,21 +41,36 @@ void PrepareSceneForStart(CSceneGraph& scene, bool rewind)
     scene.SetTextWindowsFlag(1);
 }
 
+// The followers of a message that comes on an output sit where their
+// references say before its first frame is drawn, as the canvas places
+// them before its own play: keys stored by a program or an edit that did
+// not follow again would otherwise go on air as they were stored. A
+// message without followers is left as it is.
+void PlaceFollowers(CSceneGraph& scene)
+{
+    if (scene.BuildAutoFollowList(nullptr, nullptr)) {
+        scene.ApplyAutoFollow(0, nullptr, false);
+    }
+}
+
 // What an output does with a message that joins it: the templates prepared
-// directly, the auto-follow list built and the deferred transforms applied.
+// directly, the followers placed and the deferred transforms applied.
 void PrepareSceneForOutput(CSceneGraph& scene)
 {
     scene.PrepareTemplatesDirect(true);
-    scene.BuildAutoFollowList(nullptr, nullptr);
+    PlaceFollowers(scene);
     scene.SetDeferredTransformFlag(false);
 }
 
 // A message moved between managers: its templates prepared for an output
-// and its auto-follow list built again.
+// and its auto-follow list built again (its followers placed when it goes
+// to an output).
 void PrepareSceneForTransfer(CSceneGraph& scene, bool toOutput)
 {
     if (toOutput) {
         scene.PrepareTemplates(true, false);
+        PlaceFollowers(scene);
+        return;
     }
     scene.BuildAutoFollowList(nullptr, nullptr);
 }

@@ -6,6 +6,7 @@
 #include "output/scenes/PlayItem.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
+#include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/Primitive.h"
@@ -43,6 +44,19 @@ uint64_t Bits(double value)
     uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
+}
+
+// The frame a node is drawn at for the output's frame: a node whose play
+// was held (a pause on air) stands at its own frame, behind the output's
+// by the frames it was held, as the scene's render pass draws it. Compared
+// at the output's frame instead, a node moving again after a pause that
+// outlasted its length would be seen standing at its last frame, and its
+// box never redrawn.
+int32_t DrawnFrame(const CNode& node, int32_t frame)
+{
+    const CTransformation* active = node.GetActiveTransformation();
+    return active && active->GetPlayState().GetTimeBase() != 0 ? active->GetStart() + active->ResolveFrame(frame)
+                                                               : frame;
 }
 
 // Values that change how an element looks inside its box, never where the
@@ -112,7 +126,7 @@ void COutputDamage::Reset(int32_t width, int32_t height)
 bool COutputDamage::Describe(CNode& node, int32_t frame, NodeRecord* record) const
 {
     CPrimitive* primitive = node.GetPrimitive();
-    CAnimationState* state = primitive ? node.GetAnimationState(frame, 0, false) : nullptr;
+    CAnimationState* state = primitive ? node.GetAnimationState(DrawnFrame(node, frame), 0, false) : nullptr;
     if (!state)
         return false;
     record->node = &node;

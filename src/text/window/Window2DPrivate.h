@@ -185,6 +185,10 @@ struct CWindow2D::Data
     std::optional<SavedNodeFrames> MoveNodeIntoSaveRange(CNode& node);
     static void RestoreNodeFrames(CNode& node, const SavedNodeFrames& saved);
     // Window2DRender.cpp
+    // The state a window drawn without the scene camera draws by: its own
+    // with its ancestors' positions, scales and rotations taken in (the 2D
+    // set-up applies no parent matrix); `state` itself without a parent.
+    CAnimationState* BuildOwnAnimationState(CAnimationState* state, int32_t frame, int32_t field);
     void DrawContentOfKind(CAnimationState* state, const Rect32* clip, bool renderFlag, CGL* gl);
     void DrawElementArray(const std::vector<CLegacy2DElement*>& fields, bool forward, CGL* gl);
     // Window2DRtf.cpp

@@ -9,6 +9,9 @@
 #include "gl/GLSelect.h"
 #include "platform/egl/GLHeaders.h"
 #include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 
@@ -21,10 +24,58 @@ void CWindow2D::Render(CAnimationState* state, const int32_t* frame, int32_t fie
         std::shared_ptr<const CDioTlsData> replaced = m_state->engineWindow.DisplayData().SetTlsData(std::move(pending));
         CDioTlsData::Release(replaced);
     }
-    if (!SetupTransform(nullptr, state, frame ? *frame : 0, field))
+    // Without the scene camera the parents' transforms reach the window
+    // through a state of its own.
+    CAnimationState* drawn = m_state->useSceneCamera ? state : m_state->BuildOwnAnimationState(state, frame ? *frame : 0, field);
+    if (!SetupTransform(nullptr, drawn, frame ? *frame : 0, field))
         return;
-    DrawContents(state, frame, field);
+    DrawContents(drawn, frame, field);
     EndTransform();
+}
+
+namespace {
+
+// Ancestors walked at most: a damaged tree with a cycle ends here.
+constexpr int kMostAncestors = 256;
+
+} // namespace
+
+CAnimationState* CWindow2D::Data::BuildOwnAnimationState(CAnimationState* state, int32_t frame, int32_t field)
+{
+    CNode* node = owner.GetOwnerNode();
+    CNode* parent = node ? node->GetParent() : nullptr;
+    if (!parent || parent == node) {
+        ownAnimState.reset();
+        return state;
+    }
+    if (!state)
+        return state;
+    if (!ownAnimState)
+        ownAnimState = OwnedPtr<CAnimationState>(new CAnimationState(node), [](CAnimationState* made) { delete made; });
+    CAnimationState& own = *ownAnimState;
+    own = CAnimationState(node);
+    own.Blend(*state);
+    // A playing scene's ancestors stand at their transformations' current frames.
+    const CSceneGraph* scene = owner.GetSceneGraph();
+    const int32_t at = scene && scene->IsRunning(false, false) ? -1 : frame;
+    int depth = 0;
+    for (CNode* ancestor = parent; ancestor && ancestor != node && depth < kMostAncestors;
+         ancestor = ancestor->GetParent(), ++depth) {
+        const CAnimationState* theirs = ancestor->GetAnimationState(at, field, false);
+        if (theirs) {
+            for (int32_t axis = 0; axis < 3; ++axis) {
+                own.SetAttribute(orvia::attr::XPosition + axis, own.GetAttribute(orvia::attr::XPosition + axis, true)
+                                                                    + theirs->GetAttribute(orvia::attr::XPosition + axis, true));
+                own.SetAttribute(orvia::attr::XScale + axis, own.GetAttribute(orvia::attr::XScale + axis, true)
+                                                                 * theirs->GetAttribute(orvia::attr::XScale + axis, true));
+                own.SetAttribute(orvia::attr::XRotation + axis, own.GetAttribute(orvia::attr::XRotation + axis, true)
+                                                                    + theirs->GetAttribute(orvia::attr::XRotation + axis, true));
+            }
+        }
+        if (ancestor->GetParent() == ancestor)
+            break;
+    }
+    return &own;
 }
 
 // The content of the kind: element list of clocks and timers; text blocks,
