@@ -244,9 +244,9 @@ std::optional<TransitionsAirMove> TransitionsAirTitle(const TransitionsAirTake& 
 }
 
 // The take of a message whose rule set's Evaluate made "Grow" its effect
-// in comes on by "Grow": the title slides right over the transition's 11
-// frames and stands at its end, where the take by the default transition
-// leaves it where it was.
+// in comes on by "Grow": the title stands at the transition's end, half a
+// unit right of where the take by the default transition shows it (and
+// leaves it, unmoved).
 TEST(TransitionsAirBus, AfterEvaluateTheTakeShowsTheRulesTransitionOnAir)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
@@ -290,10 +290,13 @@ TEST(TransitionsAirBus, AfterEvaluateTheTakeShowsTheRulesTransitionOnAir)
             Invoke(client, title, "KeyFrame", kRulesBusMethod, {orvia::attr::XPosition, 0, 0.0, 0});
             Invoke(client, title, "KeyFrame", kRulesBusMethod, {orvia::attr::XPosition, 10, 0.5, 0});
             RulesBusPut(client, sceneObject, "ActiveTransitionName", QStringLiteral("Default"));
+            // By the default transition the title stands where "Grow" starts.
+            Invoke(client, title, "KeyFrame", kRulesBusMethod, {orvia::attr::XPosition, 0, 0.0, 0});
             return sceneObject;
         };
         // Half a unit moves the title some 200 pixels on FB1.
         constexpr int kGrowMovesAtLeast = 150;
+        constexpr int kGrowMovesAtMost = 260;
 
         // Taken by the default transition: the title stays where it is.
         orvia::test::BusAirFrames air;
@@ -325,15 +328,18 @@ TEST(TransitionsAirBus, AfterEvaluateTheTakeShowsTheRulesTransitionOnAir)
         ASSERT_EQ(Value(Invoke(client, second, "EffectInHolderName", kRulesBusGet, {})).toString(),
                   QStringLiteral("Grow"));
 
-        // Its take comes on by "Grow": the title slides right and stands at
-        // the transition's end.
+        // Its take comes on by "Grow": the title stands at the transition's
+        // end (the frames read may start anywhere in the slide).
         ASSERT_EQ(Invoke(client, second, "Play", kRulesBusMethod, {1, 0}).type(), QDBusMessage::ReplyMessage);
         const TransitionsAirTake take = TransitionsAirFrames(air);
         const std::optional<TransitionsAirMove> grown = TransitionsAirTitle(take);
         ASSERT_TRUE(grown) << "FB1 publishes the second message";
         EXPECT_EQ(grown->end.width(), plain->end.width()) << "the title alone is on air at the end";
-        EXPECT_GE(grown->end.left() - grown->start.left(), kGrowMovesAtLeast)
-            << "from " << grown->start.left() << " to " << grown->end.left() << " in " << take.frames << " frames";
+        const int moved = grown->end.left() - plain->end.left();
+        EXPECT_GE(moved, kGrowMovesAtLeast) << "by the default transition at " << plain->end.left()
+                                            << ", by \"Grow\" at " << grown->end.left() << " after " << take.frames
+                                            << " frames";
+        EXPECT_LE(moved, kGrowMovesAtMost) << "half a unit, not more";
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("rules-air-client"));
     server.Stop();
