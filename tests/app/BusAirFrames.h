@@ -96,8 +96,11 @@ public:
             int32_t number = -1;
             while ((m_reader.IsOpen() || m_reader.Open(kAirBuffer)) &&
                    m_reader.ReadNext(&pixels, &number) == CSharedFrameReader::Result::Frame) {
-                newest = QImage(pixels.data(), m_reader.GetWidth(), m_reader.GetHeight(), m_reader.GetStride(),
-                                QImage::Format_RGBA8888)
+                // Bytes in the order the output wrote them: B, G, R, A is
+                // QImage's 32-bit ARGB in memory.
+                const QImage::Format format =
+                    m_reader.GetPixelFormat() == kGlBgra ? QImage::Format_ARGB32 : QImage::Format_RGBA8888;
+                newest = QImage(pixels.data(), m_reader.GetWidth(), m_reader.GetHeight(), m_reader.GetStride(), format)
                              .copy();
             }
             if (!newest)
@@ -108,6 +111,7 @@ public:
 
 private:
     static constexpr int32_t kAirBuffer = 1;
+    static constexpr uint32_t kGlBgra = 0x80E1; // GL_BGRA
     CSharedFrameReader m_reader;
 };
 

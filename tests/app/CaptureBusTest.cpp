@@ -238,8 +238,9 @@ TEST_F(CaptureBus, AnExporterPullsFramesOfAScenesOffAirCaptureOverTheBus)
         EXPECT_TRUE(CaptureBusBytes(got).empty()) << "VT_EMPTY";
         const std::optional<QImage> published = shared.Newest();
         ASSERT_TRUE(published) << "the frame is in the shared frames";
-        // FB1's frames are B, G, R, A.
-        EXPECT_TRUE(published->rgbSwapped() == references[static_cast<size_t>(frame)]);
+        // (FB1's frames are B, G, R, A; the reader takes them so.)
+        const QImage& reference = references[static_cast<size_t>(frame)];
+        EXPECT_TRUE(published->convertToFormat(reference.format()) == reference);
     }
     EXPECT_TRUE(Value(Invoke(client, sceneObject, "EndCapture", kCaptureBusMethod, {})).toBool());
 

@@ -52,6 +52,9 @@ constexpr uint kElementBusMethod = 1;
 constexpr uint kElementBusGet = 2;
 constexpr uint kElementBusPut = 4;
 constexpr int32_t kElementBusTexturePath = 22;
+// The air test's model: a unit cube a quarter of a scene unit wide (some
+// 270 pixels of FB1), so that it does not hide the timer beside it.
+constexpr double kAirModelScale = 0.25;
 
 QString ElementBusPath(const QDBusMessage& reply)
 {
@@ -149,24 +152,26 @@ TEST(ElementBus, AClientTexturesAModelsSurfaceAndStartsATimer)
         GTEST_SKIP() << "this build's scene object has no Element member yet";
 }
 
-// The pixels of a frame that are yellow (red and green high, blue low).
+// The pixels of a frame where the model's red face shows the yellow
+// picture: red high and no blue left (the face's own red has a tenth of
+// blue; a yellow picture, over it or instead of it, has none).
 int ElementBusYellow(const QImage& frame)
 {
     int count = 0;
     for (int y = 0; y < frame.height(); ++y) {
         for (int x = 0; x < frame.width(); ++x) {
             const QRgb p = frame.pixel(x, y);
-            count += qRed(p) > 180 && qGreen(p) > 180 && qBlue(p) < 90 ? 1 : 0;
+            count += qRed(p) > 180 && qBlue(p) < 10 && qAlpha(p) > 0 ? 1 : 0;
         }
     }
     return count;
 }
 
-// Disabled until the output refreshes a message that holds on air: after
-// the take FB1 publishes the model and the timer once and then no frame
-// within 5 s of the texture's change, so neither the texture nor the
-// counting timer reach the shared frames.
-TEST(ElementAirBus, DISABLED_ASurfaceTexturedAndATimerStartedOnAirShowInTheAirFrame)
+// The message on air is still (the timer waits for its start, hidden): FB1
+// publishes its frame and stops. The texture given over the bus asks the
+// output for one more frame, which shows it; the timer started over the bus
+// shows and counts, and the output goes on drawing while it does.
+TEST(ElementAirBus, ASurfaceTexturedAndATimerStartedOnAirShowInTheAirFrame)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
     orvia::test::ProgramArguments commandLine;
@@ -205,7 +210,7 @@ TEST(ElementAirBus, DISABLED_ASurfaceTexturedAndATimerStartedOnAirShowInTheAirFr
         modelNode->SetName(QStringLiteral("Logo"));
         ASSERT_GE(scene->AddLink(modelNode, nullptr, -1, true), 0);
         for (const int32_t scale : {orvia::attr::XScale, orvia::attr::YScale, orvia::attr::ZScale})
-            modelNode->SetKeyFrame(scale, modelNode->GetStartFrame(), 200.0, -1, 0, nullptr, true);
+            modelNode->SetKeyFrame(scale, modelNode->GetStartFrame(), kAirModelScale, -1, 0, nullptr, true);
         auto* timer = dynamic_cast<CClockTimer*>(view->InsertObject(CClockTimer::kTimerUp, nullptr, nullptr, 0));
         ASSERT_NE(timer, nullptr) << "the canvas inserts a timer";
         timer->GetOwnerNode()->SetName(QStringLiteral("Countdown"));
@@ -227,7 +232,7 @@ TEST(ElementAirBus, DISABLED_ASurfaceTexturedAndATimerStartedOnAirShowInTheAirFr
         ASSERT_EQ(Invoke(client, sceneObject, "Play", kElementBusMethod, {1, 0}).type(), QDBusMessage::ReplyMessage);
         const std::optional<QImage> before = air.Newest(10000);
         ASSERT_TRUE(before) << "FB1 publishes the message";
-        ASSERT_FALSE(orvia::test::BusInkBox(*before).isEmpty()) << "the model and the timer are on air";
+        ASSERT_FALSE(orvia::test::BusInkBox(*before).isEmpty()) << "the model is on air";
         EXPECT_EQ(ElementBusYellow(*before), 0);
 
         // Every surface of the model takes the yellow picture while it plays.

@@ -6,8 +6,9 @@
 // wide. Cut effects set from a plug-in's thread are applied on the
 // user-interface thread, and withdrawn there when the plug-in lets its
 // scene object go. On air, a take after the rule set's Evaluate brings the
-// title on by "Grow": the air frame shows it twice as wide as a take by the
-// default transition does.
+// title on by that message's "Grow" (there a slide to the right): the air
+// frames show the title move over the transition and stand at its end,
+// where a take by the default transition leaves it in place.
 
 #include "app/OrviaApp.h"
 #include "automation/appproxies/FBEffectProxy.h"
@@ -202,35 +203,51 @@ TEST(TransitionsBus, ARuleBringsTheSceneOnByATransitionOfItsTitle)
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
-// The last frame FB1 publishes within 3 s of a take (the take's end).
-// Also the widest ink of those frames and their count, when asked.
-std::optional<QImage> TransitionsAirLatest(orvia::test::BusAirFrames& air, int* widest = nullptr, int* count = nullptr)
+// The first and the last frame FB1 publishes within 3 s of a take (the
+// take's start and its end), and how many it published.
+struct TransitionsAirTake
 {
-    std::optional<QImage> latest = air.Newest(5000);
-    const auto note = [&](const QImage& frame) {
-        if (widest)
-            *widest = std::max(*widest, orvia::test::BusInkBox(frame).width());
-        if (count)
-            ++*count;
-    };
-    if (latest)
-        note(*latest);
+    std::optional<QImage> first;
+    std::optional<QImage> last;
+    int frames = 0;
+};
+
+TransitionsAirTake TransitionsAirFrames(orvia::test::BusAirFrames& air)
+{
+    TransitionsAirTake take;
+    take.first = air.Newest(5000);
+    take.last = take.first;
+    take.frames = take.first ? 1 : 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (latest && std::chrono::steady_clock::now() < until) {
+    while (take.last && std::chrono::steady_clock::now() < until) {
         if (std::optional<QImage> next = air.Newest(20)) {
-            latest = next;
-            note(*next);
+            take.last = next;
+            ++take.frames;
         }
     }
-    return latest;
+    return take;
 }
 
-// Disabled until the take plays the scene's "Effect In": after Evaluate
-// has made "Grow" the second message's effect in (EffectInHolderName reads
-// "Grow"), its take publishes about 90 frames in 3 s with the title never
-// wider than the first message's (189 pixels) and ends on a frame without
-// ink.
-TEST(TransitionsAirBus, DISABLED_AfterEvaluateTheTakeShowsTheRulesTransitionOnAir)
+// The title's place, on the air frames of a take, at the take's start and
+// at its end.
+struct TransitionsAirMove
+{
+    QRect start;
+    QRect end;
+};
+
+std::optional<TransitionsAirMove> TransitionsAirTitle(const TransitionsAirTake& take)
+{
+    if (!take.first || !take.last)
+        return std::nullopt;
+    return TransitionsAirMove{orvia::test::BusInkBox(*take.first), orvia::test::BusInkBox(*take.last)};
+}
+
+// The take of a message whose rule set's Evaluate made "Grow" its effect
+// in comes on by "Grow": the title stands at the transition's end, half a
+// unit right of where the take by the default transition shows it (and
+// leaves it, unmoved).
+TEST(TransitionsAirBus, AfterEvaluateTheTakeShowsTheRulesTransitionOnAir)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
     orvia::test::ProgramArguments commandLine;
@@ -257,7 +274,8 @@ TEST(TransitionsAirBus, DISABLED_AfterEvaluateTheTakeShowsTheRulesTransitionOnAi
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         const QString canvas = RulesBusPath(Invoke(client, root, "ActiveCanvas", kRulesBusGet, {}));
         // The canvas's message: the lower third and its transition "Grow"
-        // (the title twice as wide), the default transition active.
+        // (the title moved right by half a unit over 10 frames), the default
+        // transition active.
         const auto lowerThird = [&]() -> QString {
             CSceneGraph* scene = document->GetCurrentScene();
             CWindow2D* window = scene ? orvia::test::AddBusLowerThird(*view, *scene) : nullptr;
@@ -269,21 +287,26 @@ TEST(TransitionsAirBus, DISABLED_AfterEvaluateTheTakeShowsTheRulesTransitionOnAi
             Invoke(client, grow, "AddNode", kRulesBusMethod, {QStringLiteral("Title")});
             const QString title =
                 RulesBusPath(Invoke(client, sceneObject, "Element", kRulesBusGet, {QStringLiteral("Title")}));
-            for (const int frame : {0, 10})
-                Invoke(client, title, "KeyFrame", kRulesBusMethod, {orvia::attr::XScale, frame, 2.0, 0});
+            Invoke(client, title, "KeyFrame", kRulesBusMethod, {orvia::attr::XPosition, 0, 0.0, 0});
+            Invoke(client, title, "KeyFrame", kRulesBusMethod, {orvia::attr::XPosition, 10, 0.5, 0});
             RulesBusPut(client, sceneObject, "ActiveTransitionName", QStringLiteral("Default"));
+            // By the default transition the title stands where "Grow" starts.
+            Invoke(client, title, "KeyFrame", kRulesBusMethod, {orvia::attr::XPosition, 0, 0.0, 0});
             return sceneObject;
         };
+        // Half a unit moves the title some 200 pixels on FB1.
+        constexpr int kGrowMovesAtLeast = 150;
+        constexpr int kGrowMovesAtMost = 260;
 
-        // Taken by the default transition: the title at its own width.
+        // Taken by the default transition: the title stays where it is.
         orvia::test::BusAirFrames air;
         const QString first = lowerThird();
         ASSERT_FALSE(first.isEmpty());
         ASSERT_EQ(Invoke(client, first, "Play", kRulesBusMethod, {1, 0}).type(), QDBusMessage::ReplyMessage);
-        const std::optional<QImage> plain = TransitionsAirLatest(air);
+        const std::optional<TransitionsAirMove> plain = TransitionsAirTitle(TransitionsAirFrames(air));
         ASSERT_TRUE(plain) << "FB1 publishes the first message";
-        const int plainWidth = orvia::test::BusInkBox(*plain).width();
-        ASSERT_GT(plainWidth, 0) << "the title is on air";
+        ASSERT_GT(plain->end.width(), 0) << "the title is on air";
+        EXPECT_EQ(plain->end.left(), plain->start.left()) << "the default transition does not move the title";
 
         // The same lower third in the canvas's next message, with the rule:
         // on a read, when the scene has a "Title", bring it on by "Grow".
@@ -305,16 +328,18 @@ TEST(TransitionsAirBus, DISABLED_AfterEvaluateTheTakeShowsTheRulesTransitionOnAi
         ASSERT_EQ(Value(Invoke(client, second, "EffectInHolderName", kRulesBusGet, {})).toString(),
                   QStringLiteral("Grow"));
 
-        // Its take comes on by "Grow" and stands at its end, twice as wide.
+        // Its take comes on by "Grow": the title stands at the transition's
+        // end (the frames read may start anywhere in the slide).
         ASSERT_EQ(Invoke(client, second, "Play", kRulesBusMethod, {1, 0}).type(), QDBusMessage::ReplyMessage);
-        int widest = 0;
-        int frames = 0;
-        const std::optional<QImage> grown = TransitionsAirLatest(air, &widest, &frames);
+        const TransitionsAirTake take = TransitionsAirFrames(air);
+        const std::optional<TransitionsAirMove> grown = TransitionsAirTitle(take);
         ASSERT_TRUE(grown) << "FB1 publishes the second message";
-        const int grownWidth = orvia::test::BusInkBox(*grown).width();
-        EXPECT_GE(grownWidth, plainWidth * 18 / 10)
-            << "by itself " << plainWidth << ", at the end " << grownWidth << ", widest " << widest << " in " << frames
-            << " frames";
+        EXPECT_EQ(grown->end.width(), plain->end.width()) << "the title alone is on air at the end";
+        const int moved = grown->end.left() - plain->end.left();
+        EXPECT_GE(moved, kGrowMovesAtLeast) << "by the default transition at " << plain->end.left()
+                                            << ", by \"Grow\" at " << grown->end.left() << " after " << take.frames
+                                            << " frames";
+        EXPECT_LE(moved, kGrowMovesAtMost) << "half a unit, not more";
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("rules-air-client"));
     server.Stop();

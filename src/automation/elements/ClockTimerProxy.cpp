@@ -1,6 +1,7 @@
 #include "automation/elements/ClockTimerProxy.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/OnAirRedraw.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/elements/ElementKinds.h"
 #include "automation/elements/NodeSurfaceMembers.h"
@@ -132,12 +133,14 @@ bool CClockTimerProxy::Action(const QString& name)
                      EntryLine("CClockTimerProxy::Action", this, QStringLiteral(",zAction=\"%1\"").arg(name)), [&] {
                          const std::string wanted = name.toLocal8Bit().toStdString();
                          bool done = false;
-                         WithClock([&](CClockTimer& clock, CNode*) {
+                         WithClock([&](CClockTimer& clock, CNode* node) {
                              for (int32_t number = 0; number < CClockTimerAction::kActionCount; ++number) {
                                  const CClockTimerAction* action = clock.GetAction(number);
                                  if (action && action->GetName() == wanted) {
                                      clock.DoAction(number, 0.0);
                                      done = true;
+                                     // A clock started on air counts there.
+                                     RedrawNodeOnAir(node ? node : clock.GetOwnerNode());
                                      return;
                                  }
                              }

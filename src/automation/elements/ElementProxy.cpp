@@ -1,6 +1,7 @@
 #include "automation/elements/ElementProxy.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/OnAirRedraw.h"
 #include "automation/appproxies/RectProxy.h"
 #include "automation/elements/ElementKinds.h"
 #include "automation/elements/ImageObjectPixels.h"
@@ -147,6 +148,8 @@ IElementCanvas* CElementProxy::Canvas()
 
 void CElementProxy::RedrawCanvasView(CPrimitive* primitive, uint32_t flags)
 {
+    // The change reaches air too when an output holds the object's scene.
+    RedrawPrimitiveOnAir(primitive);
     if (!UiThread::IsUiThread())
         return;
     if (IElementCanvas* canvas = Canvas(); canvas && canvas->HasActiveView())
@@ -155,6 +158,7 @@ void CElementProxy::RedrawCanvasView(CPrimitive* primitive, uint32_t flags)
 
 void CElementProxy::RefreshElementViews(CNode* node, uint32_t code, uint32_t argument)
 {
+    RedrawNodeOnAir(node);
     if (!node || !UiThread::IsUiThread())
         return;
     CSceneGraph* scene = node->GetScene();

@@ -1,5 +1,6 @@
 #include "automation/elements/NodeSurfaceMembers.h"
 
+#include "automation/OnAirRedraw.h"
 #include "automation/elements/ElementProxy.h"
 #include "automation/ports/ElementCanvas.h"
 #include "effects/EffectParams.h"
@@ -90,6 +91,8 @@ bool IsUnitFree(CPrimitive& primitive, int32_t surface, int32_t unit, int32_t dr
 
 void TellTextureChanged(CNode& node, CPrimitive& primitive, IElementCanvas& canvas)
 {
+    // An output that holds the scene on air draws it with the new texture.
+    RedrawNodeOnAir(&node);
     if (canvas.SelectedNode() == &node)
         CNodeSurfaceMembers::UpdateViewsForNode(node, kNodeTextureHintLow, kNodeTextureHintHigh);
     else if (IsShownScene(node, canvas))
@@ -245,6 +248,8 @@ Variant CNodeSurfaceMembers::GetEffectParam(CNode& node, const QString& effect, 
 
 void CNodeSurfaceMembers::UpdateViewsForNode(CNode& node, uint32_t low, uint32_t high)
 {
+    // The change reaches air too when an output holds the node's scene.
+    RedrawNodeOnAir(&node);
     if (!UiThread::IsUiThread())
         return;
     const uint32_t hint = high << 16 | low;

@@ -6,6 +6,7 @@
 #include "automation/nodeproxy/NodeProxy.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/OnAirRedraw.h"
 #include "automation/MemberRows.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/nodeproxy/NodeProxyRows.h"
@@ -40,7 +41,11 @@ template <class Member>
 void NodeTextSetter(NodeP& proxy, const char* logName, Member&& member)
 {
     RunMember(&proxy, logName, EntryLine(logName, &proxy), [&] {
-        proxy.WithNode([&](CNode& node) { member(&node); });
+        proxy.WithNode([&](CNode& node) {
+            member(&node);
+            // The change reaches air too when an output holds the node's scene.
+            RedrawNodeOnAir(&node);
+        });
         return 0;
     });
 }

@@ -1,6 +1,7 @@
 #include "automation/textproxies/FreeformTextProxy.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/OnAirRedraw.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/appproxies/RectProxy.h"
 #include "automation/elements/CharacterProxy.h"
@@ -123,6 +124,8 @@ void CFreeformTextProxy::ReplaceRowText(const QString& text, bool update)
             document->UpdateAllViews(0, nullptr);
         if (current)
             canvas->ReleaseContext();
+        if (update)
+            RedrawSceneOnAir(scene);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "automation/textproxies/Template3DTextProxy.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/OnAirRedraw.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/textproxies/Font3DEffects.h"
 #include "automation/textproxies/Font3DProxy.h"
@@ -140,6 +141,8 @@ void C3DTemplateTextProxy::AnnounceText(bool update)
         ISceneDocument* document = scene->GetDocument();
         if (update && document && UiThread::IsUiThread())
             document->UpdateAllViews(0, nullptr);
+        if (update)
+            RedrawSceneOnAir(scene);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "automation/textproxies/TemplateTextProxy.h"
 
 #include "automation/AutomationMember.h"
+#include "automation/OnAirRedraw.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/ports/ElementCanvas.h"
 #include "automation/textproxies/FontProxy.h"
@@ -167,6 +168,8 @@ void CTemplateTextProxy::Store(const QString& text, bool update)
         ISceneDocument* document = scene ? scene->GetDocument() : nullptr;
         if (update && document && UiThread::IsUiThread())
             document->UpdateAllViews(0, nullptr);
+        if (update)
+            RedrawSceneOnAir(scene);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "automation/textproxies/TextWindowNodeMembers.h"
 
+#include "automation/OnAirRedraw.h"
 #include "automation/appproxies/ActiveCanvasProxyList.h"
 #include "automation/elements/BackgroundProxy.h"
 #include "automation/elements/ElementProxyFactory.h"
@@ -248,6 +249,7 @@ void SetTextWindowJustify(CWindow2D* window, int32_t justify)
     window->SetJustify(justify);
     if (ITextWindowView* view = window->GetParentView())
         view->Invalidate();
+    RedrawPrimitiveOnAir(window);
 }
 
 } // namespace orvia::automation

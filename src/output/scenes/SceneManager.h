@@ -271,6 +271,13 @@ public:
     // Plays the active item again from its start; false when it is not in
     // the play map ("Scene not eligible for playback").
     bool RestartPlay();
+    // A message this output holds on air was changed in place (by
+    // automation): the output draws it once more. A running play puts its
+    // end off for a frame drawn after the request; without a play, one is
+    // started for the messages on air, and it ends as they are (a still
+    // message after that frame). False when the scene is not in this
+    // output's play map, or the play cannot start.
+    bool RequestRedraw(const CSceneGraph& scene);
     // Takes the queued items into the play map (the first one taken, or
     // null); their scenes' effects let go of what they made in another
     // thread's GL context (CSceneGraph::ReleaseEffectResources).
@@ -567,6 +574,9 @@ private:
     std::atomic<bool> m_sceneListLoading{false};
     std::atomic<bool> m_addSceneMode{false};
     std::atomic<bool> m_restart{false};
+    // Counts the redraws asked for (RequestRedraw); a play that ends only
+    // when no request came since its frame began.
+    std::atomic<uint64_t> m_redrawRequests{0};
     std::atomic<int64_t> m_playedFrames{0};
     std::atomic<int32_t> m_lastPlayFrames{0};
     COutputPlayThread* m_pacingThread = nullptr; // the play thread during a play (its own use only)

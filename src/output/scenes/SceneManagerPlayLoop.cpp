@@ -140,13 +140,13 @@ void CSceneManager::DropItemsOffAir(std::vector<CPlayItem*>& items)
 
 int32_t CSceneManager::ServiceScenes(const std::vector<CPlayItem*>& items)
 {
-    int32_t last = 0;
+    int32_t live = 0;
     for (CPlayItem* item : items) {
         if (CSceneGraph* scene = item ? item->GetScene() : nullptr) {
-            last = scene->UpdateFrameObjects();
+            live += scene->UpdateFrameObjects();
         }
     }
-    return last;
+    return live;
 }
 
 void CSceneManager::EndSceneOutput(CPlayItem& item)
@@ -196,6 +196,8 @@ struct CSceneManager::PlayRun
     bool cancelled = false;
     bool emptyStart = false;
     int32_t endsPutOff = 0; // frames in a row whose end a queued take put off
+    uint64_t redrawMark = 0; // the redraws asked for when this frame began
+    bool showsLive = false;  // this frame showed a live value (a running clock)
     std::vector<CPlayItem*> items;
 };
 
@@ -345,7 +347,7 @@ bool CSceneManager::PlayFrame(PlayRun& run, int64_t pass)
         run.cancelled = true;
         run.ended = true;
     }
-    ServiceScenes(run.items);
+    run.showsLive = ServiceScenes(run.items) > 0 && (result & CFrameBuffer::kOutputFrameRendered) != 0;
     // A message whose drawing threw leaves at once, rather than
     // failing again every frame.
     ExpelFailedItems();
@@ -383,6 +385,7 @@ CPlayItem* CSceneManager::BeginFrame(PlayRun& run)
     // current, or none: the play draws in its own.
     fb.KeepPlayContextCurrent();
     m_frameGuard = std::unique_lock(m_frameLock);
+    run.redrawMark = m_redrawRequests.load();
     fb.SetCueFrame(run.framesPlayed);
     CPlayItem* newItem = ProcessPendingAdds();
     if (newItem) {
@@ -461,6 +464,17 @@ bool CSceneManager::EndsAfterFrame(PlayRun& run)
         m_endingLock.unlock();
         run.ended = false;
         ++run.endsPutOff;
+        return false;
+    }
+    // On air, a message was changed in place after this frame began
+    // (RequestRedraw), or one shows a live value that moves on by itself (a
+    // running clock or timer): the play goes on to draw it, unless it was
+    // cancelled or stopped.
+    const bool redrawAsked = m_redrawRequests.load() != run.redrawMark;
+    if (m_output && !run.cancelled && !m_frameBuffer->IsStopRequested() && (redrawAsked || run.showsLive)
+        && GetPlayMapSize() > 0) {
+        m_endingLock.unlock();
+        run.ended = false;
         return false;
     }
     return true;

@@ -147,7 +147,12 @@ TEST_F(GlobalTimerPlay, ASecondMessagesTimerOfTheSameNameShowsTheFirstOnesTimeOn
 
         ASSERT_GE(output.GetOutputSceneManager()->AddScene(item, 0x6000, false), 0);
         ASSERT_TRUE(output.GetOutputSceneManager()->StartOutput());
-        ASSERT_TRUE(output.GetOutputSceneManager()->FinishPlay(60000));
+        // A running timer keeps its output drawing: the play is stopped
+        // once the message's frames are on air.
+        orvia::CSceneManager& manager = *output.GetOutputSceneManager();
+        ASSERT_TRUE(orvia::test::WaitUntil([&] { return manager.GetPlayedFrames() >= kPlayedFrames; }));
+        output.SetStopRequested(true);
+        ASSERT_TRUE(manager.FinishPlay(60000));
         const int32_t shown = SecondsOf(timer->GetLastText());
         EXPECT_GE(shown, 110) << timer->GetLastText().toStdString();
         EXPECT_LT(shown, 120) << "10 s and the 100 s since, not its own 50 s: " << timer->GetLastText().toStdString();
