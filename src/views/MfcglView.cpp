@@ -251,6 +251,8 @@ void CMfcglView::SetCanvasCS(const CS& standard, bool redraw, bool resizeFrame)
 
 // ---- render context ----
 
+// True at once when some context is current on this thread; otherwise
+// makes the view's context current.
 bool CMfcglView::MakeCurrent()
 {
     if (orvia::EglContext::Current())
@@ -258,6 +260,7 @@ bool CMfcglView::MakeCurrent()
     return EnsureContextCurrent();
 }
 
+// The view's own context is current (made so when it is not).
 bool CMfcglView::EnsureContextCurrent()
 {
     if (!m_pContext)
@@ -275,6 +278,7 @@ bool CMfcglView::IsContextCurrent() const
     return m_pContext && m_pContext->IsCurrent();
 }
 
+// The canvas child window's title marks a modified message.
 void CMfcglView::OnModifiedChanged(bool modified)
 {
     for (QWidget* frame = parentWidget(); frame; frame = frame->parentWidget()) {
@@ -308,6 +312,8 @@ bool CMfcglView::LendContext()
     return true;
 }
 
+// On the user-interface thread only flushes unless forced; elsewhere (or
+// forced) releases the view's context when it is the current one.
 void CMfcglView::ReleaseContext(bool force)
 {
     orvia::EglContext* current = orvia::EglContext::Current();
@@ -458,6 +464,8 @@ CMfcglView* GetActiveMfcglView()
 
 // The command table is MfcglViewCommands.cpp.
 
+// True when the view, its edited text window, a plug-in or its document
+// carried the command out (the main frame's routing asks the view first).
 // A command the main frame forwarded or offered first. A plug-in that claims
 // it by its name takes it first; "Copy Timeline" is the document's before the
 // view's; then the view's own, else the canvas document's; what none answers

@@ -60,6 +60,9 @@ int32_t ViewAnglesOptionOf(uint32_t command)
 
 } // namespace
 
+// Points are canvas pixels, y from the top. One view angle takes the
+// whole raster; the multi view's four share it by the split ratios: 0
+// top left, 1 top right, 2 bottom right, 3 bottom left.
 void CMfcglView::LayoutViewAngles()
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();
@@ -253,6 +256,7 @@ void CMfcglViewCommands::OnUpdateManipulatorOption(CMfcglView& view, uint32_t co
     state.checked = (view.m_state->manipulatorOptions & ViewAnglesOptionOf(command)) != 0;
 }
 
+// The manipulator's option bits ("Manipulator"/"Options").
 int32_t CMfcglView::GetManipulatorOptions() const
 {
     return m_state->manipulatorOptions;

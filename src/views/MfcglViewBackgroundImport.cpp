@@ -49,6 +49,11 @@ CWindow2D* CMfcglView::Data::BackgroundTargetWindow() const
     return node ? dynamic_cast<CWindow2D*>(node->GetPrimitive()) : nullptr;
 }
 
+// The picture becomes the background of the selected text window (unless
+// text editing is locked) or of the canvas, sized to fit (placement 0,
+// pixel aspect 1.0) or centred (1); recorded as a macro line (also for
+// an empty path, which adds no picture). 0 when the picture could not
+// be read (nothing changes), else 1.
 int CMfcglView::ImportBackground(const QString& path, int32_t placement, bool asSequence)
 {
     CTimelineDoc* document = m_state->document;

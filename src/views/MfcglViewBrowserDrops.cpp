@@ -10,6 +10,9 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
+// The 2D image object of the canvas under a point of the view, as a
+// browser record dragged there would replace it: none without a current
+// scene and a selected node (MfcglViewBrowserDrops.cpp).
 CNode* CMfcglView::BrowserDropImageAt(const QPoint& viewPoint)
 {
     CTimelineDoc* document = GetDocument();

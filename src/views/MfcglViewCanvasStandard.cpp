@@ -21,6 +21,9 @@ constexpr int32_t kSafeTitle4x3Narrowing = 8;
 
 } // namespace
 
+// The 4:3 frame inside a 16:9 safe title (canvas pixels, y from the
+// top): the safe title narrowed by an eighth of its width on each side,
+// kept until a resize or a new canvas resolution empties it.
 QRect CMfcglView::GetSafeTitle4x3()
 {
     const QRect cached = m_state->safeTitleCache[1];
@@ -80,6 +83,8 @@ void CMfcglView::Data::RefreshSafeTitle4x3(const QRectF& rasterCanvas)
     safeTitle4x3Share = share;
 }
 
+// The canvas standard in force (the current buffer's, else the main
+// frame's) is one of the built-in standards.
 bool CMfcglView::IsCanvasStandardBuiltIn() const
 {
     CS standard;
@@ -100,6 +105,8 @@ bool CMfcglView::IsCanvasStandardBuiltIn() const
     return false;
 }
 
+// The view's canvas follows a frame buffer's standard; true when it
+// already did.
 bool CMfcglView::ApplyFrameBufferStandard(const CS& standard)
 {
     // The view's context keeps square pixels: the width takes the aspect.

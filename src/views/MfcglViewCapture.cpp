@@ -115,6 +115,10 @@ bool CMfcglView::Data::CaptureThroughContext(orvia::CFrameBuffer& buffer, const 
     return true;
 }
 
+// The current frame buffer's scene rendered at `width` x `height` without the view's background and
+// read back (rows bottom first) into `pixels` in `format` (origin and size: the rectangle read; null,
+// all of it). Null pixels render without reading. Refused (logged, nothing touched) while the output
+// is started and no pixel buffer or frame-buffer object is free to draw in.
 void CMfcglView::CapturePixels(int32_t width, int32_t height, uint8_t* pixels, const int32_t* origin,
                                const int32_t* size, uint32_t format, bool useFBO, CPBufferContext* pbuffer,
                                bool renderOnly)
@@ -171,6 +175,7 @@ void CMfcglView::Data::EndCapturePlayState(orvia::CFrameBuffer* buffer)
         playState = false;
 }
 
+// How many captures rendered.
 int32_t CMfcglView::GetCaptureCount() const
 {
     return m_state->captureCount;

@@ -103,6 +103,7 @@ orvia::HRESULT CMfcglView::Data::FireCaretEvent4(int32_t x, int32_t y, int32_t c
     return FireCaretToSinks(kCaretPositionEvent, {x, y, clientWidth, clientHeight});
 }
 
+// The caret's rectangle for the input method's composition window.
 QVariant CMfcglView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     if (query == Qt::ImCursorRectangle && !m_state->caretRect.isNull())

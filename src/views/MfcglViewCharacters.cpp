@@ -57,6 +57,8 @@ std::pair<double, double> TypedCharacterSize(CPrimitive& character)
 
 } // namespace
 
+// A typed character's node name: "Space", the character itself (a code
+// up to 255 that prints), else "U+" and the code in decimal.
 QString CMfcglView::CharacterNodeName(uint32_t code)
 {
     if (code <= kTypedLastNamedCode && QChar(static_cast<char16_t>(code)).isPrint())
@@ -64,6 +66,10 @@ QString CMfcglView::CharacterNodeName(uint32_t code)
     return QStringLiteral("U+%1").arg(code);
 }
 
+// A node for the character primitive, which it takes (deleted when no
+// node is made). Without a template (null: the active one) the node
+// stands at the 3D cursor, files an undo record and moves the cursor on
+// by its width; in a template it takes the template's timing and scene.
 void CMfcglView::CreateCharacterNode(CPrimitive* character, C3DTemplate* active)
 {
     CTimelineDoc* document = m_state->document;

@@ -43,6 +43,9 @@ QString ClipNodeName(const CClipData& clip, const CSceneGraph& scene)
 
 } // namespace
 
+// A clip object made from the clip, on the current scene's timeline from
+// the current frame for the clip's length (MfcglViewClips.cpp); whether
+// it was added.
 bool CMfcglView::AddClip(const CClipData& clip)
 {
     CSceneGraph* scene = GetCurrentScene();

@@ -44,6 +44,7 @@ uint32_t CMfcglView::RecordCommand(uint32_t command)
     return orvia::cmd::RecordCommand(command);
 }
 
+// orvia::ICanvasCommandTarget: the view's own commands after the document's.
 bool CMfcglView::HandleCommand(uint32_t id)
 {
     const CommandMap::CommandRow* row = CommandMap::Find(CommandRows(), id);

@@ -133,6 +133,8 @@ void CMfcglView::Data::OnRButtonDown(uint32_t flags, const QPoint& point, const 
         RunContextMenu(*popup, screenPoint);
 }
 
+// The menu a right click at the canvas point would show (its popup, built
+// into `menu`), or null; the manipulator menu for a manipulator handle.
 QMenu* CMfcglView::BuildContextMenu(const QPoint& point, QMenu& menu)
 {
     CSceneGraph* scene = GetCurrentScene();
@@ -388,6 +390,7 @@ void CMfcglView::Data::RunContextMenu(QMenu& popup, const QPoint& screenPoint)
 
 // ---- the text window's menu ----
 
+// The text window's menu (menu 229): its first popup, or null.
 QMenu* CMfcglView::BuildTextWindowMenu(CWindow2D* window, QMenu& menu)
 {
     if (!window || !menus::LoadMenu(menus::kTextWindowMenu, menu))

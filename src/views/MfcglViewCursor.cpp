@@ -136,6 +136,7 @@ void CMfcglView::Data::UpdatePositionText()
                          .arg(name));
 }
 
+// The position pane's text (MfcglViewCursor.cpp).
 void CMfcglView::ShowPositionText(const QString& text)
 {
     m_state->positionText = text;

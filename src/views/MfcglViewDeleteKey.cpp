@@ -20,6 +20,7 @@ constexpr uint32_t kDeleteKeyCode = 46;
 
 } // namespace
 
+// The focus window is the view or the frame it sits in.
 bool CMfcglView::HasKeyboardFocus() const
 {
     const QWidget* focus = QApplication::focusWidget();

@@ -39,6 +39,7 @@ constexpr uint32_t kDisplayTogglesSettingsDone = 7;
 
 } // namespace
 
+// The frames of 2D text windows show, in every canvas of the program.
 bool CMfcglView::AreTextFramesShown()
 {
     return DisplayTogglesTextFrames().load();

@@ -72,6 +72,12 @@ void DrawITVElements(CITVElementList& elements, const QSize& client, const QRect
     glPopAttrib();
 }
 
+// Format flags of the canvas frame-buffer object (depth bits, stencil).
+constexpr uint32_t kFboDepth16 = 0x1;
+constexpr uint32_t kFboDepth24 = 0x2;
+constexpr uint32_t kFboDepth32 = 0x4;
+constexpr uint32_t kFboStencil = 0x20;
+
 // The render context's own format as canvas-object flags: its depth bits,
 // and stencil when it has stencil bits.
 uint32_t FlagsOfCurrentFormat()
@@ -82,13 +88,13 @@ uint32_t FlagsOfCurrentFormat()
     glGetIntegerv(GL_STENCIL_BITS, &stencil);
     uint32_t flags = 0;
     if (depth == 16)
-        flags = CMfcglView::kFboDepth16;
+        flags = kFboDepth16;
     else if (depth == 24)
-        flags = CMfcglView::kFboDepth24;
+        flags = kFboDepth24;
     else if (depth == 32)
-        flags = CMfcglView::kFboDepth32;
+        flags = kFboDepth32;
     if (stencil > 0)
-        flags |= CMfcglView::kFboStencil;
+        flags |= kFboStencil;
     return flags;
 }
 
@@ -316,6 +322,7 @@ bool CMfcglView::Data::PresentCanvasFBO()
     return true;
 }
 
+// The frame last rendered or played (empty before the first).
 QImage CMfcglView::GetLastFrame() const
 {
     std::lock_guard lock(m_state->frameLock);
@@ -379,6 +386,7 @@ void CMfcglView::RenderView(bool playFrame)
     orvia::CVirtualOutputWnd::DrawMirrorsOf(buffer);
 }
 
+// Renders and repaints at once.
 void CMfcglView::DrawNow()
 {
     RenderView(false);
@@ -435,6 +443,7 @@ void CMfcglView::paintEvent(QPaintEvent* event)
     m_state->drawn = true;
 }
 
+// Spacings in canvas pixels; 0 draws no lines in that direction.
 void CMfcglView::SetGrid(int32_t horizontalSpacing, int32_t verticalSpacing)
 {
     m_state->gridHorizontal = std::max(horizontalSpacing, 0);

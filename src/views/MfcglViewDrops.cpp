@@ -136,6 +136,15 @@ void CMfcglView::dropEvent(QDropEvent* event)
     OnAssetDropped(target, orvia::views::AssetDrop{QString(), path}, event->modifiers(), at);
 }
 
+// A picture dropped at a canvas point (canvas pixels) with the keys
+// held: with Alt it waits for the stretch-or-centre popup; on the empty
+// canvas (no target) a new image object there at depth -2.0; with Ctrl
+// on an object that object's new image (one undo step, renamed after
+// the asset); on an image object its picture replaced (one undo step
+// unless the file is the same, which reloads it; an object named after
+// its old file takes the new name). Nothing while objects are locked
+// and there is no target or its lock level is above 2. True when
+// something changed.
 bool CMfcglView::OnAssetDropped(CNode* target, const orvia::views::AssetDrop& asset, Qt::KeyboardModifiers keys,
                                 const QPoint& at)
 {
@@ -249,6 +258,7 @@ bool CMfcglView::Data::DropOnImage(CNode& target, const orvia::views::AssetDrop&
     return loaded;
 }
 
+// The stretch-or-centre popup for the Alt-dropped picture (MfcglViewDrops.cpp).
 void CMfcglView::OpenStretchCenterPopup()
 {
     orvia::views::IStretchCenterDialog* popup = orvia::Service<orvia::views::IStretchCenterDialog>();
@@ -263,6 +273,8 @@ void CMfcglView::OpenStretchCenterPopup()
     });
 }
 
+// The stretch-or-centre popup's answer for the picture the view kept
+// from an Alt-drop; 0.
 int CMfcglView::OnStretchCenterChosen(int32_t placement, bool asSequence)
 {
     const QString path = m_state->droppedGraphic;
@@ -274,6 +286,7 @@ int CMfcglView::OnStretchCenterChosen(int32_t placement, bool asSequence)
     return 0;
 }
 
+// UWM_ASSET_DROPPED: the drop at the pointer with the keys held now; 0.
 intptr_t CMfcglView::OnAssetDropMessage(const orvia::views::AssetDropRequest* request)
 {
     if (!request)

@@ -33,6 +33,7 @@
 #include <memory>
 
 
+// The document's selected object.
 const CPrimitive* CMfcglView::GetCurrentObject() const
 {
     CNode* node = m_state->document ? m_state->document->GetSelectedNode() : nullptr;

@@ -38,6 +38,10 @@ CWindow2D* EffectImageWindowOf(CPrimitive* primitive)
 
 } // namespace
 
+// The selected text window's effect image, made when missing (a 2D image
+// over the window's centre showing the window as an object texture) and
+// moved to the window's centre when there; for another selection its own
+// effect image; null without a selection.
 CPrimitive* CMfcglView::GetTextWindowEffectImage()
 {
     CSceneGraph* scene = GetCurrentScene();
@@ -106,6 +110,8 @@ CPrimitive* CMfcglView::GetTextWindowEffectImage()
     return made;
 }
 
+// Deletes the image effect on the selected text window's effect image
+// and the image's EffectPct keys.
 void CMfcglView::RemoveTextWindowEffect()
 {
     auto* image = dynamic_cast<C2DObjectPrimitive*>(GetTextWindowEffectImage());

@@ -132,6 +132,11 @@ void RecordTemplateBarBlock(const tagTemplate0& record)
 
 } // namespace
 
+// The fields of the current scene (with scope bit 2: of the output's
+// current canvas item); `scope` takes CSceneGraph's template list flags.
+// An object that reports fields of its own gives one entry per field
+// (its sub-field handle set). `singleSource` (may be null): all fields
+// belong to one object.
 CMfcglView::TemplateFieldList CMfcglView::GetTemplateFieldList(uint32_t scope, bool* singleSource) const
 {
     TemplateFieldList fields;
@@ -178,6 +183,12 @@ CMfcglView::TemplateFieldList CMfcglView::GetTemplateFieldList(uint32_t scope, b
     return fields;
 }
 
+// The field at position `key` (by index; entries without window or
+// object are not counted), or the field whose number is `key`, takes
+// the text (a text window's field with its update flag set when the key
+// is a number or the list has one source; a 3D template its whole
+// text). Without a list the current scene's is built. True when a field
+// took it; the view is repainted then.
 bool CMfcglView::SetTemplateFieldValue(int32_t key, const QString& value, bool byIndex, TemplateFieldList* list,
                                        bool dataObject)
 {
@@ -218,6 +229,10 @@ bool CMfcglView::SetTemplateFieldValue(int32_t key, const QString& value, bool b
     return false;
 }
 
+// A 3D template object takes a text as its first field (rich text keeps
+// its formats) and the node's label joins its scene's name queue: the
+// one step for the view's message and the remote 'T' update. 0, or
+// 0x41D4 when the object is no 3D template.
 int32_t CMfcglView::SetTemplateObjectText(CPrimitive& object, const QString& text)
 {
     auto* target = dynamic_cast<C3DTemplate*>(&object);
@@ -304,6 +319,12 @@ orvia::HRESULT CMfcglViewCommands::OnUpdateObject(CMfcglView& view, const orvia:
     return result;
 }
 
+// The template update's texts fill the scope's fields in order (code 4
+// breaks the line; a field that holds its text already is left alone),
+// with the windows' auto-follow set up and checked around it; the
+// fields' scene has its templates enabled again when a field took one.
+// Scope bit 2 takes the scene of the output's current canvas item. The
+// number of texts no field took (gone, a sub-field, or refused).
 int32_t CMfcglView::ApplyTemplateTexts(const QStringList& texts, uint32_t scope)
 {
     TemplateFieldList fields = GetTemplateFieldList(scope);
@@ -402,6 +423,10 @@ void CMfcglViewCommands::ApplyStyleFontToScene(CMfcglView& view, const EFFPAR* e
     view.m_state->InvalidateWhole();
 }
 
+// The scene's templates enabled (null: the current scene's): the field
+// count, every text window's template elements and embedded nodes, the
+// scene on its output, its object textures, then scene event 12 (to the
+// plug-ins and clients when the scene has no play entry).
 void CMfcglView::EnableTemplate(CSceneGraph* scene)
 {
     if (!scene)
@@ -444,6 +469,10 @@ void CMfcglView::EnableTemplate(CSceneGraph* scene)
     }
 }
 
+// Enables the current scene's templates again as a refresh: with the
+// view's suppress flag set, an entry whose templates were enabled
+// already (since its play state last changed) hears no scene event 12
+// again (automation's ActiveCanvas.Update).
 void CMfcglView::RefreshCurrentTemplate()
 {
     const bool was = m_state->suppressTemplateNotice;
@@ -452,6 +481,13 @@ void CMfcglView::RefreshCurrentTemplate()
     m_state->suppressTemplateNotice = was;
 }
 
+// The template listing for the update window and the template bar: for
+// each field its text, name, number ("%d") and a 2D field's property
+// GUID in braces (a 3D field: its node's description), optionally one
+// new data target each (one reference taken for the caller). The lists
+// stay parallel; filled lists are emptied first. An object that reports
+// fields of its own is listed once for each, by the field's name. The
+// view's field count becomes the number listed.
 void CMfcglView::ListTemplateFields(QStringList& texts, QStringList& names, QStringList& numbers,
                                     QStringList& descriptions, uint32_t scope, std::vector<UpdateEntry*>* records)
 {
@@ -559,6 +595,7 @@ std::optional<intptr_t> CMfcglViewCommands::ServeFieldMessage(CMfcglView& view, 
     }
 }
 
+// The number of fields the last listing or enable found.
 int32_t CMfcglView::GetTemplateFieldCount() const
 {
     return m_state->textEntry.templateFieldCount;

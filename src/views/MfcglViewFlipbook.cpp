@@ -63,12 +63,14 @@ void CopyFlipbookOptions(const orvia::views::FlipbookRegion& region, CFlipbookPr
     flipbook.SetCompressImageData(region.compressImageData);
 }
 
-} // namespace
-
-int32_t CMfcglView::FlipbookLastFrame(int32_t start, int32_t images, bool fieldBased)
+// A flipbook node's last frame: one frame an image, or two images a
+// frame when field based.
+int32_t FlipbookLastFrame(int32_t start, int32_t images, bool fieldBased)
 {
     return start + (fieldBased ? images / 2 : images) - 1;
 }
+
+} // namespace
 
 bool CMfcglView::Data::LoadFlipbookRun(CFlipbookPrimitive& flipbook, const orvia::FlipbookSeries& run)
 {
@@ -205,7 +207,7 @@ bool CMfcglViewCommands::OnFlipbookProperties(CMfcglView& view)
     if (!filesChanged) {
         if (fieldChanged) {
             flipbook->SetFieldMode(region.fieldBased);
-            node->SetEndFrame(view.FlipbookLastFrame(node->GetStartFrame(), flipbook->GetImageCount(),
+            node->SetEndFrame(FlipbookLastFrame(node->GetStartFrame(), flipbook->GetImageCount(),
                                                      region.fieldBased),
                               false, false);
             view.m_state->document->UpdateAllViews(nullptr, orvia::hint::kKeysChanged, nullptr);
@@ -231,7 +233,7 @@ bool CMfcglViewCommands::OnFlipbookProperties(CMfcglView& view)
         ShowFlipbookLoadFailure();
         return false;
     }
-    node->SetEndFrame(view.FlipbookLastFrame(node->GetStartFrame(), flipbook->GetImageCount(), region.fieldBased),
+    node->SetEndFrame(FlipbookLastFrame(node->GetStartFrame(), flipbook->GetImageCount(), region.fieldBased),
                       false,
                       false);
     view.m_state->document->UpdateAllViews(nullptr, orvia::hint::kKeysChanged, nullptr);
@@ -246,6 +248,8 @@ bool CMfcglViewCommands::OnFlipbookProperties(CMfcglView& view)
     return true;
 }
 
+// The automation's flipbook of the run from `firstFile` to `lastFile`
+// on a new node ("Flipbook--" and `name` unless it says so already).
 // The automation's flipbook: no dialog, nothing recorded, the loop off. A
 // pair of names that makes no run gives false without a message; files
 // that do not load say "Flipbook could not be loaded!" on the status bar.

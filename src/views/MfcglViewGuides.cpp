@@ -8,6 +8,9 @@
 
 #include "platform/threads/UiThread.h"
 
+// The canvas guides (the canvas frame, the safe-title area, the grid and
+// the selection frames over the scene), on by default; a script's
+// EnableGuides switches them (MfcglViewGuides.cpp).
 bool CMfcglView::GetGuidesShown() const
 {
     return m_state->overlayEnabled.load();

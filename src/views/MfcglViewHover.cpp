@@ -62,7 +62,7 @@ int32_t CMfcglView::Data::HoverHandleAt(uint32_t flags, const QPoint& point)
         // (a turned window's frame does not size).
         window->SetRowHandleMode(kNoManipulatorAxis);
         if (HandleAtPoint(point) >= 0)
-            return static_cast<int32_t>(kNameTextHandleFirst) + std::min(window->GetRowHandleMode(), kTextMoveHandle);
+            return static_cast<int32_t>(Data::kNameTextHandleFirst) + std::min(window->GetRowHandleMode(), kTextMoveHandle);
         window->SetRowHandleMode(kNoManipulatorAxis);
         return -1;
     }

@@ -116,6 +116,8 @@ int32_t CMfcglView::Data::AskToEmbed(const QString& what, const EmbedCandidates&
     return orvia::ServiceOrDefault<orvia::PromptService>().Prompt(request);
 }
 
+// `recordImport` false: no "ImportFile otImage" line (a layer of an
+// import that recorded its own).
 // A graphic file through the image readers: embedded as an element into
 // the selected text window when it takes pictures (not clocks, timers
 // or spline windows; never a picture named "TVObject"), after the
@@ -200,6 +202,11 @@ intptr_t CMfcglViewCommands::OnAddImageFile(CMfcglView& view, uintptr_t asObject
     return 1;
 }
 
+// The picture imports by kind (the automation object types): an image
+// object, or the background centred or sized to fit (`asSequence`: a
+// numbered sequence of pictures). Each records its macro line. 1 when
+// the picture was imported, 0 when it could not be read or the kind is
+// no picture import.
 int CMfcglView::ImportFile(const QString& path, int32_t kind, int32_t asSequence)
 {
     switch (kind) {
@@ -216,6 +223,7 @@ int CMfcglView::ImportFile(const QString& path, int32_t kind, int32_t asSequence
     }
 }
 
+// ImportFile for a file name in 8-bit text (UTF-8); 0 for none.
 int CMfcglView::ImportFileByName(const char* name, int32_t kind, int32_t asSequence)
 {
     if (!name)

@@ -145,6 +145,10 @@ std::array<double, 2> InsertWindowPixelScale(const orvia::CFrameBuffer& buffer, 
 
 } // namespace
 
+// A new text window's share of margin on each side of the canvas and its
+// size: a tenth of the width, or with the safe title on (100 - its width
+// percentage) x 0.005, shrunk so that the window is at least 200 pixels
+// wide; half the height.
 CMfcglView::TextWindowPlacement CMfcglView::ComputeTextWindowPlacement(int32_t availableWidth,
                                                                        int32_t availableHeight, bool safeTitle,
                                                                        double widthPercent)

@@ -45,6 +45,8 @@ void CMfcglViewCommands::OnKeypadCommand(CMfcglView& view, uint32_t command)
     }
 }
 
+// '0' to '9' push a digit onto the canvas's message number (or title,
+// with alphanumeric names), eight digits at most; 13 clears it.
 void CMfcglView::TypeMessageNumber(char16_t code)
 {
     CTimelineDoc* document = m_state->document;

@@ -46,6 +46,14 @@
 
 namespace {
 
+// The key messages the handlers stand for.
+constexpr uint32_t kMessageKeyDown = 0x0100;
+constexpr uint32_t kMessageChar = 0x0102;
+// Key flags beside the repeat count: an extended key (the keypad's Enter),
+// and a character the translation mode mapped.
+constexpr uint32_t kKeyExtended = 0x01000000;
+constexpr uint32_t kCharTranslated = 0x100;
+
 using orvia::views::kTranslateOff;
 using orvia::views::kTranslateOn;
 using orvia::views::kTranslateOnce;
@@ -223,6 +231,8 @@ orvia::views::ITextEntryFrame* EntryFrame()
 
 // ---- Qt's events ----
 
+// Tab and Shift+Tab are the canvas's own keys (template fields, the
+// recorded selection's Tab), never a focus move to the next widget.
 bool CMfcglView::focusNextPrevChild(bool next)
 {
     (void)next;

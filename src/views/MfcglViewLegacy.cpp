@@ -143,6 +143,8 @@ uint32_t LegacyElementColour(uint32_t word)
 
 } // namespace
 
+// The current scene written as a legacy message file (views/legacy/
+// VnxCanvasExport.h); `title` gains a leading blank when not empty.
 bool CMfcglView::ExportVaranoxMessage(const QString& path, QString& title)
 {
     CLegacyExportHost host(*this);

@@ -235,7 +235,7 @@ void CMfcglView::Data::DrawManipulatorHandles(bool selecting)
     if (!state || !MakeHandleRequest(selecting, &request))
         return;
     glMatrixMode(GL_MODELVIEW);
-    glPushName(kNameObjectBase + static_cast<uint32_t>(node->GetId()));
+    glPushName(Data::kNameObjectBase + static_cast<uint32_t>(node->GetId()));
     primitive->DrawAxisHandles(&request, selecting, state);
     glPopName();
 }

@@ -67,6 +67,7 @@ void ShowMediaMessage(const QString& text)
 } // namespace
 
 
+// A movie object's file (brackets stripped; "-" hides it; looked for in "Movies").
 int32_t CMfcglView::UpdateMovie(orvia::CMoviePrimitive* movie, const QString& name)
 {
     CNode* node = movie ? movie->GetOwnerNode() : nullptr;
@@ -226,6 +227,7 @@ int32_t CMfcglViewCommands::OnDeleteEmbeddedPrimitive(CMfcglView& view, uintptr_
     return 1;
 }
 
+// UWM_UPDATE_MOVIE_BY_NAME, UWM_UPDATE_BITMAP, UWM_UPDATE_TEXTURE by name.
 int32_t CMfcglView::OnMediaUpdate(uint32_t message, const QString& target, const QString& file)
 {
     switch (message) {

@@ -53,6 +53,7 @@ bool IsFaceInstalled(const QString& face)
 
 } // namespace
 
+// Every node of the scene is checked, then the missing faces are summed up.
 void CMfcglView::VerifyLoadedScene(CSceneGraph& scene)
 {
     for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node))

@@ -239,8 +239,8 @@ void CMfcglView::Data::DrawPathSamples(const C3DMotionPath& path, bool picking)
         for (int32_t sample = 1; sample + 1 < count; ++sample) {
             ++drawn;
             const int32_t point = base + sample;
-            const bool named = static_cast<uint32_t>(point) < kNamePathSampleBlock;
-            glLoadName(named ? kNamePathSample + static_cast<uint32_t>(point) : kNoPathHandle);
+            const bool named = static_cast<uint32_t>(point) < Data::kNamePathSampleBlock;
+            glLoadName(named ? Data::kNamePathSample + static_cast<uint32_t>(point) : kNoPathHandle);
             const Colour& colour = drawn % kPathMarkerEvery == 0 ? kPathMarkerColour : kPathColour;
             PathColour(*gl, IsSelected(path, HandleKind::Sample, point), colour);
             DrawPathSphere(*gl, segment.samples[static_cast<size_t>(sample)], kPathPointRadius, kPathSampleFacets);
@@ -290,12 +290,12 @@ void CMfcglView::Data::DrawPathHandles(const C3DMotionPath& path, bool picking)
                 DrawPathLine(*gl, from, tangent, spline && (side == 0 ? of.dashStart : of.dashEnd));
             }
             if (spline) {
-                glLoadName(kNamePathTangent + static_cast<uint32_t>(index));
+                glLoadName(Data::kNamePathTangent + static_cast<uint32_t>(index));
                 PathColour(*gl, IsSelected(path, HandleKind::Tangent, index), kPathHandleColour);
                 DrawPathSphere(*gl, tangent, kPathPointRadius, kPathFineFacets);
             }
             if (side == 0 || !spline) {
-                glLoadName(kNamePathSecondary + static_cast<uint32_t>(index));
+                glLoadName(Data::kNamePathSecondary + static_cast<uint32_t>(index));
                 DrawPathEasePoint(*gl, path.SecondaryHandleAt(segment, side),
                                   IsSelected(path, HandleKind::SecondaryTangent, index));
             }
@@ -303,7 +303,7 @@ void CMfcglView::Data::DrawPathHandles(const C3DMotionPath& path, bool picking)
     }
     // The key points over the handles: the first in the start colour.
     for (int32_t index = 0; index < path.GetKeyPointCount(); ++index) {
-        glLoadName(kNamePathKeyPoint + static_cast<uint32_t>(index));
+        glLoadName(Data::kNamePathKeyPoint + static_cast<uint32_t>(index));
         PathColour(*gl, IsSelected(path, HandleKind::KeyPoint, index), index == 0 ? kPathStartColour : kPathHandleColour);
         DrawPathSphere(*gl, path.KeyPointAt(index), kPathKeyRadius, kPathFineFacets);
     }
@@ -319,17 +319,17 @@ bool CMfcglView::Data::SelectPathHandle(int32_t code, CNode* node)
     HandleKind kind = HandleKind::None;
     uint32_t base = 0;
     const auto name = static_cast<uint32_t>(code);
-    for (const auto& [first, of] : {std::pair{kNamePathKeyPoint, HandleKind::KeyPoint},
-                                    {kNamePathTangent, HandleKind::Tangent},
-                                    {kNamePathSecondary, HandleKind::SecondaryTangent}}) {
-        if (code >= 0 && name >= first && name < first + kNamePathBlock) {
+    for (const auto& [first, of] : {std::pair{Data::kNamePathKeyPoint, HandleKind::KeyPoint},
+                                    {Data::kNamePathTangent, HandleKind::Tangent},
+                                    {Data::kNamePathSecondary, HandleKind::SecondaryTangent}}) {
+        if (code >= 0 && name >= first && name < first + Data::kNamePathBlock) {
             kind = of;
             base = first;
         }
     }
-    if (code >= 0 && name >= kNamePathSample && name < kNamePathSample + kNamePathSampleBlock) {
+    if (code >= 0 && name >= Data::kNamePathSample && name < Data::kNamePathSample + Data::kNamePathSampleBlock) {
         kind = HandleKind::Sample;
-        base = kNamePathSample;
+        base = Data::kNamePathSample;
     }
     // A press elsewhere lets the path's handle go and ends its editing.
     const bool selected =

@@ -50,6 +50,11 @@
 
 namespace {
 
+// Hit tests: a node id, -1 nothing, -2 the selected text window took the
+// click.
+constexpr int32_t kHitNothing = -1;
+constexpr int32_t kHitTextEditing = -2;
+
 // The press's pick rectangle.
 constexpr int32_t kPressPickSide = 8;
 // The frame buffer's view angles looking down and from the left.
@@ -191,7 +196,7 @@ void CMfcglView::mouseMoveEvent(QMouseEvent* event)
         // grabbed the frame scales by the step since the last point.
         const QPoint step = at - m_state->dragFrom;
         if (!step.isNull() && !m_state->FollowHandle(FlagsOf(*event), at))
-            DragSelectionHandle(DragKindOfHandle(m_state->handleMode), FlagsOf(*event), step.x(), step.y());
+            DragSelectionHandle(Data::DragKindOfHandle(m_state->handleMode), FlagsOf(*event), step.x(), step.y());
     } else if (event->buttons() & Qt::LeftButton) {
         OnMouseDrag(FlagsOf(*event), m_state->ViewToCanvas(event->position()).toPoint());
     } else if (event->buttons() & Qt::MiddleButton) {
@@ -474,9 +479,9 @@ bool CMfcglView::PickTemplateGlyph()
     uint32_t nearest = 0;
     for (const auto& record : m_state->hitBuffer->Records()) {
         for (const uint32_t name : record.names) {
-            if (name <= kNameObjectBase || name >= kNameManipulatorFirst)
+            if (name <= Data::kNameObjectBase || name >= kNameManipulatorFirst)
                 continue;
-            CNode* node = scene->GetNodeById(static_cast<int32_t>(name - kNameObjectBase));
+            CNode* node = scene->GetNodeById(static_cast<int32_t>(name - Data::kNameObjectBase));
             CPrimitive* primitive = node ? node->GetPrimitive() : nullptr;
             CNode* parent = node ? node->GetParent() : nullptr;
             if (!primitive || primitive->GetTypeId() != orvia::ptype::Character3D || !parent || parent == node ||
@@ -491,6 +496,8 @@ bool CMfcglView::PickTemplateGlyph()
     return glyph && templates->PickTemplateGlyph(*active, *glyph);
 }
 
+// The piece of the text frame (400 to 407) or the frame tab (500) of
+// the 3D template under edit that the last pick hit nearest, or -1.
 int32_t CMfcglView::TemplateFramePieceHit() const
 {
     C3DTemplate* active = GetActiveTemplate();
@@ -508,9 +515,9 @@ int32_t CMfcglView::TemplateFramePieceHit() const
             const uint32_t inner = record.names[i + 1];
             const bool framePiece = (inner >= C3DTemplate::kFramePieceBottomLeft && inner <= C3DTemplate::kFramePieceLeft)
                 || inner == C3DTemplate::kFrameTabName;
-            if (name <= kNameObjectBase || name >= kNameManipulatorFirst || !framePiece)
+            if (name <= Data::kNameObjectBase || name >= kNameManipulatorFirst || !framePiece)
                 continue;
-            CNode* node = scene->GetNodeById(static_cast<int32_t>(name - kNameObjectBase));
+            CNode* node = scene->GetNodeById(static_cast<int32_t>(name - Data::kNameObjectBase));
             if (!node || templates->TemplateOfNode(*node) != active)
                 continue;
             if (piece < 0 || record.minDepth < nearest) {
@@ -574,10 +581,10 @@ int32_t CMfcglView::Data::CycleHitTest(int32_t x, int32_t y, uint32_t flags, boo
     std::set<int32_t> ids;
     for (const auto& record : hitBuffer->Records()) {
         for (const uint32_t name : record.names) {
-            if (name > kNameTextWindowBase && name < kNameObjectBase)
-                ids.insert(static_cast<int32_t>(name - kNameTextWindowBase));
-            else if (name > kNameObjectBase && name < kNameManipulatorFirst)
-                ids.insert(static_cast<int32_t>(name - kNameObjectBase));
+            if (name > Data::kNameTextWindowBase && name < Data::kNameObjectBase)
+                ids.insert(static_cast<int32_t>(name - Data::kNameTextWindowBase));
+            else if (name > Data::kNameObjectBase && name < kNameManipulatorFirst)
+                ids.insert(static_cast<int32_t>(name - Data::kNameObjectBase));
         }
     }
     // Text windows lie over the point by their frames, not by names.

@@ -97,7 +97,7 @@ void CMfcglView::MoveNodeByDelta(uint32_t flags, double dx, double dy, CNode* no
     } else {
         // A depth move: the vertical step along z.
         if (node->GetChildCount() > 0)
-            z0 = old[2] - kGroupDepthOffset;
+            z0 = old[2] - Data::kGroupDepthOffset;
         double sx = 0.0;
         double sy = 0.0;
         m_state->GetPixelSize(-1.0, &sx, &sy);
@@ -207,6 +207,7 @@ bool CMfcglView::Data::ManipulatorMove(uint32_t flags, double dx, double dy, CNo
     return true;
 }
 
+// A node just placed moves onto the alignment grid when snapping is on.
 void CMfcglView::SnapNodeToGrid(CNode* node)
 {
     const orvia::CPreferences* preferences = orvia::Service<orvia::CPreferences>();

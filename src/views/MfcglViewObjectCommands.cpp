@@ -90,13 +90,18 @@ uint32_t CMfcglView::GetColorCode(const CNode& node)
     return static_cast<uint32_t>(rgb);
 }
 
-void CMfcglView::SetSceneColorCode(CSceneGraph& scene, uint32_t rgb)
+namespace {
+
+// Every top-level node of the current scene takes the colour code.
+void SetSceneColorCode(CSceneGraph& scene, uint32_t rgb)
 {
     for (CNode* node = scene.GetNextNode(nullptr); node; node = scene.GetNextNode(node)) {
         if (CPrimitive* primitive = node->GetPrimitive(); primitive && !node->GetParent())
             primitive->SetInternalProperty(kObjectColorCodeProperty, orvia::Variant::FromI4(static_cast<int32_t>(rgb)), -1);
     }
 }
+
+} // namespace
 
 // "Color-code Object": the colour dialog starts at the selected object's
 // code; OK gives the colour to every top-level entry of the scene.
@@ -114,7 +119,7 @@ void CMfcglViewCommands::OnColorCodeObject(CMfcglView& view)
     // Stored as the scene graph's colours are: red in the low byte.
     const uint32_t rgb = static_cast<uint32_t>(chosen.red()) | (static_cast<uint32_t>(chosen.green()) << 8) |
                          (static_cast<uint32_t>(chosen.blue()) << 16);
-    view.SetSceneColorCode(*scene, rgb);
+    SetSceneColorCode(*scene, rgb);
     view.m_state->document->UpdateAllViews(&view, orvia::hint::kRefresh, nullptr);
 }
 

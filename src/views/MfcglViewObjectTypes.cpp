@@ -100,6 +100,12 @@ QString ObjectAssetKind(int32_t type)
 
 } // namespace
 
+// The object types of the automation's InsertObject and ImportFile
+// (otText 0 to otPicture 24, as the macro prelude names them).
+// InsertObjectOfType: a text window (0 to 5, 12, 13, 16), a 3D template
+// (15, 17 to 19), the auto-spacing group around the selected node (22),
+// a data object (23) or a video object (24); true when something was
+// made. Any other type makes nothing.
 bool CMfcglView::InsertObjectOfType(int32_t type)
 {
     if (const int32_t kind = ObjectWindowKind(type); kind >= 0)
@@ -130,6 +136,10 @@ bool CMfcglView::InsertObjectOfType(int32_t type)
     }
 }
 
+// ImportFileOfType: a picture (6), a background centred (7) or sized to
+// fit (8), a 3D model (11) or a layered picture (21); a bare name is
+// taken from the type's asset folder. True when the file was imported.
+// Any other type imports nothing.
 bool CMfcglView::ImportFileOfType(int32_t type, const QString& file)
 {
     QString path = file;

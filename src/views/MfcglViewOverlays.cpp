@@ -69,6 +69,9 @@ private:
 
 } // namespace
 
+// Drawn after each frame the view shows, while shown: every text
+// window's frame and label (apart: in a pass of their own, in the
+// caption font). Both are view settings, off by default.
 bool CMfcglView::AreOverlaysShown() const
 {
     return m_state->textWindowOverlays;

@@ -93,12 +93,12 @@ bool CMfcglView::Data::IsManipulatorHandleName(uint32_t name, int32_t result, in
 
 bool CMfcglView::Data::IsPathHandleName(uint32_t name)
 {
-    return (name >= kNamePathKeyPoint && name < kNamePathSecondary + kNamePathBlock) || IsPathSampleName(name);
+    return (name >= Data::kNamePathKeyPoint && name < Data::kNamePathSecondary + Data::kNamePathBlock) || IsPathSampleName(name);
 }
 
 bool CMfcglView::Data::IsPathSampleName(uint32_t name)
 {
-    return name >= kNamePathSample && name < kNamePathSample + kNamePathSampleBlock;
+    return name >= Data::kNamePathSample && name < Data::kNamePathSample + Data::kNamePathSampleBlock;
 }
 
 QPointF CMfcglView::Data::ViewToCanvas(const QPointF& point) const
@@ -237,9 +237,9 @@ int32_t CMfcglView::PickObjectAt(int32_t x, int32_t y, uint32_t flags)
     for (const auto& record : hits.Records()) {
         for (const uint32_t name : record.names) {
             // Only object names: a text window's or a handle's never counts.
-            if (name <= kNameObjectBase || name >= kNameManipulatorFirst)
+            if (name <= Data::kNameObjectBase || name >= kNameManipulatorFirst)
                 continue;
-            const auto id = static_cast<int32_t>(name - kNameObjectBase);
+            const auto id = static_cast<int32_t>(name - Data::kNameObjectBase);
             if (lowest < 0 || id < lowest)
                 lowest = id;
             if (id == current)
@@ -399,7 +399,7 @@ int32_t CMfcglView::Data::DecodeHits(CNode* node, uint32_t flags, int32_t* handl
         // The object draws its sub-elements under its own name (the canvas
         // overlay's name lies in their range too).
         const bool ownRecord = std::find(record.names.begin(), record.names.end(),
-                                         kNameObjectBase + static_cast<uint32_t>(nodeId)) != record.names.end();
+                                         Data::kNameObjectBase + static_cast<uint32_t>(nodeId)) != record.names.end();
         for (size_t index = 0; index < record.names.size() && !ended; ++index) {
             const uint32_t name = record.names[index];
             if (surfacePicking && onlyHandles) {
@@ -412,30 +412,30 @@ int32_t CMfcglView::Data::DecodeHits(CNode* node, uint32_t flags, int32_t* handl
                         surfaces->SetCurrentSurface(surface);
                 }
             }
-            const bool objectName = name >= kNameObjectBase && name < kNameManipulatorFirst;
+            const bool objectName = name >= Data::kNameObjectBase && name < kNameManipulatorFirst;
             const bool subObjectName = name >= kNameSubObjectFirst && result == nodeId;
-            if (name >= kNameSubElementFirst && name <= kNameSubElementLast) {
+            if (name >= kNameSubElementFirst && name <= Data::kNameSubElementLast) {
                 if (objectHit && ownRecord && primitive)
                     primitive->SetSubElementIndex(static_cast<int32_t>(name - kNameSubElementFirst));
             } else if (subObjectName) {
                 ended = PickSubObject(*node, name - kNameSubObjectFirst, subObjects);
             } else if (onlyHandles && !IsManipulatorHandleName(name, result, nodeId)) {
                 continue;
-            } else if (name >= kNameTextHandleFirst && name <= kNameTextHandleLast) {
+            } else if (name >= Data::kNameTextHandleFirst && name <= Data::kNameTextHandleLast) {
                 // A text window's handle counts only after the window was hit.
                 if (textWindowHit) {
                     if (handle)
                         *handle = static_cast<int32_t>(name);
                     return result;
                 }
-            } else if (name >= kNameSelectionHandleFirst && name <= kNameSelectionHandleLast) {
+            } else if (name >= Data::kNameSelectionHandleFirst && name <= Data::kNameSelectionHandleLast) {
                 if (handle)
                     *handle = static_cast<int32_t>(name);
-            } else if (name > kNameTextWindowBase && name < kNameObjectBase) {
-                result = static_cast<int32_t>(name - kNameTextWindowBase);
+            } else if (name > Data::kNameTextWindowBase && name < Data::kNameObjectBase) {
+                result = static_cast<int32_t>(name - Data::kNameTextWindowBase);
                 textWindowHit = textWindowHit || result == nodeId;
             } else if (objectName) {
-                const auto id = static_cast<int32_t>(name - kNameObjectBase);
+                const auto id = static_cast<int32_t>(name - Data::kNameObjectBase);
                 if (result < 0)
                     result = id;
                 if (id == nodeId && !objectHit) {
@@ -482,7 +482,7 @@ bool CMfcglView::Data::ScreenDeltaToScene(double dx, double dy, CNode* node, CAn
                        state->GetAttribute(orvia::attr::ZPosition, true)};
     const bool deeper = node->GetChildCount() > 0 || primitive->GetTypeId() == kTemplateTypeId;
     if (deeper)
-        scene[2] -= kGroupDepthOffset;
+        scene[2] -= Data::kGroupDepthOffset;
     if (!primitive->GetCentreRelative()) {
         scene[0] -= state->GetAttribute(orvia::attr::XCenter, true);
         scene[1] -= state->GetAttribute(orvia::attr::YCenter, true);
@@ -516,7 +516,7 @@ bool CMfcglView::Data::ScreenDeltaToScene(double dx, double dy, CNode* node, CAn
         moved[2] += state->GetAttribute(orvia::attr::ZCenter, true);
     }
     if (deeper)
-        moved[2] += kGroupDepthOffset;
+        moved[2] += Data::kGroupDepthOffset;
     *out = {moved[0], moved[1], moved[2]};
     return true;
 }

@@ -43,6 +43,10 @@ std::vector<uint8_t> PixelBackgroundRows(const std::vector<uint8_t>& pixels, int
 
 } // namespace
 
+// width x height pixels of 4 (RGBA) or 3 (RGB) bytes, top row first, as
+// the picture "TempBackground": the temporary background (not stored,
+// no undo step) or the canvas background as an undoable edit. False,
+// nothing changed, for pixels that do not fill the size.
 bool CMfcglView::SetPixelBackground(const std::vector<uint8_t>& pixels, int32_t width, int32_t height,
                                     int32_t bytesPerPixel, bool temporary)
 {

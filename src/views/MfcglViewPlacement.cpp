@@ -86,6 +86,8 @@ bool CMfcglView::ScreenToInsertPoint(double x, double y)
     return true;
 }
 
+// An interactive one lands beside its place by the insert offsets of the
+// preferences unless `noPlacement` is set (or it is a MultiFX page).
 // A new node for the primitive, keyed at its first frame: XPosition `x`,
 // YPosition `y` (scene units), ZPosition the insert depth, the given X
 // and Y scales, Z scale 1, rotations, centres and transparency 0, the

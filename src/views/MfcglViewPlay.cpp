@@ -177,6 +177,7 @@ void CMfcglView::OnStop()
     m_state->AbortPlay(true);
 }
 
+// The buffer, the canvas's time and the view move to the frame.
 void CMfcglView::GoToFrame(int32_t frame)
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();

@@ -39,6 +39,7 @@ bool HasActiveElement(orvia::CSceneManager* manager)
 
 } // namespace
 
+// Attaches the view to the current frame buffer as its canvas view.
 void CMfcglView::AttachAsCanvasView()
 {
     orvia::CFrameBuffer* buffer = GetFrameBuffer();

@@ -255,6 +255,7 @@ void CMfcglView::ShowColorDialog(int32_t mode)
         picker->Create();
 }
 
+// The document's scene view reads again when it is shown.
 void CMfcglView::RefreshSceneView()
 {
     orvia::views::ISceneView* sceneView = orvia::Service<orvia::views::ISceneView>();
@@ -275,6 +276,7 @@ void CMfcglView::ShowPropertyPage()
     setFocus(Qt::OtherFocusReason);
 }
 
+// The text-edit property page drops its pending input.
 void CMfcglView::ResetTextEditFocus()
 {
     if (orvia::views::ITextEditPropertyPage* page = orvia::Service<orvia::views::ITextEditPropertyPage>())

@@ -68,6 +68,37 @@ struct CMfcglView::Data
 
     CMfcglView& owner;
 
+    // ---- numbers only the view's own files use ----
+    // GL selection names: 300 to 399 text-window handles, 400 to 1999
+    // selection handles, 2000 to 3000 sub-elements, 3001 to 199999 text
+    // windows (node id + 3000), 200000 to 799999 objects (node id +
+    // 200000), 800000 to 899999 manipulator handles, 900000 and above
+    // sub-objects (the public ones: kNameSubElementFirst,
+    // kNameManipulatorFirst, kNameSubObjectFirst).
+    static constexpr uint32_t kNameTextHandleFirst = 300;
+    static constexpr uint32_t kNameTextHandleLast = 399;
+    static constexpr uint32_t kNameSelectionHandleFirst = 400;
+    static constexpr uint32_t kNameSelectionHandleLast = 1999;
+    static constexpr uint32_t kNameSubElementLast = 3000;
+    static constexpr uint32_t kNameTextWindowBase = 3000;
+    static constexpr uint32_t kNameObjectBase = 200000;
+    // Pick names of a shown motion path's handles, one block each: its key points,
+    // tangent handles and secondary tangent handles by their index, and its
+    // samples by their point number.
+    static constexpr uint32_t kNamePathKeyPoint = 850000;
+    static constexpr uint32_t kNamePathTangent = 860000;
+    static constexpr uint32_t kNamePathSecondary = 870000;
+    static constexpr uint32_t kNamePathBlock = 10000;
+    // The path's samples by their point number (those numbered below the
+    // block's size; the sub-objects' names follow it).
+    static constexpr uint32_t kNamePathSample = 880000;
+    static constexpr uint32_t kNamePathSampleBlock = 20000;
+    // Nodes with children and 3D templates are measured this much deeper.
+    static constexpr double kGroupDepthOffset = 2.0;
+    // The drag kind of a grabbed selection handle (DragSelectionHandle), 0
+    // for none (MfcglViewSelection.cpp).
+    static int32_t DragKindOfHandle(int32_t handle);
+
     // ---- what the steps below pass between them ----
     // A pick's sub-objects of the node: the index the node had, whether
     // one was selected, Alt's walk and the index the pick settles on.

@@ -83,6 +83,7 @@ void CMfcglView::RemoveScrollBar(CGDIScroll& bar)
     delete widget;
 }
 
+// The scroll-bar widget shown for a bar (null: none).
 QScrollBar* CMfcglView::ScrollBarFor(const CGDIScroll& bar) const
 {
     const auto found = m_state->scrollBars.find(const_cast<CGDIScroll*>(&bar));

@@ -254,7 +254,7 @@ void CMfcglView::Data::PaintSelectionFrame(QPainter& painter)
 
 // The drag kind of a handle: corners scale in proportion, edges by the
 // manipulators' scale drag (vertical for the top and bottom edges).
-int32_t CMfcglView::DragKindOfHandle(int32_t handle)
+int32_t CMfcglView::Data::DragKindOfHandle(int32_t handle)
 {
     switch (handle) {
     case 0:
@@ -273,6 +273,15 @@ int32_t CMfcglView::DragKindOfHandle(int32_t handle)
     }
 }
 
+// A grabbed handle dragged by its kind (deltas in view pixels, y downward):
+// 4 scales both axes in proportion (a side edge), 5 the same mirrored,
+// 7 only against the vertical delta (top and bottom edges), each
+// through the free scale written to the object's outermost group (the
+// object itself with Shift); 6 scales every selected object in
+// proportion to the horizontal delta (a corner). Keys of the changed
+// scale attributes are set at the current frame; an object locked
+// against edits is not changed and the status line says why. Nothing
+// while no frame is shown (the handle mode then becomes 9).
 void CMfcglView::DragSelectionHandle(int32_t kind, uint32_t flags, int32_t dx, int32_t dy)
 {
     if (!m_state->selectionFrameShown) {

@@ -124,9 +124,9 @@ int32_t CMfcglView::Data::SelectFromPickHits()
     int32_t counted = 0;
     for (const auto& record : hitBuffer->Records()) {
         for (const uint32_t name : record.names) {
-            if (name < kNameObjectBase || name >= kNameManipulatorFirst)
+            if (name < Data::kNameObjectBase || name >= kNameManipulatorFirst)
                 continue;
-            CNode* node = scene->GetNodeById(static_cast<int32_t>(name - kNameObjectBase));
+            CNode* node = scene->GetNodeById(static_cast<int32_t>(name - Data::kNameObjectBase));
             // A character of a 3D template: the template joins the selection.
             if (CNode* parent = node ? node->GetParent() : nullptr;
                 parent && parent != node && parent->GetPrimitive() &&

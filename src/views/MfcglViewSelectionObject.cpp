@@ -41,6 +41,9 @@ uint32_t PunctuationVirtualKey(int qtKey)
 
 } // namespace
 
+// The view's "ActiveCanvas.Selection", made on first use while the macro
+// host offers one (null otherwise), with every named command of the
+// command table registered; not counted.
 orvia::views::ISelectionObject* CMfcglView::SelectionObject()
 {
     if (!m_selectionTarget && orvia::Service<orvia::views::ISelectionObjects>())

@@ -90,11 +90,13 @@ bool CMfcglView::IsLiveRendering() const
     return m_state->liveRendering;
 }
 
+// The mode alone, nothing shown (a transfer switches it off and on).
 void CMfcglView::SetLiveRendering(bool on)
 {
     m_state->liveRendering = on;
 }
 
+// The rate the view's time runs at.
 void CMfcglView::SetViewFrameRate(double framesPerSecond)
 {
     m_state->frameRate = framesPerSecond;
@@ -118,6 +120,7 @@ void CMfcglView::SetPendingFrameBuffer(bool flag, int32_t number)
     m_state->pendingFrameBuffer = number;
 }
 
+// How often the LIVE step put a frame on the output.
 int32_t CMfcglView::GetLiveOutputCount() const
 {
     return m_state->liveOutputCount;
@@ -133,6 +136,7 @@ uint32_t CMfcglView::GetCanvasFBOFlags() const
     return m_state->canvasFBOFlags;
 }
 
+// How many canvas objects the view has built.
 int32_t CMfcglView::GetCanvasFBOBuildCount() const
 {
     return m_state->canvasFBOBuilds;
@@ -178,6 +182,7 @@ int32_t CMfcglView::GetTransportState() const
     return m_state->transportState;
 }
 
+// The frame window around the view (null: none); not owned.
 void CMfcglView::SetCanvasFrame(orvia::views::ICanvasFrame* frame)
 {
     m_state->canvasFrame = frame;
@@ -212,6 +217,7 @@ void CMfcglView::SetTemplateOverride(C3DTemplate* active)
     m_state->templateOverride = active;
 }
 
+// The message number the last key reached the view by.
 uint32_t CMfcglView::GetLastKeyMessage() const
 {
     return m_state->lastKeyMessage;
@@ -239,6 +245,7 @@ int32_t CMfcglView::GetCoordinateSpace() const
     return m_state->coordinateSpace;
 }
 
+// The canvas rectangle inside the view (its size is the view size).
 QRect CMfcglView::GetCanvasRect() const
 {
     return m_state->canvasRect;
@@ -288,6 +295,12 @@ QSize CMfcglView::GetBasicModeClientSize() const
     return m_state->basicModeClient;
 }
 
+// The client size a controlling client gave, else the widget's own hint.
+QSize CMfcglView::sizeHint() const
+{
+    return GetBasicModeClientSize().isEmpty() ? CFBView::sizeHint() : GetBasicModeClientSize();
+}
+
 void CMfcglView::SetBasicModeClientSize(const QSize& size)
 {
     m_state->basicModeClient = size;
@@ -328,6 +341,7 @@ bool CMfcglView::IsEdited() const
     return m_state->edited;
 }
 
+// Frames shown by canvas playbacks, and the last message a playback posted.
 int32_t CMfcglView::GetPlayedFrameCount() const
 {
     return m_state->playedFrames.load();
@@ -345,6 +359,7 @@ orvia::ThreadEvent& CMfcglView::GetPlayingEvent()
     return m_state->playingEvent;
 }
 
+// The next Play counts as played with Ctrl held.
 void CMfcglView::SetForcedOutputPlay(bool on)
 {
     m_state->forcedOutputPlay = on ? 1u : 0u;
@@ -397,6 +412,7 @@ const orvia::views::CPickHitBuffer* CMfcglView::GetHitBuffer() const
     return m_state->hitBuffer.get();
 }
 
+// The grid snap's carried remainders (x, y pixels).
 QPoint CMfcglView::GetSnapRemainders() const
 {
     return {m_state->mouse.snapRemainderX, m_state->mouse.snapRemainderY};
@@ -427,6 +443,7 @@ int32_t CMfcglView::GetTextFramesDrawn() const
     return m_state->textFramesDrawn;
 }
 
+// Where the view's private messages are sent (the user-interface thread's receiver).
 orvia::ReceiverRef CMfcglView::GetMessageReceiver() const
 {
     return m_state->receiver.Ref();

@@ -74,6 +74,11 @@ QString FetchStillPicture(orvia::stillstore::CStillStoreFtpFile& store, const st
 
 } // namespace
 
+// Kind 0: the file at `path` as ImportImage. Kind kImportStillStoreItem:
+// `path` is a still's identifier on the still store `store` (its current
+// volume); the picture is fetched, kept as "<id>.png" in the images
+// folder and inserted as an image object. A still that cannot be fetched
+// or read says "Could not create object!" with the reason; null then.
 C2DObjectPrimitive* CMfcglView::ImportImageFile(const QString& path, const QString& name, int32_t kind,
                                                 orvia::stillstore::CStillStoreFtpFile* store)
 {

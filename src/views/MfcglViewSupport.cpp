@@ -104,6 +104,7 @@ int32_t CMfcglView::SetHandleModeIf(CPrimitive* primitive, uint32_t flags, int32
     return before;
 }
 
+// The selected object is a 3D character (type 1).
 bool CMfcglView::IsSelected3DCharacter() const
 {
     constexpr int32_t k3DCharacter = 1;
@@ -125,6 +126,10 @@ CNode* CMfcglView::GetSceneNode(const CNode* after) const
 
 // ---- projections ----
 
+// A scene point to window pixels (y from the top) and depth, or (toWindow
+// false) a window point back into the scene, through the given matrices
+// and viewport; with `useDepthOfOrigin` the depth is the projected
+// origin's. False when the matrices give no projection.
 bool CMfcglView::ProjectPoint(bool toWindow, ProjectedPoint& point, const int32_t viewport[4],
                               const double modelview[16], const double projection[16], bool useDepthOfOrigin)
 {
@@ -151,6 +156,7 @@ bool CMfcglView::ProjectPoint(bool toWindow, ProjectedPoint& point, const int32_
                          &point.y, &point.z) != 0;
 }
 
+// Screen coordinates of a view point.
 int32_t CMfcglView::ClientXToScreen(int32_t x) const
 {
     return mapToGlobal(QPoint(x, 0)).x();
@@ -163,6 +169,7 @@ int32_t CMfcglView::ClientYToScreen(int32_t y) const
 
 // ---- frame buffers and the four-angle layout ----
 
+// The document's frame-buffer manager, or null.
 orvia::IFrameBufferManager* CMfcglView::GetFrameBufferMgr() const
 {
     return m_state->document ? m_state->document->GetFrameBufferMgr() : nullptr;
@@ -191,6 +198,7 @@ void CMfcglView::SetMultiView(bool on)
 
 // ---- pixels and texts ----
 
+// Shows a block of RGBA pixels (rows from the top) scaled to the view.
 void CMfcglView::DrawPixels(const uint8_t* rgba, int32_t width, int32_t height)
 {
     if (!rgba || width <= 0 || height <= 0)
@@ -284,6 +292,9 @@ void CMfcglView::UpdateTransportState()
 
 // ---- the canvas's current frame ----
 
+// The view follows the one current frame of the canvas (the time
+// views' list it joins at creation and leaves as it goes): a new
+// frame moves its buffer there unless the buffer plays.
 void CMfcglView::SetCurrentFrame(bool tracking, int32_t frame)
 {
     (void)tracking;
@@ -342,6 +353,7 @@ CUndoEvent* CMfcglView::GetPendingUndo(int32_t slot) const
     return slot >= 0 && slot < kPendingUndoSlots ? m_state->pendingUndo[static_cast<size_t>(slot)].get() : nullptr;
 }
 
+// The slot's event for the document's undo list (the slot empties).
 std::unique_ptr<CUndoEvent> CMfcglView::TakePendingUndo(int32_t slot)
 {
     if (slot < 0 || slot >= kPendingUndoSlots)
@@ -387,6 +399,7 @@ void CMfcglView::PaintInto(QPaintDevice& device)
     render(&device);
 }
 
+// The thread's waiting events and messages run now.
 void CMfcglView::FlushMessages()
 {
     // The Qt loop delivers the message layer's messages with the events.

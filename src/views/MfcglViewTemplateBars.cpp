@@ -97,6 +97,10 @@ int32_t TemplateBarsCurrentField(const CMfcglView& view, CTimelineDoc& document,
 
 } // namespace
 
+// The template bars' Prev/Next: the next (or previous) template field
+// of the canvas in field order, wrapping: a 2D field takes the caret of
+// its window, which becomes the edited one; a 3D template's node is
+// selected. False without a field to go to.
 bool CMfcglView::StepTemplateField(bool backwards)
 {
     CSceneGraph* scene = GetCurrentScene();

@@ -169,6 +169,9 @@ void CMfcglView::Data::TypeIntoTextWindow(CWindow2D* window, uint32_t character,
 
 // ---- the edited window ----
 
+// Makes the window the edited one: the template bar follows its field
+// (or hides outside template mode), and, unless `keepSelection`, its
+// node becomes the selected one with the edited mark on the window.
 void CMfcglView::ActivateTextWindow(CWindow2D* window, bool keepSelection)
 {
     if (!window || !m_state->document)
@@ -442,6 +445,8 @@ QString CharacterText(const CMyCharObj& character)
 
 } // namespace
 
+// The position text of the edited window (or, without one, of the 3D
+// cursor) for the status bar's pane 0.
 void CMfcglView::ShowPositionText(const QRect& client, CWindow2D* window)
 {
     if (IsFrameBufferPlaying())

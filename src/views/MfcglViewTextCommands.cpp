@@ -600,6 +600,8 @@ void CMfcglView::Data::MakeSameWidth()
     document->RecordUndoEvent(std::move(event));
 }
 
+// The window's bottom-right corner moves so that it is `width` by
+// `height` view pixels at the current frame; true when it changed.
 bool CMfcglView::PlaceWindow(CNode* node, double width, double height)
 {
     return m_state->ResizeWindowTo(node, width, height);

@@ -29,6 +29,9 @@ QString UpdateDestinationGuid(const CPrimitive& primitive)
 
 } // namespace
 
+// The scene's elements that metadata rules may write to, as three
+// parallel lists: node names, identifiers (a template field's number,
+// else empty) and values (the element's braced GUID).
 void CMfcglView::ListUpdateDestinations(const CSceneGraph* scene, QStringList* names, QStringList* identifiers,
                                         QStringList* values) const
 {

@@ -10,7 +10,6 @@
 
 #include "document/TimelineDoc.h"
 #include "mainframe/MainFrame.h"
-#include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptCollector.h"

@@ -558,6 +558,7 @@ ISceneManager* CFrameBuffer::GetMainSceneManager()
 
 // ---- view angles, play state, errors ----
 
+// Four records (camera, top, front, left); an index outside 0 to 3 gives the first.
 CViewAngle& CFrameBuffer::GetViewAngle(int32_t index)
 {
     if (index < 0 || index > 3) {
@@ -690,7 +691,7 @@ void CFrameBuffer::OnItemDropped(CPlayItem* item)
     // The main window deletes it on its own thread, unless a frame of it is
     // being drawn now (the last drawer deletes it then).
     IOutputMainWindow* window = Service<IOutputMainWindow>();
-    if (item && window && !IsCanvasFrameClaimed(item) && window->TakeReleasedItem(GetNumber(), item)) {
+    if (item && window && !m_state->IsCanvasFrameClaimed(item) && window->TakeReleasedItem(GetNumber(), item)) {
         return;
     }
     DeleteCanvasItem(item);

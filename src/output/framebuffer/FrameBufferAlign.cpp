@@ -84,6 +84,10 @@ void AlignTransformedAnchor(CGL& gl, CPrimitive& primitive, CAnimationState* sta
 
 } // namespace
 
+// The position that puts `node` (null: a point at depth -2) at an edge
+// or the centre of the canvas picture under the current view angle, at
+// `frame`. False, writing nothing, for a node without a primitive or
+// state, or a rotated one. User-interface thread.
 bool CFrameBuffer::AlignToScreen(int32_t horizontal, int32_t vertical, CNode* node, int32_t frame, double* x,
                                  double* y)
 {

@@ -44,6 +44,15 @@ CPBufferContext* CFrameBuffer::GetCaptureContext(int32_t width, int32_t height)
     return nullptr;
 }
 
+// A second pixel buffer of `width` x `height` for captures beside the
+// output's own context, left current; the base has none.
+CPBufferContext* CFrameBuffer::GetAlternateContext(int32_t width, int32_t height)
+{
+    (void)width;
+    (void)height;
+    return nullptr;
+}
+
 bool CFrameBuffer::GetSerialNumber(QString* text) const
 {
     if (text) {

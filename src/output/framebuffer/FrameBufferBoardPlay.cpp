@@ -26,6 +26,7 @@ constexpr int32_t kBoardPlayTransportRendering = 3;
 
 } // namespace
 
+// The board is busy with a play of its own (a still waits until it is over).
 void CFrameBuffer::SetHardwareBusy(bool on)
 {
     m_state->hardwareBusy.store(on);
@@ -36,17 +37,21 @@ bool CFrameBuffer::IsHardwareBusy() const
     return m_state->hardwareBusy.load();
 }
 
+// One frame of the back-end's own play renders: transport mode 3 and the busy flag.
 void CFrameBuffer::SetRenderBusy(bool on)
 {
     SetTransportMode(on ? kBoardPlayTransportRendering : kBoardPlayTransportIdle);
     SetBusy(on);
 }
 
+// The start of a back-end's own play: false (the play ended at once)
+// without a scene, without its board (`boardReady`) or a usable play
+// context; else the context is begun and the buffer runs, busy.
 bool CFrameBuffer::BeginBoardPlay(bool boardReady)
 {
     if (!GetScene() || !boardReady || !IsPlayContextUsable() || !BeginPlayContext()) {
-        SignalPlayEnd();
-        EndHardwarePlay();
+        m_state->SignalPlayEnd();
+        m_state->EndHardwarePlay();
         return false;
     }
     SetRunning(true);
@@ -55,6 +60,8 @@ bool CFrameBuffer::BeginBoardPlay(bool boardReady)
     return true;
 }
 
+// The back-end's play starts at `frame`: the cue, the transport, the
+// timed events, and the scene enabled for the play.
 void CFrameBuffer::BeginPlayAt(int32_t frame)
 {
     SetCueFrame(frame);
@@ -65,6 +72,9 @@ void CFrameBuffer::BeginPlayAt(int32_t frame)
     SetTransportMode(kBoardPlayTransportIdle);
 }
 
+// One frame of the message drawn on the play's context, which the
+// back-end then reads; false without a context (logged once a play on
+// `logChannel`: the board still gets the frame, and its place in the play).
 bool CFrameBuffer::DrawBoardFrame(const char* logChannel)
 {
     KeepPlayContextCurrent();
@@ -82,11 +92,13 @@ bool CFrameBuffer::DrawBoardFrame(const char* logChannel)
     return true;
 }
 
+// The end of a back-end's own play: the context ended, the output
+// standing at `shown`, the flags cleared, and the play thread told.
 void CFrameBuffer::FinishBoardPlay(int32_t shown)
 {
     EndPlayContext();
     EndTransportPlay();
-    SignalPlayEnd();
+    m_state->SignalPlayEnd();
     SetTransportMode(kBoardPlayTransportIdle);
     if (IsCurrent())
         SetTransportFrame(shown, true);
@@ -101,21 +113,24 @@ void CFrameBuffer::FinishBoardPlay(int32_t shown)
     if (IOutputCanvasView* view = GetCanvasView())
         view->Invalidate();
     ClearPreload();
-    EndHardwarePlay();
+    m_state->EndHardwarePlay();
 }
 
-void CFrameBuffer::EndHardwarePlay()
+// The back-end's play is over: the play thread ends it as it ends a software play.
+void CFrameBuffer::Data::EndHardwarePlay()
 {
     // The play thread then clears the playing state, sets the playing
     // event and reports the end, as after a software play.
-    SetHardwarePlayStarted(false);
+    owner.SetHardwarePlayStarted(false);
 }
 
-void CFrameBuffer::SignalPlayEnd()
+// Whoever waits for the end of the output play hears of it.
+void CFrameBuffer::Data::SignalPlayEnd()
 {
-    SignalAsyncStop();
+    owner.SignalAsyncStop();
 }
 
+// The operator let the running loop go on (ReleasePause); the play clears it once used.
 bool CFrameBuffer::IsLoopReleased() const
 {
     return m_state->loopReleased.load();
@@ -126,6 +141,8 @@ void CFrameBuffer::SetLoopRelease(bool on)
     m_state->loopReleased.store(on);
 }
 
+// One frame of a pause of the back-end's play (`entry` starts it, null goes on
+// with it): true while the pause holds.
 bool CFrameBuffer::StepPause(const PauseEntry* entry)
 {
     return !PollPause(entry);

@@ -8,6 +8,11 @@
 
 namespace orvia {
 
+// What a camera drawn here asks (FrameBufferCameraView.cpp): the current
+// view angle's index and kind; the viewing distance of the current view
+// angle when it is an editing view (not the camera view) and the buffer
+// neither plays nor prepares a play; the eye word of a pass (one pass
+// for both eyes: the buffer draws no stereo pair itself).
 int32_t CFrameBuffer::GetViewAngleIndex() const
 {
     return static_cast<int32_t>(GetCurrentViewAngle());

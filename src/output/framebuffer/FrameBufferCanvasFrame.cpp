@@ -112,11 +112,11 @@ bool CFrameBuffer::Data::IsCanvasFramePlaying() const
     return owner.IsCanvasPlayActive() || (outputManager && outputManager->IsPlayThread());
 }
 
-int32_t CFrameBuffer::GetCanvasViewCount(CGL& gl) const
+int32_t CFrameBuffer::Data::GetCanvasViewCount(CGL& gl) const
 {
-    const bool withViews = GetCanvasView() != nullptr && &gl != GL(ContextTypePBuf);
-    const bool idle = !m_state->IsCanvasFramePlaying() && !IsRunning();
-    return withViews && m_state->fourViewMode.load() && idle ? kFourViews : 1;
+    const bool withViews = owner.GetCanvasView() != nullptr && &gl != GL(ContextTypePBuf);
+    const bool idle = !IsCanvasFramePlaying() && !owner.IsRunning();
+    return withViews && fourViewMode.load() && idle ? kFourViews : 1;
 }
 
 // Draws one canvas frame of the item (null: the canvas's current item)
@@ -161,7 +161,7 @@ bool CFrameBuffer::RenderCanvasFrame(bool clear, uint32_t displayList, CGL* gl, 
     if (clear) {
         gl->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-    const int32_t views = direct ? 1 : GetCanvasViewCount(*gl);
+    const int32_t views = direct ? 1 : m_state->GetCanvasViewCount(*gl);
     const bool viewportSizing = m_state->masks.IsViewportSizing();
     bool rendered = false;
     for (int32_t view = 0; view < views; ++view) {

@@ -319,17 +319,17 @@ bool CFrameBuffer::Data::ReleaseCanvasFrame()
     return gone;
 }
 
+bool CFrameBuffer::Data::IsCanvasFrameClaimed(const CPlayItem* item)
+{
+    std::lock_guard lock(canvasThreadLock);
+    return std::any_of(canvasFrameClaims.begin(), canvasFrameClaims.end(),
+                       [item](const CanvasFrameClaim& claim) { return claim.item == item; });
+}
+
 // Deletes a message that has left its scene manager: at once, or, while
 // a canvas playback (one set aside included) is inside a frame of it, by
 // that playback's thread when the frame returns. Every deletion of a
 // message of this buffer goes through here.
-bool CFrameBuffer::IsCanvasFrameClaimed(const CPlayItem* item) const
-{
-    std::lock_guard lock(m_state->canvasThreadLock);
-    return std::any_of(m_state->canvasFrameClaims.begin(), m_state->canvasFrameClaims.end(),
-                       [item](const Data::CanvasFrameClaim& claim) { return claim.item == item; });
-}
-
 void CFrameBuffer::DeleteCanvasItem(CPlayItem* item)
 {
     m_state->ForgetCaptureItem(item);

@@ -343,6 +343,8 @@ int32_t CFrameBuffer::PrepareCutEffect()
     return SetupEffect(nullptr);
 }
 
+// Frame `frame` of that effect drawn on the current context and read
+// back as width x height pixels in `format`; false without an effect or a context.
 bool CFrameBuffer::RenderCutEffectFrame(int32_t frame, uint8_t* pixels, uint32_t format)
 {
     if (!EglContext::Current())

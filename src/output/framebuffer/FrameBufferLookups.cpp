@@ -31,6 +31,9 @@ namespace orvia {
 
 namespace {
 
+// The width of the pictures whose fields ExtractField takes apart.
+constexpr int32_t kFieldLineWidth = 720;
+
 // CSceneManager::FindItem's modes for the text lookups.
 constexpr int32_t kLookupFindDescription = 1;
 constexpr int32_t kLookupFindName = 2;
@@ -65,6 +68,7 @@ CPlayItem* LookupByMode(const CFrameBuffer& buffer, int32_t mode,
 
 } // namespace
 
+// The output manager's item, else the canvas one's; null without one.
 CPlayItem* CFrameBuffer::GetSceneByID(int32_t id) const
 {
     return LookupByMode(*this, kSearchBoth, [id](CSceneManager& manager) { return manager.GetItemById(id); });
@@ -94,6 +98,7 @@ CPlayItem* CFrameBuffer::GetSceneByGUID(const QString& text, int32_t findMode) c
                         [&](CSceneManager& manager) { return manager.FindItem(text, findMode); });
 }
 
+// The current item of the manager the operator last selected in.
 CPlayItem* CFrameBuffer::GetSelectedItem() const
 {
     CSceneManager* output = GetOutputSceneManager();
@@ -103,6 +108,8 @@ CPlayItem* CFrameBuffer::GetSelectedItem() const
     return chosen ? chosen->GetCurrentItem() : nullptr;
 }
 
+// The play items in play-map order: the output's (when asked and there
+// is one), else the canvas's.
 void CFrameBuffer::GetSceneList(std::vector<CPlayItem*>& items, bool fromOutput) const
 {
     items.clear();
@@ -119,12 +126,14 @@ bool CFrameBuffer::SelectSceneByName(CPlayItem* item, bool onOutput, bool notify
     return manager && manager->SelectItem(item, notify);
 }
 
-bool CFrameBuffer::RemoveCanvasItem(CPlayItem* item)
+bool CFrameBuffer::Data::RemoveCanvasItem(CPlayItem* item)
 {
-    CSceneManager* canvas = GetCanvasSceneManager();
+    CSceneManager* canvas = owner.GetCanvasSceneManager();
     return canvas && canvas->RemoveCurrentItem(item);
 }
 
+// The current buffer's document shows the item as its current scene;
+// another buffer selects it on the side its play range is on.
 void CFrameBuffer::SelectInSceneTree(CPlayItem* item)
 {
     if (!item)
@@ -138,13 +147,15 @@ void CFrameBuffer::SelectInSceneTree(CPlayItem* item)
     SelectSceneByName(item, item->GetRingBufferState() != 0, true);
 }
 
-CNode* CFrameBuffer::FindCutEffectNode() const
+CNode* CFrameBuffer::Data::FindCutEffectNode() const
 {
-    CSceneManager* canvas = GetCanvasSceneManager();
+    CSceneManager* canvas = owner.GetCanvasSceneManager();
     CSceneGraph* scene = canvas ? canvas->GetCurrentScene() : nullptr;
     return scene ? scene->FindFirstType21Node() : nullptr;
 }
 
+// The first enabled loop of the canvas message: its iterations, -1
+// endless; 0 without one.
 int32_t CFrameBuffer::GetLoopIterations() const
 {
     CSceneManager* canvas = GetCanvasSceneManager();
@@ -183,27 +194,30 @@ void CFrameBuffer::SetAltViewAngleIndex(uint32_t index)
     m_state->alternateViewAngle.store(index);
 }
 
-void CFrameBuffer::LoadViewAngleMatrix(CGL& gl)
+// The current view angle's stored matrices into `gl`.
+void CFrameBuffer::Data::LoadViewAngleMatrix(CGL& gl)
 {
-    const CViewAngle& angle = GetViewAngle(static_cast<int32_t>(GetCurrentViewAngle()));
+    const CViewAngle& angle = owner.GetViewAngle(static_cast<int32_t>(owner.GetCurrentViewAngle()));
     gl.MatrixMode(GL_MODELVIEW);
     gl.LoadMatrixd(angle.GetModelView().data());
 }
 
-void CFrameBuffer::LoadViewAngleProjection(CGL& gl)
+void CFrameBuffer::Data::LoadViewAngleProjection(CGL& gl)
 {
-    const CViewAngle& angle = GetViewAngle(static_cast<int32_t>(GetCurrentViewAngle()));
+    const CViewAngle& angle = owner.GetViewAngle(static_cast<int32_t>(owner.GetCurrentViewAngle()));
     gl.MatrixMode(GL_PROJECTION);
     gl.LoadMatrixd(angle.GetProjection().data());
     gl.MatrixMode(GL_MODELVIEW);
 }
 
-void CFrameBuffer::LoadViewAngleMatrices(CGL& gl)
+void CFrameBuffer::Data::LoadViewAngleMatrices(CGL& gl)
 {
     LoadViewAngleProjection(gl);
     LoadViewAngleMatrix(gl);
 }
 
+// Every second line of a 720-pixel-wide picture from `firstLine`, packed
+// one after another; false for any other width.
 bool CFrameBuffer::ExtractField(uint32_t* destination, const uint32_t* source, int32_t firstLine)
 {
     const int32_t width = GetWidth();

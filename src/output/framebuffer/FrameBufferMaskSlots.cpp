@@ -41,14 +41,14 @@ CFrameBufferObject* CFrameBuffer::GetMaskTarget()
     return target ? &target->Object() : nullptr;
 }
 
-CGLSLProgram* CFrameBuffer::GetMaskSourceProgram()
+CGLSLProgram* CFrameBuffer::Data::GetMaskSourceProgram()
 {
-    return m_state->masks.ForThisThread().Program(CMaskProgram::Kind::Source)->GetProgram();
+    return masks.ForThisThread().Program(CMaskProgram::Kind::Source)->GetProgram();
 }
 
-CGLSLProgram* CFrameBuffer::GetMaskSourceLumaProgram()
+CGLSLProgram* CFrameBuffer::Data::GetMaskSourceLumaProgram()
 {
-    return m_state->masks.ForThisThread().Program(CMaskProgram::Kind::SourceLuma)->GetProgram();
+    return masks.ForThisThread().Program(CMaskProgram::Kind::SourceLuma)->GetProgram();
 }
 
 CGLSLProgram* CFrameBuffer::GetMaskTargetProgram()

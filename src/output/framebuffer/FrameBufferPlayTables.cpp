@@ -175,12 +175,12 @@ bool CFrameBuffer::PollPause(const PauseEntry* entry)
 // a key or GPI pause waits, polling every 3 ms, until it is released,
 // its GPI fires or the play is cancelled; a delay counts one frame a
 // call (false while frames remain); a held pause answers false at once.
-bool CFrameBuffer::CheckPause(const PauseEntry* entry)
+bool CFrameBuffer::Data::CheckPause(const PauseEntry* entry)
 {
     if (!entry) {
         return true;
     }
-    return m_state->pauseCheck->Wait(*entry);
+    return pauseCheck->Wait(*entry);
 }
 
 // CheckPause on `buffer` (true at once without one); a cancelled play
@@ -190,7 +190,7 @@ bool CFrameBuffer::WaitPause(const PauseEntry* entry, CFrameBuffer* buffer)
     if (!buffer) {
         return true;
     }
-    const bool over = buffer->CheckPause(entry);
+    const bool over = buffer->m_state->CheckPause(entry);
     if (buffer->IsCancelRequested()) {
         buffer->OnPauseWaitCancelled();
     }

@@ -35,6 +35,12 @@ namespace {
 constexpr uint32_t kGlUnsignedByte = 0x1401;
 constexpr uint32_t kLongestOperationWaitMs = 1000;
 
+// 1 in the record pass of a frame drawn twice, 2 in its replay pass, else 0.
+int32_t FramePassFor(int32_t field, bool firstPass)
+{
+    return field == 0 ? 0 : (firstPass ? 1 : 2);
+}
+
 } // namespace
 
 // ---- events ----
@@ -338,10 +344,10 @@ void CFrameBuffer::ReadOutputRows(int32_t y, int32_t rows, int32_t width, uint32
 
 // ---- paired buffers ----
 
-bool CFrameBuffer::CanTriggerOperation() const
+bool CFrameBuffer::Data::CanTriggerOperation() const
 {
-    const CFrameBuffer* alternate = GetAlternateBuffer();
-    if (!alternate || !IsRunning()) {
+    const CFrameBuffer* alternate = owner.GetAlternateBuffer();
+    if (!alternate || !owner.IsRunning()) {
         return false;
     }
     const CSceneManager* peerOutput = alternate->GetOutputSceneManager();
@@ -355,7 +361,7 @@ bool CFrameBuffer::TriggerOperation(int32_t operation, uintptr_t argument, uint3
         return false;
     }
     CFrameBuffer* alternate = GetAlternateBuffer();
-    if (operation == CPairedOperations::kBeginPlay ? alternate == nullptr : !CanTriggerOperation()) {
+    if (operation == CPairedOperations::kBeginPlay ? alternate == nullptr : !m_state->CanTriggerOperation()) {
         return false;
     }
     // The stereo-geometry operations (2 to 6) are for a pair that draws

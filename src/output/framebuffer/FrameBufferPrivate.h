@@ -47,6 +47,33 @@ struct CFrameBuffer::Data
     Data& operator=(const Data&) = delete;
 
     // ---- steps only the buffer's own files take ----
+    // A canvas playback is inside a frame of the item now (FrameBufferCanvasPlay.cpp).
+    bool IsCanvasFrameClaimed(const CPlayItem* item);
+    // How many view angles a canvas frame drawn on `gl` shows: four in the
+    // four-view mode while idle in a view, else one (FrameBufferCanvasFrame.cpp).
+    int32_t GetCanvasViewCount(CGL& gl) const;
+    // A paired operation may go to the alternate buffer: this one runs and
+    // the alternate's output plays (FrameBufferPlayout.cpp).
+    bool CanTriggerOperation() const;
+    // The blocking form of a pause (FrameBufferPlayTables.cpp).
+    bool CheckPause(const PauseEntry* entry);
+    // The ends of a back-end's own play (FrameBufferBoardPlay.cpp).
+    void EndHardwarePlay();
+    void SignalPlayEnd();
+    // The canvas's current item leaves its play map and stays current; the
+    // canvas scene's first cut-effect picture; the current view angle's
+    // stored matrices into `gl` (FrameBufferLookups.cpp).
+    bool RemoveCanvasItem(CPlayItem* item);
+    CNode* FindCutEffectNode() const;
+    void LoadViewAngleMatrix(CGL& gl);
+    void LoadViewAngleProjection(CGL& gl);
+    void LoadViewAngleMatrices(CGL& gl);
+    // The last frame of the running play (FrameBufferState.cpp).
+    int32_t GetPlayEndFrame() const;
+    void SetPlayEndFrame(int32_t frame);
+    // The calling thread's mask source programs (FrameBufferMaskSlots.cpp).
+    CGLSLProgram* GetMaskSourceProgram();
+    CGLSLProgram* GetMaskSourceLumaProgram();
     // The off-air capture, made on first use; its play ended (joined) when
     // the play threads end; an item deleted is forgotten by it first
     // (FrameBufferSceneCapture.cpp).

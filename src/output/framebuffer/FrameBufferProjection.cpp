@@ -17,6 +17,8 @@ constexpr double kProjectionMiddle = 0.0;
 
 } // namespace
 
+// The screen point a text effect's zoom anchors to, through the current
+// scene's camera (FrameBufferProjection.cpp).
 bool CFrameBuffer::QueryProjection(int32_t mode, int32_t plane, int32_t reserved, int32_t frame, double* x, double* y)
 {
     if (!x || !y || mode < 0 || mode >= kProjectionModes || plane != kProjectionRestPlane || reserved != 0)

@@ -78,16 +78,25 @@ void CFrameBuffer::Data::ForgetCaptureItem(const CPlayItem* item)
         sceneCapture->ForgetItem(item);
 }
 
+// Ends a capture still running and prepares one of width x height for
+// `item` (its render target rounded up, its ring of 4-byte pixels).
+// False for sizes of 0 or less or above the targets' limit, or when the
+// ring cannot be made.
 bool CFrameBuffer::PrepareCapture(int32_t width, int32_t height, CPlayItem& item)
 {
     return m_state->SceneCapture().Prepare(width, height, item);
 }
 
+// The end-of-capture request: a running capture play ends at its next wait.
 void CFrameBuffer::SetEndCapture(bool on)
 {
     m_state->SceneCapture().RequestEnd(on);
 }
 
+// Plays the prepared capture's scene once, off air, from the current
+// frame into the capture's ring: 1 when it plays; 0, with "Scene not
+// eligible for playback" on "Main", when nothing is prepared, another
+// play holds the buffer or no render target can be made.
 int32_t CFrameBuffer::RenderCurrentScene()
 {
     if (m_state->SceneCapture().Start())
@@ -96,6 +105,7 @@ int32_t CFrameBuffer::RenderCurrentScene()
     return 0;
 }
 
+// The ring of the capture prepared for `item` (null for another item).
 IPlayRangeRing* CFrameBuffer::GetCaptureRing(const CPlayItem* item) const
 {
     std::lock_guard lock(m_state->sceneCaptureLock);
@@ -109,6 +119,10 @@ bool CFrameBuffer::ShowStreamError(int32_t frame)
     return SignalStreamError(std::max(frame, 1));
 }
 
+// Frame 0 of the shared frames "OrviaFB%dFrameData", made or grown to
+// hold width x height 4-byte pixels, opened for writing; null when the
+// frames cannot be made. EndSharedCaptureFrame turns the RGBA pixels
+// written into the frames' own pixel order and publishes them as `frame`.
 uint8_t* CFrameBuffer::BeginSharedCaptureFrame(int32_t width, int32_t height)
 {
     if (width < 1 || height < 1)

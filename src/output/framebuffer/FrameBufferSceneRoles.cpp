@@ -11,6 +11,8 @@
 
 namespace orvia {
 
+// The touch overlay layer, owned from here on (null removes it); never
+// handed out, only lent to `use` under its lock.
 void CFrameBuffer::SetOverlayLayer(std::unique_ptr<IOverlayLayer> layer)
 {
     std::unique_ptr<IOverlayLayer> previous;

@@ -64,7 +64,7 @@ bool CFrameBuffer::AdvanceAcceleratedFrame()
     const auto step = static_cast<int32_t>(std::lround(GetFrameRate()));
     const CFrameBuffer* root = GetCloneParent() ? GetCloneParent() : this;
     const bool running = IsRunning();
-    const int32_t end = running ? GetPlayEndFrame() : GetEndFrame();
+    const int32_t end = running ? m_state->GetPlayEndFrame() : GetEndFrame();
     const int32_t start = running ? GetCueFrame() : root->GetCurrentFrame();
     const int32_t newEnd = end + step * count;
     // The message must still end after where it starts.

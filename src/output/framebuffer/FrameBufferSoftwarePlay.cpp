@@ -349,6 +349,7 @@ bool CFrameBuffer::PlayAnimation()
     return true;
 }
 
+// The end of an output play for whoever waits (the canvas view told too).
 void CFrameBuffer::SignalAsyncStop()
 {
     m_state->asyncStopEvent.Set();

@@ -13,6 +13,15 @@
 
 namespace orvia {
 
+namespace {
+
+// The standard word: the standard number in its low bits, the scan code above.
+constexpr uint32_t kStandardNumberBits = 0xF;
+constexpr uint32_t kScanCodeBits = 0xF;
+constexpr int32_t kScanCodeShift = 4;
+
+} // namespace
+
 int32_t CFrameBuffer::GetNumber() const
 {
     return m_state->number.load();
@@ -53,6 +62,11 @@ void CFrameBuffer::SetBoardSlot(int32_t slot)
     m_state->boardSlot = slot;
 }
 
+int32_t CFrameBuffer::StandardNumberOf(uint32_t word)
+{
+    return static_cast<int32_t>(word & kStandardNumberBits);
+}
+
 int32_t CFrameBuffer::GetStandardNumber() const
 {
     return StandardNumberOf(m_state->standard.load());
@@ -63,6 +77,7 @@ int32_t CFrameBuffer::GetScanCode() const
     return static_cast<int32_t>((m_state->standard.load() >> kScanCodeShift) & kScanCodeBits);
 }
 
+// The offset pair: a board's settings set B, an edit of the canvas clears both.
 int32_t CFrameBuffer::GetOffsetA() const
 {
     return m_state->offsetA;
@@ -106,6 +121,7 @@ void CFrameBuffer::SetCurrentViewAngle(uint32_t index)
     m_state->currentViewAngle = index;
 }
 
+// Playing, a play pending, or a back-end drawing outside a play (RedrawOutput).
 bool CFrameBuffer::IsPlaying() const
 {
     return m_state->playing.load() || m_state->playPending.load() || m_state->renderingMarks.load();
@@ -447,6 +463,7 @@ void CFrameBuffer::SetConfirmStartOption(bool on)
     m_state->confirmStart.store(on);
 }
 
+// The field being rendered (2 then 1 for an interlaced frame, 0 progressive).
 int32_t CFrameBuffer::GetFieldWord() const
 {
     return m_state->fieldWord.load();
@@ -570,6 +587,7 @@ IOutputCanvasView* CFrameBuffer::GetCanvasView() const
     return m_state->canvasView.load();
 }
 
+// The canvas view when it draws the text windows' editing overlays.
 ITextWindowOverlayView* CFrameBuffer::GetTextWindowOverlayView()
 {
     return dynamic_cast<ITextWindowOverlayView*>(m_state->canvasView.load());
@@ -697,14 +715,14 @@ bool CFrameBuffer::TakeAcceleratedPlay()
     return m_state->accelPlayEvent.Wait(0);
 }
 
-int32_t CFrameBuffer::GetPlayEndFrame() const
+int32_t CFrameBuffer::Data::GetPlayEndFrame() const
 {
-    return m_state->playEndFrame.load();
+    return playEndFrame.load();
 }
 
-void CFrameBuffer::SetPlayEndFrame(int32_t frame)
+void CFrameBuffer::Data::SetPlayEndFrame(int32_t frame)
 {
-    m_state->playEndFrame.store(frame);
+    playEndFrame.store(frame);
 }
 
 double CFrameBuffer::GetPlaySpeed() const
@@ -808,6 +826,7 @@ void CFrameBuffer::SetHardwarePlayStarted(bool on)
     m_state->hardwarePlayStarted.store(on);
 }
 
+// The back-end's pixel buffer (HasPixelBuffer); SizePixelBuffer zero-fills a new size.
 std::vector<uint8_t>& CFrameBuffer::PixelBuffer()
 {
     return m_state->pixelBuffer;
@@ -833,6 +852,7 @@ void CFrameBuffer::EndPlayRun()
     }
 }
 
+// 1 in the record pass of a frame drawn twice, 2 in its replay pass, else 0.
 int32_t CFrameBuffer::GetFramePass() const
 {
     return m_state->framePass.load();

@@ -171,6 +171,8 @@ CSceneGraph* CFrameBuffer::AddScene()
     return AddSceneToPlayMap(true, 0, true) ? m_state->lastAddedScene.load() : nullptr;
 }
 
+// As AddScene, but the canvas's other messages stay, saved or not: the
+// new one is appended beside them.
 CSceneGraph* CFrameBuffer::AppendScene()
 {
     return m_state->PutNewCanvasItem(true, true, CSceneManager::kAddKeepingOthers) ? m_state->lastAddedScene.load()
