@@ -63,7 +63,6 @@ CGraphView::CGraphView(CTimelineDoc& document, QWidget* parent)
 CGraphView::~CGraphView()
 {
     m_document.RemoveView(this);
-    ReleaseTarget();
 }
 
 void CGraphView::SetControls(CVerticalAxisGrid* axis, timeline::CTimeSlider* slider)
