@@ -4,7 +4,6 @@
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageFrame.h"
-#include "platform/egl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
