@@ -21,6 +21,18 @@ COffscreenGlTarget::~COffscreenGlTarget()
 bool COffscreenGlTarget::Draw(int width, int height, const std::function<void()>& draw, uint8_t* rows,
                               std::ptrdiff_t stride)
 {
+    return Run(width, height, draw, rows, stride);
+}
+
+bool COffscreenGlTarget::DrawUnread(int width, int height, const std::function<void()>& draw)
+{
+    return Run(width, height, draw, nullptr, 0);
+}
+
+// Null `rows`: nothing is read back.
+bool COffscreenGlTarget::Run(int width, int height, const std::function<void()>& draw, uint8_t* rows,
+                             std::ptrdiff_t stride)
+{
     if (!MakeContext(width, height))
         return false;
     ScopedContext scope(m_context.get());
@@ -30,11 +42,13 @@ bool COffscreenGlTarget::Draw(int width, int height, const std::function<void()>
     gl->BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     glViewport(0, 0, width, height);
     draw();
-    glFinish();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    // OpenGL's rows run from the bottom; the caller's from the top.
-    for (int row = 0; row < height; ++row)
-        glReadPixels(0, height - 1 - row, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, rows + row * stride);
+    if (rows) {
+        glFinish();
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        // OpenGL's rows run from the bottom; the caller's from the top.
+        for (int row = 0; row < height; ++row)
+            glReadPixels(0, height - 1 - row, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, rows + row * stride);
+    }
     gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }

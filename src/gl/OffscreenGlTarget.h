@@ -8,6 +8,8 @@
 // context (ScopedContext), binds the frame with a viewport over all of it,
 // runs the caller's drawing, and reads the picture back with its top row
 // first, so the widget shows the same with or without a display.
+// DrawUnread binds the same frame and reads nothing back: a pass whose
+// result is not the picture (a pick in GL's selection mode).
 //
 //     COffscreenGlTarget target("Sample", COffscreenGlTarget::Depth::None);
 //     QImage picture(w, h, QImage::Format_RGBA8888);
@@ -47,10 +49,14 @@ public:
     // could be drawn: no context, the context held by another thread or the
     // frame incomplete.
     bool Draw(int width, int height, const std::function<void()>& draw, uint8_t* rows, std::ptrdiff_t stride);
+    // Runs `draw` with the frame of `width` x `height` bound and its viewport
+    // set, and reads nothing back. False when `draw` could not run.
+    bool DrawUnread(int width, int height, const std::function<void()>& draw);
     // The context could not be made: no drawing will come.
     bool HasFailed() const { return m_failed; }
 
 private:
+    bool Run(int width, int height, const std::function<void()>& draw, uint8_t* rows, std::ptrdiff_t stride);
     bool MakeContext(int width, int height);
     bool MakeFrame(int width, int height);
     void ReleaseFrame();

@@ -3,14 +3,22 @@
 // its Apply gives that field the link at once, its stepper moves the
 // caret to the next field (whose number and link the dialog then shows),
 // and Cancel keeps what was applied.
+//
+// The program's "Browser" data source lies in an odbc.ini of the test's own
+// (the user's file is shared by every program run at the same time, and
+// another run's entry would point at a database already gone), and a prompt
+// the dialog asks is collected, never shown: a shown error box would wait
+// for an answer nobody gives.
 
 #include "app/OrviaApp.h"
 
 #include "assetbrowser/dblink/DBLinkDialog.h"
 #include "document/commands/CommandIds.h"
 #include "platform/egl/EglContext.h"
+#include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
 #include "support/app/InProcessProgram.h"
+#include "support/assetdb/BrowserDbEnvironment.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
@@ -36,7 +44,17 @@ namespace template_bar_db_link_app_test {
 
 class TemplateBarDbLinkApp : public orvia::test::InProcessProgramTest
 {
+    // Made before SetUp starts the program, which registers "Browser" there.
+    orvia::test::CBrowserDbEnvironment m_odbc;
 };
+
+QString PromptTexts(const orvia::PromptCollector& prompts)
+{
+    QString texts;
+    for (const orvia::PromptRecord& prompt : prompts.Records())
+        texts += prompt.text + u'\n';
+    return texts;
+}
 
 TEST_F(TemplateBarDbLinkApp, ApplyLinksTheFieldAtOnceAndTheStepperMovesToTheNextField)
 {
@@ -68,6 +86,7 @@ TEST_F(TemplateBarDbLinkApp, ApplyLinksTheFieldAtOnceAndTheStepperMovesToTheNext
     auto* button = bar->findChild<QPushButton*>(QStringLiteral("DB Link Button"));
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isEnabled()) << "the program installs the link dialog";
+    orvia::PromptCollector prompts(orvia::PromptCollector::Scope::Process);
     QString shownFirst;
     QString shownAfterStep;
     bool enabledAfterStep = true;
@@ -87,6 +106,7 @@ TEST_F(TemplateBarDbLinkApp, ApplyLinksTheFieldAtOnceAndTheStepperMovesToTheNext
         dialog->reject();
     });
     button->click();
+    EXPECT_EQ(prompts.Count(), 0u) << "the data source opened: " << PromptTexts(prompts).toStdString();
     EXPECT_EQ(shownFirst, QString::number(first.number));
 
     tagTemplate0 second;

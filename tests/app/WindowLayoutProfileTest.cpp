@@ -89,8 +89,9 @@ protected:
 
     void TearDown() override
     {
-        if (m_app)
+        if (m_app) {
             EXPECT_EQ(m_app->ExitInstance(), 0);
+        }
     }
     // The settings an earlier run left, written before the program starts.
     virtual void PrepareStore() {}
@@ -108,8 +109,9 @@ TEST_F(WindowLayoutProfile, AnOpenedProfileBringsTheTimelineAndTheRulesEditorToT
     ASSERT_NE(transitions, nullptr);
     auto* editor = dynamic_cast<orvia::ui::CConditionalTransitionDlg*>(transitions->TransitionDialog());
     ASSERT_NE(editor, nullptr);
-    if (QMdiSubWindow* timeline = m_app->GetTimelineFrame(); timeline && timeline->isVisible())
+    if (QMdiSubWindow* timeline = m_app->GetTimelineFrame(); timeline && timeline->isVisible()) {
         ASSERT_TRUE(orvia::test::PickMenuItem(*m_window, orvia::cmd::ID_WINDOW_TIMELINE));
+    }
 
     ASSERT_TRUE(orvia::test::PickMenuItem(*m_window, orvia::cmd::ID_WINDOW_SCENE_GRAPH));
     QMdiSubWindow* sceneGraph = m_app->GetSceneGraphFrame();
@@ -319,8 +321,9 @@ class ReadEditingWindows : public WindowLayoutProfile
 
 TEST_F(ReadEditingWindows, AReadIntoANamedFrameBufferLeavesTheOperatorsWindowsAsTheyWere)
 {
-    if (!m_app->GetTimelineFrame() || !m_app->GetTimelineFrame()->isVisible())
+    if (!m_app->GetTimelineFrame() || !m_app->GetTimelineFrame()->isVisible()) {
         ASSERT_TRUE(orvia::test::PickMenuItem(*m_window, orvia::cmd::ID_WINDOW_TIMELINE));
+    }
     QMdiSubWindow* timeline = m_app->GetTimelineFrame();
     ASSERT_NE(timeline, nullptr);
     ASSERT_TRUE(timeline->isVisible());

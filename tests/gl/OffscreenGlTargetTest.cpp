@@ -1,7 +1,8 @@
 // The off-screen target widgets draw into without a display: the picture
 // comes back with its top row first, a new size makes a new frame, the
-// depth buffer keeps what lies behind, and the thread's own context is
-// given back after each drawing.
+// depth buffer keeps what lies behind, a pass that reads nothing back
+// draws into the same frame, and the thread's own context is given back
+// after each drawing.
 
 #include "GLContextTestSupport.h"
 
@@ -71,6 +72,29 @@ TEST_F(OffscreenGlTargetTest, RowsFarApartAsTheCallerAsks)
         EXPECT_EQ(line[1], row < kHeight / 2 ? 0xFF : 0x00) << "row " << row;
         EXPECT_EQ(line[kWidth * kRgba], 0xAB) << "the bytes past a row stay the caller's";
     }
+}
+
+TEST_F(OffscreenGlTargetTest, AnUnreadPassDrawsIntoTheSameFrame)
+{
+    constexpr int kWidth = 6;
+    constexpr int kHeight = 4;
+    COffscreenGlTarget target("offscreen target test", COffscreenGlTarget::Depth::None);
+    std::vector<uint8_t> rows(kWidth * kHeight * kRgba);
+    ASSERT_TRUE(target.Draw(kWidth, kHeight, [] {}, rows.data(), kWidth * kRgba)); // the frame is made
+    GLint viewport[4] = {};
+    GLint bound = 0;
+    ASSERT_TRUE(target.DrawUnread(kWidth, kHeight, [&] {
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        ClearRedBelowGreen(kWidth, kHeight);
+    }));
+    EXPECT_NE(bound, 0) << "the target's frame, not the default one";
+    EXPECT_EQ(viewport[2], kWidth);
+    EXPECT_EQ(viewport[3], kHeight);
+    EXPECT_EQ(orvia::EglContext::Current(), nullptr) << "the thread's own context (none) comes back";
+    ASSERT_TRUE(target.Draw(kWidth, kHeight, [] {}, rows.data(), kWidth * kRgba));
+    EXPECT_EQ(PixelAt(rows, kWidth, 0, 0), orvia::test::kOpaqueGreen) << "what the unread pass drew";
+    EXPECT_EQ(PixelAt(rows, kWidth, kWidth - 1, kHeight - 1), orvia::test::kOpaqueRed);
 }
 
 TEST_F(OffscreenGlTargetTest, TheDepthBufferHidesWhatLiesBehind)

@@ -4,7 +4,6 @@
 #include "document/CurrentTime.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/MessageFrame.h"
-#include "platform/egl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
@@ -63,7 +62,6 @@ CGraphView::CGraphView(CTimelineDoc& document, QWidget* parent)
 CGraphView::~CGraphView()
 {
     m_document.RemoveView(this);
-    ReleaseTarget();
 }
 
 void CGraphView::SetControls(CVerticalAxisGrid* axis, timeline::CTimeSlider* slider)

@@ -111,8 +111,6 @@ private:
     void OnAxisScroll(int action);
 
     // (GraphViewDraw.cpp)
-    bool MakeTarget(int width, int height);
-    void ReleaseTarget();
     void ApplyProjection() const;
     void DrawGrid() const;
     void RenderCurves(bool picking);

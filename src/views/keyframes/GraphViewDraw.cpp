@@ -1,14 +1,10 @@
-// CGraphView's OpenGL: the frame-buffer target, the projection, the grid,
+// CGraphView's OpenGL: the drawing into its off-screen target, the projection, the grid,
 // the curve pass (drawing and picking) and the pick.
 
 #include "views/keyframes/GraphView.h"
 
 #include "document/TimelineDoc.h"
-#include "gl/GLFunctionTable.h"
-#include "platform/egl/EglContext.h"
 #include "platform/egl/GLHeaders.h"
-#include "platform/egl/ScopedContext.h"
-#include "platform/log/Logger.h"
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
@@ -74,58 +70,6 @@ void GraphDashedLine(double x0, double y0, double x1, double y1)
 }
 
 } // namespace
-
-void CGraphView::ReleaseTarget()
-{
-    GraphViewState& s = *m_state;
-    if (!s.context)
-        return;
-    ScopedContext scope(s.context.get());
-    if (!scope)
-        return;
-    const CGLFunctionTable* gl = CGLFunctionTable::Load();
-    if (gl && s.framebuffer && gl->DeleteFramebuffers)
-        gl->DeleteFramebuffers(1, &s.framebuffer);
-    if (gl && s.renderbuffer && gl->DeleteRenderbuffers)
-        gl->DeleteRenderbuffers(1, &s.renderbuffer);
-    s.framebuffer = 0;
-    s.renderbuffer = 0;
-    s.targetWidth = s.targetHeight = 0;
-}
-
-// Called with the view's context current.
-bool CGraphView::MakeTarget(int width, int height)
-{
-    GraphViewState& s = *m_state;
-    const CGLFunctionTable* gl = CGLFunctionTable::Load();
-    if (!gl || !gl->GenFramebuffers || !gl->BindFramebuffer || !gl->GenRenderbuffers || !gl->BindRenderbuffer
-        || !gl->RenderbufferStorage || !gl->FramebufferRenderbuffer || !gl->CheckFramebufferStatus)
-        return false;
-    if (s.framebuffer && width == s.targetWidth && height == s.targetHeight) {
-        gl->BindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
-        return true;
-    }
-    if (s.framebuffer)
-        gl->DeleteFramebuffers(1, &s.framebuffer);
-    if (s.renderbuffer)
-        gl->DeleteRenderbuffers(1, &s.renderbuffer);
-    gl->GenRenderbuffers(1, &s.renderbuffer);
-    gl->BindRenderbuffer(GL_RENDERBUFFER, s.renderbuffer);
-    gl->RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    gl->GenFramebuffers(1, &s.framebuffer);
-    gl->BindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
-    gl->FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.renderbuffer);
-    if (gl->CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl->DeleteFramebuffers(1, &s.framebuffer);
-        gl->DeleteRenderbuffers(1, &s.renderbuffer);
-        s.framebuffer = s.renderbuffer = 0;
-        return false;
-    }
-    s.targetWidth = width;
-    s.targetHeight = height;
-    return true;
-}
 
 void CGraphView::ApplyProjection() const
 {
@@ -248,30 +192,14 @@ QImage CGraphView::Render()
     GraphViewState& s = *m_state;
     const int w = width();
     const int h = height();
-    if (w <= 0 || h <= 0 || s.glFailed)
+    if (w <= 0 || h <= 0 || s.target.HasFailed())
         return {};
-    if (!s.context) {
-        EglContextOptions options;
-        options.surface = EglSurfaceKind::Surfaceless;
-        options.name = "KeyframeGraph";
-        std::string error;
-        s.context = EglContext::Create(w, h, options, &error);
-        if (!s.context) {
-            s.glFailed = true;
-            CLogger::Instance().Log(7, "Main", "Keyframe graph: no OpenGL context (%s)", error.c_str());
-            return {};
-        }
-    }
     if (s.slider && (s.slider->Axis().Min() != s.firstFrame || s.slider->Axis().Max() != s.lastFrame)) {
         s.firstFrame = s.slider->Axis().Min();
         s.lastFrame = s.slider->Axis().Max();
     }
     QImage picture(w, h, QImage::Format_RGBA8888);
-    {
-        ScopedContext scope(s.context.get());
-        if (!scope || !MakeTarget(w, h))
-            return {};
-        glViewport(0, 0, w, h);
+    const auto draw = [&] {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_LIGHTING);
@@ -292,13 +220,9 @@ QImage CGraphView::Render()
         if (s.showGrid)
             DrawGrid();
         RenderCurves(false);
-        glFinish();
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        // OpenGL's rows run from the bottom; the picture's from the top.
-        for (int row = 0; row < h; ++row)
-            glReadPixels(0, h - 1 - row, w, 1, GL_RGBA, GL_UNSIGNED_BYTE, picture.scanLine(row));
-        CGLFunctionTable::Load()->BindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
+    };
+    if (!s.target.Draw(w, h, draw, picture.bits(), picture.bytesPerLine()))
+        return {};
     if (!s.firstDrawDone) {
         s.firstDrawDone = true;
         UpdateLayout();
@@ -309,29 +233,31 @@ QImage CGraphView::Render()
 int64_t CGraphView::PickAt(QPoint point)
 {
     GraphViewState& s = *m_state;
-    if (!s.context && Render().isNull())
+    // The first pick before any drawing draws first (and lays the view out).
+    if (!s.firstDrawDone && Render().isNull())
         return -1;
-    ScopedContext scope(s.context.get());
-    if (!scope || !MakeTarget(std::max(1, width()), std::max(1, height())))
-        return -1;
-    const double w = std::max(1, width());
-    const double h = std::max(1, height());
+    const int pixelsWide = std::max(1, width());
+    const int pixelsHigh = std::max(1, height());
+    const double w = pixelsWide;
+    const double h = pixelsHigh;
     const double box = kPickBoxPixels;
     // The pick box centred on (x, height - y): a pick matrix made by hand.
     const double x = point.x();
     const double y = h - point.y();
-    s.hits.Select([&] {
-        glViewport(0, 0, static_cast<int>(w), static_cast<int>(h));
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glTranslated((w - 2.0 * x) / box, (h - 2.0 * y) / box, 0.0);
-        glScaled(w / box, h / box, 1.0);
-        ApplyProjection();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        RenderCurves(true);
+    const bool picked = s.target.DrawUnread(pixelsWide, pixelsHigh, [&] {
+        s.hits.Select([&] {
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glTranslated((w - 2.0 * x) / box, (h - 2.0 * y) / box, 0.0);
+            glScaled(w / box, h / box, 1.0);
+            ApplyProjection();
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            RenderCurves(true);
+        });
     });
-    CGLFunctionTable::Load()->BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!picked)
+        return -1;
     std::vector<GraphHit> hits;
     for (const views::CPickHitBuffer::HitRecord& record : s.hits.Records()) {
         if (!record.names.empty())

@@ -3,6 +3,7 @@
 // The state of CGraphView (only views/keyframes includes this header).
 
 #include "document/keyframes/GraphModel.h"
+#include "gl/OffscreenGlTarget.h"
 #include "views/PickHitBuffer.h"
 
 #include <QColor>
@@ -14,10 +15,6 @@
 #include <memory>
 
 class CNode;
-
-namespace orvia {
-class EglContext;
-}
 
 namespace orvia::timeline {
 class CTimeSlider;
@@ -56,12 +53,8 @@ struct GraphViewState
     timeline::CTimeSlider* slider = nullptr;
 
     // ---- drawing ----
-    std::unique_ptr<EglContext> context;
-    unsigned framebuffer = 0;
-    unsigned renderbuffer = 0;
-    int targetWidth = 0;
-    int targetHeight = 0;
-    bool glFailed = false;
+    // The view's own context and frame (released with the state).
+    COffscreenGlTarget target{"Keyframe graph", COffscreenGlTarget::Depth::None};
     views::CPickHitBuffer hits;
     QColor background{60, 60, 60};
     bool showGrid = true;
