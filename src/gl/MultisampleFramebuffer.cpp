@@ -176,6 +176,12 @@ bool MultisampleFramebuffer::Fail(const char* what)
     return false;
 }
 
+bool MultisampleFramebuffer::IsOnCurrentContext() const
+{
+    const EglContext* current = EglContext::Current();
+    return m_owner != 0 && current && current->Id() == m_owner;
+}
+
 void MultisampleFramebuffer::Destroy()
 {
     GLDeletionQueue& queue = orvia::ServiceOrDefault<GLDeletionQueue>();

@@ -42,6 +42,9 @@ public:
     bool Create(int width, int height, int samples);
     void Destroy();
     bool IsValid() const { return m_resolve != 0; }
+    // Whether the context that made the frame-buffer objects is current on
+    // this thread (they name nothing on another context).
+    bool IsOnCurrentContext() const;
 
     // Binds the drawing frame buffer (the multisampled one, or the plain one
     // without samples) and sets the viewport to the whole target.

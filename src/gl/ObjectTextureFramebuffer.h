@@ -39,6 +39,8 @@ public:
     bool Create(int width, int height);
     void Destroy();
     bool IsValid() const { return m_target.IsValid(); }
+    // Whether it was made on the context current on this thread.
+    bool IsOnCurrentContext() const { return m_target.IsOnCurrentContext(); }
 
     // Binds the target for drawing and reading and sets the viewport to its
     // size; false when the target is not made. A second Bind before Unbind

@@ -89,7 +89,7 @@ void CFBOutputView::BeginFrame()
     const int32_t height = buffer->GetHeight();
     if (!m_target)
         m_target = std::make_unique<orvia::CFrameBufferObject>(QStringLiteral("Output view FB%1").arg(buffer->GetNumber()));
-    if (!m_target->IsValid() || !m_target->HasSize(width, height))
+    if (!m_target->IsValid() || !m_target->HasSize(width, height) || !m_target->IsOnCurrentContext())
         m_target->CreateWithSize(width, height, orvia::CFrameBufferObject::kCanvasFlags);
     if (!m_target->IsValid() || !m_target->Bind())
         return;

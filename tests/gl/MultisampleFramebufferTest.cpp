@@ -7,6 +7,8 @@
 #include "platform/egl/GLDeletionQueue.h"
 #include "platform/egl/ScopedContext.h"
 
+#include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -116,6 +118,26 @@ TEST_F(MultisampleFramebufferTest, NeedsACurrentContext)
     orvia::MultisampleFramebuffer target;
     EXPECT_FALSE(target.Create(16, 16, 4));
     EXPECT_FALSE(target.IsValid());
+}
+
+// The frame-buffer objects belong to the context that made them: the
+// target knows whether that context is current.
+TEST_F(MultisampleFramebufferTest, KnowsWhetherItsContextIsCurrent)
+{
+    orvia::MultisampleFramebuffer target;
+    EXPECT_FALSE(target.IsOnCurrentContext()) << "not made";
+    orvia::ScopedContext scope(m_context.get());
+    ASSERT_TRUE(target.Create(16, 16, 0));
+    EXPECT_TRUE(target.IsOnCurrentContext());
+    std::string error;
+    std::unique_ptr<orvia::EglContext> other = orvia::EglContext::Create(16, 16, {}, &error);
+    ASSERT_NE(other, nullptr) << error;
+    ASSERT_TRUE(other->MakeCurrent());
+    EXPECT_FALSE(target.IsOnCurrentContext());
+    ASSERT_TRUE(m_context->MakeCurrent());
+    EXPECT_TRUE(target.IsOnCurrentContext());
+    target.Destroy();
+    EXPECT_FALSE(target.IsOnCurrentContext());
 }
 
 TEST_F(MultisampleFramebufferTest, DestroyedOnAnotherThreadWaitsForItsContext)

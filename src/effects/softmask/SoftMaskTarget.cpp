@@ -1,6 +1,9 @@
 #include "effects/softmask/SoftMaskTarget.h"
 
 #include "gl/GLFunctionTable.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLDeletionQueue.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/log/Logger.h"
 
 #include <atomic>
@@ -54,18 +57,35 @@ int32_t CSoftMaskTarget::LiveCount()
 void CSoftMaskTarget::Destroy()
 {
     if (m_fbo != 0) {
-        if (const CGLFunctionTable* gl = CGLFunctionTable::Loaded(); gl && gl->DeleteFramebuffers) {
-            gl->DeleteFramebuffers(1, &m_fbo);
+        const orvia::EglContext* current = orvia::EglContext::Current();
+        if (m_owner == 0 || (current && current->Id() == m_owner)) {
+            if (const CGLFunctionTable* gl = CGLFunctionTable::Loaded(); gl && gl->DeleteFramebuffers) {
+                gl->DeleteFramebuffers(1, &m_fbo);
+            }
+            const GLuint textures[2] = {m_colour, m_depth};
+            glDeleteTextures(2, textures);
+        } else {
+            // Deleting the name here would delete another context's object.
+            orvia::GLDeletionQueue& queue = orvia::ServiceOrDefault<orvia::GLDeletionQueue>();
+            queue.Release(orvia::GLObjectKind::Framebuffer, m_fbo, 1, m_owner);
+            queue.Release(orvia::GLObjectKind::Texture, m_colour);
+            queue.Release(orvia::GLObjectKind::Texture, m_depth);
         }
-        const GLuint textures[2] = {m_colour, m_depth};
-        glDeleteTextures(2, textures);
         g_liveTargets.fetch_sub(1);
     }
     m_fbo = 0;
+    m_owner = 0;
     m_colour = 0;
     m_depth = 0;
     m_width = 0;
     m_height = 0;
+}
+
+bool CSoftMaskTarget::IsOnCurrentContext() const
+{
+    // A target made without an Orvia context (a test's own) has no owner.
+    const orvia::EglContext* current = orvia::EglContext::Current();
+    return m_owner == 0 || (current && current->Id() == m_owner);
 }
 
 bool CSoftMaskTarget::CreateWithSize(int width, int height, uint32_t flags)
@@ -84,6 +104,8 @@ bool CSoftMaskTarget::CreateWithSize(int width, int height, uint32_t flags)
     m_colour = MakeSoftMaskTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
     m_depth = MakeSoftMaskTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, width, height);
     gl->GenFramebuffers(1, &m_fbo);
+    const orvia::EglContext* maker = orvia::EglContext::Current();
+    m_owner = maker ? maker->Id() : 0;
     gl->BindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     gl->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_colour, 0);
     gl->FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_depth, 0);

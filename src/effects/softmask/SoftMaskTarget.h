@@ -10,6 +10,10 @@
 // Bind remembers the frame buffer and viewport in use and Unbind gives them
 // back, so a mask rendered in the middle of a frame leaves the frame's own
 // target as it was.
+//
+// The frame-buffer object belongs to the context that made it: released on
+// another context it waits for its own in the deletion queue (and goes with
+// that context when it is gone); the textures go on any context of the group.
 
 #include "platform/egl/GLHeaders.h"
 
@@ -37,7 +41,13 @@ public:
     // nothing left, without frame-buffer objects or when the buffer is not
     // complete.
     bool CreateWithSize(int width, int height, uint32_t flags);
-    bool HasSize(int width, int height) const { return m_fbo != 0 && m_width == width && m_height == height; }
+    // Made at that size on the context current on this thread (a thread may
+    // draw on more than one context; the frame-buffer object is not shared).
+    bool HasSize(int width, int height) const
+    {
+        return m_fbo != 0 && m_width == width && m_height == height && IsOnCurrentContext();
+    }
+    bool IsOnCurrentContext() const;
     bool Bind();
     void Unbind();
     GLuint ColourTexture() const { return m_colour; }
@@ -60,6 +70,7 @@ private:
     GLuint m_fbo = 0;
     GLuint m_colour = 0;
     GLuint m_depth = 0;
+    uint64_t m_owner = 0; // the id of the context that made m_fbo
     int m_width = 0;
     int m_height = 0;
     uint32_t m_flags = 0;

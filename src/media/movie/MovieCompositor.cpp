@@ -44,7 +44,9 @@ private:
 
 bool CMovieCompositor::EnsureTarget(int32_t width, int32_t height)
 {
-    if (m_target.IsValid() && m_target.Width() == width && m_target.Height() == height)
+    // Kept on the context that made it only (frame-buffer objects are per context).
+    if (m_target.IsValid() && m_target.Width() == width && m_target.Height() == height
+        && m_target.IsOnCurrentContext())
         return true;
     if (m_target.Create(width, height))
         return true;

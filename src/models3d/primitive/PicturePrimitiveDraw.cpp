@@ -110,7 +110,11 @@ bool CPicturePrimitive::EnsureTargetSize(int32_t width, int32_t height)
         m_target = std::make_unique<orvia::CFrameBufferObject>(
             QStringLiteral("Picture:%1").arg(node ? node->GetNodeName() : QStringLiteral("????")));
     }
-    if (m_target->IsValid() && m_target->HasSize(width, height))
+    // The target is kept only on the context that made it: a frame-buffer
+    // object is not shared between contexts, so another context (the canvas
+    // view's or an output's) makes its own; Create hands the old one back to
+    // its context.
+    if (m_target->IsValid() && m_target->HasSize(width, height) && m_target->IsOnCurrentContext())
         return true;
     if (m_target->CreateWithSize(width, height, kTargetFlags))
         return true;

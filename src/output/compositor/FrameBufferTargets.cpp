@@ -93,10 +93,21 @@ bool CFrameBufferTargets::CreateCanvasFBO(int32_t width, int32_t height, bool re
             log.Log(7, "Main", "FBO or FBO/Texture not supported; Cannot create CanvasFBO");
         return false;
     }
-    const uint32_t wanted = CanvasFormat(format);
-    if (wanted == 0 || width <= 0 || height <= 0)
-        return m_canvas != nullptr;
-    if (m_canvas && (rebuild || !m_canvas->HasSize(width, height) || !m_canvas->HasFlags(wanted)))
+    uint32_t wanted = CanvasFormat(format);
+    const bool elsewhere = m_canvas && !m_canvas->IsOnCurrentContext();
+    if (wanted == 0 || width <= 0 || height <= 0) {
+        if (!elsewhere)
+            return m_canvas != nullptr;
+        // Asked without a size on a context the target was not made on: it
+        // is made again here as it was (its name means nothing on this one).
+        width = m_canvas->Width();
+        height = m_canvas->Height();
+        wanted = wanted == 0 ? m_canvas->GetFlags() : wanted;
+    }
+    // A frame-buffer object belongs to the context that made it: on another
+    // one the target is made again (the old one goes back to its own context
+    // through the deletion queue).
+    if (m_canvas && (rebuild || elsewhere || !m_canvas->HasSize(width, height) || !m_canvas->HasFlags(wanted)))
         m_canvas.reset();
     if (m_canvas)
         return true;
@@ -155,7 +166,9 @@ CFrameBufferObject* CFrameBufferTargets::GetSupersampleFBO(bool forOutput)
         width = standard.width;
         height = standard.height;
     }
-    if (slot && slot->HasSize(width, height))
+    // Kept while the size stays and the current context is the one that made
+    // it (a frame-buffer object is not shared between contexts).
+    if (slot && slot->HasSize(width, height) && slot->IsOnCurrentContext())
         return slot.get();
     slot.reset();
     try {

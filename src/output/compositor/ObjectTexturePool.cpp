@@ -52,9 +52,11 @@ void CObjectTexturePool::InvalidateView()
 
 IObjectTextureTarget* CObjectTexturePool::FindTarget(int32_t width, int32_t height, int32_t startFrame)
 {
+    // Only targets made on the current context match: frame-buffer objects
+    // are not shared between contexts, so each context keeps its own.
     for (const Pooled& pooled : m_pool) {
         if (pooled.target->GetWidth() == width && pooled.target->GetHeight() == height
-            && pooled.startFrame == startFrame) {
+            && pooled.startFrame == startFrame && pooled.target->Framebuffer().IsOnCurrentContext()) {
             return pooled.target.get();
         }
     }

@@ -37,7 +37,8 @@ bool CMaskTarget::Create(int32_t width, int32_t height, uint32_t flags)
 
 bool CMaskTarget::Matches(int32_t width, int32_t height, uint32_t flags) const
 {
-    return m_fbo.IsValid() && m_fbo.HasSize(width, height) && m_fbo.HasFlags(flags);
+    // A frame-buffer object made on another context names nothing here.
+    return m_fbo.IsValid() && m_fbo.HasSize(width, height) && m_fbo.HasFlags(flags) && m_fbo.IsOnCurrentContext();
 }
 
 void CMaskTarget::Bind()

@@ -145,7 +145,9 @@ bool CTemplateFboRenderer::MeasureClip(C3DTemplate& text, const Evaluated& at, C
 
 bool CTemplateFboRenderer::SizeTarget(CNode& node, CFrameBufferObject& fbo, const Clip& clip)
 {
-    if (fbo.IsValid() && fbo.HasSize(clip.width, clip.height))
+    // Kept on the context that made it only (frame-buffer objects are per
+    // context); on another one it is made again and its stamps start over.
+    if (fbo.IsValid() && fbo.HasSize(clip.width, clip.height) && fbo.IsOnCurrentContext())
         return true;
     CLogger::Instance().Log(3, "FBO", "%s clip changed to %f %f %f %f", node.GetName().c_str(), clip.left,
                             clip.upper, clip.right, clip.lower);

@@ -12,6 +12,7 @@
 #include "effects/softmask/SoftMaskTarget.h"
 #include "gl/glsl/GLSLProgram.h"
 #include "models3d/cameras_lights/OrthographicCameraPrimitive.h"
+#include "platform/egl/EglContext.h"
 #include "platform/egl/GLHeaders.h"
 #include "platform/messaging/MessageQueue.h"
 #include "scene/graph/SceneGraph.h"
@@ -23,6 +24,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -322,6 +324,28 @@ TEST_F(SoftMaskImages, OneFrameBufferObjectPerThreadUntilItsLastUser)
     EXPECT_EQ(target->Width(), 32);
     EXPECT_GT(target->Generation(), generation);
     glViewport(0, 0, kMaskSize, kMaskSize);
+    // The thread drawing on another context of the group: the object is made
+    // again there (a frame-buffer object is not shared), and again back on
+    // the first context.
+    orvia::EglContext* firstContext = orvia::EglContext::Current();
+    ASSERT_NE(firstContext, nullptr);
+    std::string error;
+    std::unique_ptr<orvia::EglContext> otherContext = orvia::EglContext::Create(kMaskSize, kMaskSize, {}, &error);
+    ASSERT_NE(otherContext, nullptr) << error;
+    ASSERT_TRUE(otherContext->MakeCurrent());
+    glViewport(0, 0, kMaskSize, kMaskSize);
+    EXPECT_FALSE(target->IsOnCurrentContext());
+    const int32_t firstGeneration = target->Generation();
+    first->Apply(0, 0);
+    EXPECT_GT(target->Generation(), firstGeneration) << "made again on the other context";
+    EXPECT_TRUE(target->IsOnCurrentContext());
+    const int32_t otherGeneration = target->Generation();
+    first->Apply(0, 0);
+    EXPECT_EQ(target->Generation(), otherGeneration) << "kept while the context stays";
+    ASSERT_TRUE(firstContext->MakeCurrent());
+    first->Apply(0, 0);
+    EXPECT_GT(target->Generation(), otherGeneration) << "made again back on the first context";
+    EXPECT_TRUE(target->IsOnCurrentContext());
     // The first user's release keeps it; the last one deletes it.
     first->ReleaseResources();
     EXPECT_EQ(CSoftMaskEffect::ThreadTarget(), target);

@@ -18,6 +18,7 @@
 #include "objects2d/ports/ImageEffectAttachment.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/compositor/FrameBufferObject.h"
+#include "platform/egl/EglContext.h"
 #include "platform/egl/GLHeaders.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
@@ -30,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
+#include <string>
 #include <cstring>
 
 namespace {
@@ -296,13 +299,13 @@ protected:
         ASSERT_NE(m_card, nullptr);
     }
     // What a 3D template would draw into the card's layer: plain yellow.
-    void DrawIntoTheLayer()
+    void DrawIntoTheLayer(float red = 1.0f, float green = 1.0f, float blue = 0.0f)
     {
         orvia::CFrameBufferObject* target = orvia::CFrameBuffer::GetObjectFbo(m_cardNode, 1, 0);
         ASSERT_NE(target, nullptr);
         ASSERT_TRUE(target->CreateWithSize(8, 8, orvia::CFrameBufferObject::kColourTexture));
         ASSERT_TRUE(target->Bind());
-        glClearColor(1.0f, 1.0f, 0.0f, 1.0f);
+        glClearColor(red, green, blue, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         target->Unbind();
     }
@@ -390,6 +393,42 @@ TEST_F(PictureCardOnAir, TheTargetIsMadeAgainAtANewSize)
     CPrimitive* primitive = m_card;
     ASSERT_TRUE(primitive->GetTextureId(&texture));
     EXPECT_EQ(texture, m_card->GetTarget()->GetAttachmentTexture(GL_COLOR_ATTACHMENT0));
+}
+
+// The card's target is a frame-buffer object, which belongs to the context
+// that made it: drawn on a second context of the group (an output's after
+// the canvas view's) the card makes its own target there and shows the
+// picture of that frame, not what the first context's target held.
+TEST_F(PictureCardOnAir, OnASecondContextTheCardMakesItsOwnTargetAndShowsThePicture)
+{
+    ASSERT_TRUE(Ready());
+    LoadMessageWithCard(CPicturePrimitive::kEnvironmentReplace);
+    DrawIntoTheLayer();
+    RenderFrame();
+    ASSERT_NE(m_card->GetTarget(), nullptr);
+    const uint64_t firstOwner = m_card->GetTarget()->GetOwnerContext();
+    std::array<int, 3> centre = Centre();
+    EXPECT_NEAR(centre[1], 255, kCardImageTolerance) << "yellow on the first context";
+
+    std::string error;
+    std::unique_ptr<orvia::EglContext> second =
+        orvia::EglContext::Create(kCardImageWidth, kCardImageHeight, {}, &error);
+    ASSERT_NE(second, nullptr) << error;
+    ASSERT_TRUE(second->MakeCurrent());
+    DrawIntoTheLayer(0.0f, 1.0f, 1.0f);
+    RenderFrame();
+    ASSERT_NE(m_card->GetTarget(), nullptr);
+    EXPECT_NE(firstOwner, second->Id());
+    EXPECT_EQ(m_card->GetTarget()->GetOwnerContext(), second->Id()) << "made again on the context that draws";
+    centre = Centre();
+    const std::array<int, 3> cyan{0, 255, 255};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(centre[k], cyan[k], kCardImageTolerance) << "channel " << k;
+    // The scene's objects go while the second context is current.
+    m_scene->SetDefaultFrameBuffer(nullptr);
+    m_scene.reset();
+    m_card = nullptr;
+    second->DoneCurrent();
 }
 
 // A card whose material shows nothing draws the placeholder picture into

@@ -27,8 +27,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -215,6 +219,22 @@ TEST_F(OutputResources, ObjectTexturesNeedTheCanvasViewAndArePooledBySizeAndStar
     EXPECT_EQ(resources->FindTarget(32, 64, 0), nullptr);
     EXPECT_EQ(resources->CreateTarget(0, 32, 0, 0), nullptr);
     EXPECT_EQ(resources->CreateTarget(64, 100000, 0, 0), nullptr);
+    {
+        // Another context of the group has its own targets (a frame-buffer
+        // object is not shared): the first context's is not found there.
+        std::string error;
+        std::unique_ptr<orvia::EglContext> second = orvia::EglContext::Create(64, 64, {}, &error);
+        ASSERT_NE(second, nullptr) << error;
+        ASSERT_TRUE(second->MakeCurrent());
+        EXPECT_EQ(resources->FindTarget(64, 32, 0), nullptr) << "made on the first context";
+        orvia::IObjectTextureTarget* there =
+            resources->CreateTarget(64, 32, 0, IObjectTextureResources::kPreparedTargetFlags);
+        ASSERT_NE(there, nullptr);
+        EXPECT_NE(there, made);
+        EXPECT_EQ(resources->FindTarget(64, 32, 0), there);
+        ASSERT_TRUE(m_context->MakeCurrent());
+        EXPECT_EQ(resources->FindTarget(64, 32, 0), made) << "each context finds its own";
+    }
     resources->InvalidateView();
     EXPECT_EQ(view.invalidated.load(), 1);
     m_buffer.SetCanvasView(nullptr);
@@ -291,6 +311,82 @@ TEST_F(OutputResources, SupersampleTargetsFollowTheDrawingAndHaveTwoColourTextur
     EXPECT_TRUE(output->HasSize(48, 24));
     m_buffer.GetMasks().SetViewportSizing(false);
     m_buffer.GetTargets().Release();
+}
+
+// The first texel of a target's colour texture (textures are shared by
+// every context of the group, so any of them reads it).
+std::array<uint8_t, 4> FirstTexel(const orvia::CFrameBufferObject& target)
+{
+    std::vector<uint8_t> texels(static_cast<size_t>(target.Width()) * target.Height() * 4);
+    glBindTexture(target.GetTextureTarget(), target.GetAttachmentTexture(GL_COLOR_ATTACHMENT0));
+    glGetTexImage(target.GetTextureTarget(), 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(target.GetTextureTarget(), 0);
+    return {texels[0], texels[1], texels[2], texels[3]};
+}
+
+// Clears the target to a colour through its frame-buffer object.
+void ClearThrough(orvia::CFrameBufferObject& target, float red, float green, float blue)
+{
+    ASSERT_TRUE(target.Bind());
+    glViewport(0, 0, target.Width(), target.Height());
+    glClearColor(red, green, blue, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    target.Unbind();
+    glFinish();
+}
+
+// Frame-buffer objects are not shared between contexts: asked on a second
+// context of the group (an output's beside the canvas view's), the canvas
+// and supersample targets are made again there, and what is drawn through
+// them on that context lands in their pictures; back on the first context
+// they are made again there too.
+TEST_F(OutputResources, TheCanvasAndSupersampleTargetsAreMadeAgainOnAnotherContext)
+{
+    ORVIA_START_GL_OR_SKIP(64, 64);
+    m_buffer.SetNumber(5);
+    std::string error;
+    std::unique_ptr<orvia::EglContext> second = orvia::EglContext::Create(64, 64, {}, &error);
+    ASSERT_NE(second, nullptr) << error;
+    const struct
+    {
+        const char* which;
+        std::function<orvia::CFrameBufferObject*()> get;
+    } cases[] = {
+        {"canvas", [this] { return m_buffer.CreateCanvasFBO(160, 90, false, 0) ? m_buffer.GetCanvasFBO() : nullptr; }},
+        {"canvas asked without a size",
+         [this] { return m_buffer.CreateCanvasFBO(0, 0, false, 0) ? m_buffer.GetCanvasFBO() : nullptr; }},
+        {"output supersample", [this] { return m_buffer.GetSupersampleFBO(true); }},
+        {"canvas supersample", [this] { return m_buffer.GetSupersampleFBO(false); }},
+    };
+    ASSERT_TRUE(m_buffer.CreateCanvasFBO(160, 90, false, 0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.which);
+        ASSERT_TRUE(m_context->MakeCurrent());
+        orvia::CFrameBufferObject* first = c.get();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->GetOwnerContext(), m_context->Id());
+        ClearThrough(*first, 0.0f, 0.0f, 1.0f);
+
+        ASSERT_TRUE(second->MakeCurrent());
+        orvia::CFrameBufferObject* there = c.get();
+        ASSERT_NE(there, nullptr);
+        EXPECT_EQ(there->GetOwnerContext(), second->Id()) << "made on the context that draws";
+        EXPECT_TRUE(there->HasSize(160, 90));
+        ClearThrough(*there, 0.0f, 1.0f, 0.0f);
+        EXPECT_EQ(FirstTexel(*there), (std::array<uint8_t, 4>{0, 255, 0, 255})) << "drawn on the second context";
+        EXPECT_EQ(c.get(), there) << "kept while the context stays";
+
+        ASSERT_TRUE(m_context->MakeCurrent());
+        orvia::CFrameBufferObject* back = c.get();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetOwnerContext(), m_context->Id());
+        ClearThrough(*back, 1.0f, 0.0f, 0.0f);
+        EXPECT_EQ(FirstTexel(*back), (std::array<uint8_t, 4>{255, 0, 0, 255})) << "drawn on the first context again";
+    }
+    // The last targets were made on the first context: released there.
+    m_buffer.GetTargets().Release();
+    second.reset();
+    ASSERT_TRUE(m_context->MakeCurrent());
 }
 
 // A filtered 3D template that draws a red square over the middle of the

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -106,6 +108,20 @@ TEST_F(FrameBufferMasks, TheTargetFollowsTheSizeAndSamplesAndIsKeptWhileTheyStay
         target->Object().SetTag(++tag);
     }
     EXPECT_EQ(m_buffer.GetErrorMessage(), QString());
+
+    // The same thread drawing on another context of the group: the target
+    // is made again there (a frame-buffer object is not shared).
+    std::string error;
+    std::unique_ptr<orvia::EglContext> second = orvia::EglContext::Create(64, 64, {}, &error);
+    ASSERT_NE(second, nullptr) << error;
+    ASSERT_TRUE(second->MakeCurrent());
+    glViewport(0, 0, 100, 50);
+    CMaskTarget* there = SceneTarget();
+    ASSERT_NE(there, nullptr);
+    EXPECT_EQ(there->Object().GetOwnerContext(), second->Id());
+    EXPECT_NE(there->Object().GetTag(), tag) << "not the first context's target";
+    EXPECT_EQ(there->GetWidth(), 100);
+    ASSERT_TRUE(m_context->MakeCurrent());
 }
 
 TEST_F(FrameBufferMasks, BufferZeroTakesItsSamplesFromTheContextAndPbufferTargetsSaySo)
