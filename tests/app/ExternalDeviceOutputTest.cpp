@@ -9,7 +9,7 @@
 // pixel-buffer objects of the output's own render context; Help > About's
 // frame-buffer list shows the device library's own information box. A movie
 // with sound played there is to reach the device's audio and picture frame
-// by frame (disabled: the play stalls).
+// by frame (disabled: the sound stays silent).
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
@@ -206,9 +206,9 @@ long long RecordedNumber(const std::string& line, const std::string& key)
     return at == std::string::npos ? -1 : std::atoll(line.c_str() + at + key.size() + 2);
 }
 
-// Disabled: the play stalls after its third frame (frames 0 to 2 reach the
-// device with the movie's picture, their sound silent) and the program's end
-// then waits for it; not traced yet.
+// Disabled: the play now runs to its end, the movie's 12 frames reach the
+// device with its picture, but their sound is silent (peak 0) and the
+// message plays on past the movie (151 frames); not traced yet.
 TEST(ExternalDeviceMovieSound, DISABLED_AMoviesSoundAndPictureReachTheDevicesFrames)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";

@@ -84,9 +84,12 @@ int32_t CRingBuffer::PeekEmpty(uint32_t timeoutMs)
         return -1;
     if (!WaitUntil(lock, timeoutMs, [this] { return m_takenSignal; }))
         return m_aborted ? -1 : static_cast<int32_t>(E_ABORT);
-    m_takenSignal = false;
+    // The signal is used up only by a peek that finds a slot: one that times
+    // out keeps it, or the next peek would wait for a take that never comes
+    // (the producer takes its next slot only after the peeker queued its frame).
     if (!WaitUntil(lock, timeoutMs, [this] { return !m_empty.IsEmpty(); }))
         return -1;
+    m_takenSignal = false;
     return m_empty.Front();
 }
 

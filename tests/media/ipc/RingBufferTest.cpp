@@ -47,6 +47,21 @@ TEST(RingBufferQueues, SlotsLeaveBothQueuesInTheOrderTheyEntered)
     EXPECT_EQ(ring.GetFull(kNoWait), -1);
 }
 
+// A producer that looks at its next slot before it queues a frame: a look
+// that finds every slot held must keep the taken signal, else the next look
+// waits for a take that only the queued frame would bring.
+TEST(RingBufferQueues, ALookThatFindsNoEmptySlotKeepsTheTakenSignal)
+{
+    CRingBuffer ring;
+    ASSERT_EQ(ring.Create(2, 0), orvia::S_OK);
+    EXPECT_EQ(ring.GetEmpty(kNoWait), 0);
+    EXPECT_EQ(ring.GetEmpty(kNoWait), 1);
+    EXPECT_EQ(ring.PeekEmpty(kNoWait), -1) << "every slot is held";
+    ASSERT_EQ(ring.PutEmpty(0), orvia::S_OK);
+    EXPECT_EQ(ring.PeekEmpty(kNoWait), 0) << "the take before is still signalled";
+    EXPECT_EQ(ring.PeekEmpty(kNoWait), orvia::E_ABORT) << "used up by the look that found a slot";
+}
+
 TEST(RingBufferQueues, ARingNeverCreatedAnswersAtOnce)
 {
     CRingBuffer ring;
