@@ -265,3 +265,82 @@ TEST(ElementAirBus, ASurfaceTexturedAndATimerStartedOnAirShowInTheAirFrame)
 }
 
 } // namespace
+
+namespace {
+
+// The key the air move test gives the model: half a scene unit to the right
+// (some 200 pixels of FB1).
+constexpr double kAirMoveX = 0.5;
+constexpr int kAirMoveLeastPixels = 100;
+
+// A still model on air, moved over the bus by a key on its node: the output
+// draws the message again, and the model stands to the right of where it
+// stood.
+TEST(NodeMoveAirBus, AKeyFrameGivenOnAirMovesTheModelInTheAirFrame)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    orvia::test::ProgramArguments commandLine;
+    orvia::test::OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    orvia::test::LogCapture log;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    orvia::automation::CAutomationServer server;
+    ASSERT_TRUE(server.StartOn(bus.Address()));
+    {
+        QTemporaryDir folder;
+        ElementBusWrite(folder, "cube.mtl", "newmtl red\nKd 0.9 0.1 0.1\n");
+        const QString cube = ElementBusWrite(folder, "cube.obj",
+                                             "mtllib cube.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                                             "g front\nusemtl red\nf 1 2 3 4\n");
+        CTimelineDoc* document = app.GetTimelineDoc();
+        ASSERT_NE(document, nullptr);
+        CSceneGraph* scene = document->GetCurrentScene();
+        ASSERT_NE(scene, nullptr);
+        if (!app.GetCanvasView())
+            GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+        std::unique_ptr<C3DObjectPrimitive> loaded = orvia::LoadModelFile(cube, false, false);
+        ASSERT_TRUE(loaded);
+        auto* modelNode = new CNode(loaded.release(), scene, true);
+        modelNode->SetName(QStringLiteral("Logo"));
+        ASSERT_GE(scene->AddLink(modelNode, nullptr, -1, true), 0);
+        const int32_t start = modelNode->GetStartFrame();
+        for (const int32_t scale : {orvia::attr::XScale, orvia::attr::YScale, orvia::attr::ZScale})
+            modelNode->SetKeyFrame(scale, start, kAirModelScale, -1, 0, nullptr, true);
+
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("node-move-air-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = CreateServerObject(client);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const QString canvas = ElementBusPath(Invoke(client, root, "ActiveCanvas", kElementBusGet, {}));
+        const QString sceneObject = ElementBusPath(Invoke(client, canvas, "Scene", kElementBusGet, {}));
+        const QString node = ElementBusPath(Invoke(client, sceneObject, "Element", kElementBusMethod, {QStringLiteral("Logo")}));
+
+        orvia::test::BusAirFrames air;
+        ASSERT_EQ(Invoke(client, sceneObject, "Play", kElementBusMethod, {1, 0}).type(), QDBusMessage::ReplyMessage);
+        const std::optional<QImage> before = air.Newest(10000);
+        ASSERT_TRUE(before) << "FB1 publishes the message";
+        const QRect was = orvia::test::BusInkBox(*before);
+        ASSERT_FALSE(was.isEmpty()) << "the model is on air";
+
+        const QDBusMessage keyed = Invoke(client, node, "KeyFrame", kElementBusMethod,
+                                          {static_cast<int>(orvia::attr::XPosition), start, kAirMoveX, -1});
+        ASSERT_EQ(keyed.type(), QDBusMessage::ReplyMessage) << keyed.errorMessage().toStdString();
+        QRect now = was;
+        const auto movedBy = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < movedBy && now.left() < was.left() + kAirMoveLeastPixels) {
+            if (std::optional<QImage> next = air.Newest(500))
+                now = orvia::test::BusInkBox(*next);
+        }
+        EXPECT_GE(now.left(), was.left() + kAirMoveLeastPixels) << "the model moved on air";
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("node-move-air-client"));
+    server.Stop();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "automation/appproxies/ChangeNotices.h"
 
+#include "automation/OnAirRedraw.h"
 #include "automation/elements/ElementProxy.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
@@ -25,7 +26,11 @@ ISceneDocument* SceneEditingDocument(const CSceneGraph& scene)
 
 void NotifyNodeChanged(CNode* node, uint32_t code, uint32_t argument)
 {
-    if (!node || !UiThread::IsUiThread())
+    if (!node)
+        return;
+    // A key, a visibility or a timing change reaches air too.
+    RedrawNodeOnAir(node);
+    if (!UiThread::IsUiThread())
         return;
     CSceneGraph* scene = node->GetScene();
     ISceneDocument* document = scene ? SceneEditingDocument(*scene) : nullptr;

@@ -11,6 +11,7 @@
 
 #include "automation/AutomationMember.h"
 #include "automation/MemberRows.h"
+#include "automation/OnAirRedraw.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/elements/BackgroundProxy.h"
 #include "automation/sceneproxy/BackgroundPixels.h"
@@ -121,8 +122,10 @@ void SceneSetBackgroundVisible(CSceneProxy& proxy, int32_t visible)
                           backgrounds.push_back(solid);
                       for (CPrimitive* background : backgrounds)
                           background->SetVisible(shown, kBackgroundVisibleFlags);
-                      if (!backgrounds.empty())
+                      if (!backgrounds.empty()) {
                           document->UpdateAllViews(nullptr, hint::kRefresh, nullptr);
+                          RedrawSceneOnAir(&scene);
+                      }
                   });
               });
 }

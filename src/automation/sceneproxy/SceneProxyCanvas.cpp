@@ -7,6 +7,7 @@
 
 #include "automation/AutomationMember.h"
 #include "automation/MemberRows.h"
+#include "automation/OnAirRedraw.h"
 #include "automation/appproxies/ActiveCanvasProxyList.h"
 #include "automation/appproxies/MemberTable.h"
 #include "automation/appproxies/ResolutionProxy.h"
@@ -57,6 +58,8 @@ void CanvasNotifyCurrent(CSceneGraph& scene, uint32_t hint)
     ISceneDocument* document = scene.GetDocument();
     if (document && document->GetCurrentScene() == &scene)
         document->UpdateAllViews(hint, nullptr);
+    // The camera, stereo and properties reach air as well.
+    RedrawSceneOnAir(&scene);
 }
 
 IActiveCanvasView* CanvasActiveView()
