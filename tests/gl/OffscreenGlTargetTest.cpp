@@ -47,7 +47,9 @@ class OffscreenGlTargetTest : public orvia::test::RenderContextTest
 TEST_F(OffscreenGlTargetTest, ThePictureHasItsTopRowFirstAtEachSize)
 {
     COffscreenGlTarget target("offscreen target test", COffscreenGlTarget::Depth::None);
-    for (const auto& [width, height] : {std::pair{8, 6}, std::pair{5, 12}, std::pair{8, 6}}) {
+    for (const std::pair<int, int>& size : {std::pair{8, 6}, std::pair{5, 12}, std::pair{8, 6}}) {
+        const int width = size.first;
+        const int height = size.second;
         std::vector<uint8_t> rows(static_cast<size_t>(width) * height * kRgba);
         ASSERT_TRUE(target.Draw(width, height, [&] { ClearRedBelowGreen(width, height); }, rows.data(),
                                 static_cast<std::ptrdiff_t>(width) * kRgba))
