@@ -1,7 +1,7 @@
 // The canvas pictured at a size of the caller's: the scratch object the
 // "Force_FBOCapture" setting asks for, the refusal while the output is
-// started, the view's background left off the picture and the play flags
-// a capture sets. Real pixels on the view's render context; the whole
+// started, the view's background left off the picture, the play flags a
+// capture sets and a translucent layer's key (its opacity, as on air). Real pixels on the view's render context; the whole
 // 720 x 486 picture, both ways, is compared with
 // tests/data/views/canvas_capture.png (ORVIA_UPDATE_REFERENCES=1 writes it anew).
 
