@@ -521,13 +521,11 @@ TEST(EditorEmbeddedMovie, WithATextWindowSelectedYesEmbedsTheClipWhichPlaysOnAir
 
 // A clip embedded in a text window plays on air frame by frame: a clip of
 // flat frames, each of a colour of its own, embedded as above, shows one
-// colour after another in the window's box on air.
-// Not run yet: a message whose only motion is a clip in a text window's
-// text counts as static, so the output stops publishing frames once its
-// first frame is on air and the clip stands still. Marking the window animated (its update flag) is not the mend:
-// an animated window draws through the dynamic text path, which leaves
-// embedded elements out, and the window does not show on air at all.
-TEST(EditorEmbeddedMovieFrames, DISABLED_TheEmbeddedClipPlaysFrameByFrameOnAir)
+// colour after another in the window's box on air. The clip is the
+// message's only motion: the message must not count as static (which would
+// stop the output after the first frame), and the window must stay on its
+// static text path, which draws embedded elements.
+TEST(EditorEmbeddedMovieFrames, TheEmbeddedClipPlaysFrameByFrameOnAir)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     const QString clip = QString::fromStdString(orvia::test::MovieClipPath(orvia::test::MovieClip::ProresFlatTenSeconds));
