@@ -15,10 +15,12 @@
 #include "views/MfcglViewPrivate.h"
 #include "gl/GLCapabilities.h"
 #include "gl/GLFunctionTable.h"
+#include "gl/HostGL.h"
 #include "gl/PBufferContext.h"
 #include "output/FrameBufferManager.h"
 #include "output/compositor/FrameBufferObject.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "platform/egl/GLEntries.h"
 #include "platform/egl/GLHeaders.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
@@ -53,6 +55,29 @@ bool CaptureHasPixelBuffers()
     return !caps.read || caps.pbuffer;
 }
 
+// The picture is drawn as an output draws its frames: over transparent
+// black with the alpha a coverage (the layers' keys add up as on air, not
+// their alpha squared), its colour premultiplied. Restored afterwards.
+class CaptureCoverageAlpha
+{
+public:
+    CaptureCoverageAlpha() : m_previous(CHostGL::SetCoverageAlpha(true))
+    {
+        if (const auto separate = orvia::ProcessGL().BlendFuncSeparate)
+            separate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    ~CaptureCoverageAlpha()
+    {
+        CHostGL::SetCoverageAlpha(m_previous);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    CaptureCoverageAlpha(const CaptureCoverageAlpha&) = delete;
+    CaptureCoverageAlpha& operator=(const CaptureCoverageAlpha&) = delete;
+
+private:
+    const bool m_previous;
+};
+
 // A render context the capture drew into, made current for it and let go
 // of afterwards as the capture found it.
 struct CaptureContextTarget
@@ -74,6 +99,7 @@ bool CMfcglView::Data::CaptureThroughScratchFBO(orvia::CFrameBuffer& buffer, con
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        const CaptureCoverageAlpha coverage;
         buffer.RenderFrame(request.width, request.height, request.pixels, request.format, request.origin,
                            request.size, scratchFBO.get(), false);
         scratchFBO->Unbind();
@@ -106,8 +132,11 @@ bool CMfcglView::Data::CaptureThroughContext(orvia::CFrameBuffer& buffer, const 
         return false;
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    buffer.RenderFrame(request.width, request.height, request.pixels, request.format, request.origin, request.size,
-                       nullptr, false);
+    {
+        const CaptureCoverageAlpha coverage;
+        buffer.RenderFrame(request.width, request.height, request.pixels, request.format, request.origin,
+                           request.size, nullptr, false);
+    }
     if (viewWasCurrent)
         owner.EnsureContextCurrent();
     else if (!target.wasCurrent)

@@ -509,4 +509,75 @@ TEST(EditorEmbeddedMovie, WithATextWindowSelectedYesEmbedsTheClipWhichPlaysOnAir
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+// A clip embedded in a text window plays on air frame by frame: a clip of
+// flat frames, each of a colour of its own, embedded as above, shows one
+// colour after another in the window's box on air. The clip is the
+// message's only motion: the message must not count as static (which would
+// stop the output after the first frame), and the window must stay on its
+// static text path, which draws embedded elements.
+TEST(EditorEmbeddedMovieFrames, TheEmbeddedClipPlaysFrameByFrameOnAir)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    const QString clip = QString::fromStdString(orvia::test::MovieClipPath(orvia::test::MovieClip::ProresFlatTenSeconds));
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    orvia::test::ProgramArguments commandLine;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    if (!app.GetCanvasView())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
+    CMainFrameWnd* window = app.GetMainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000)) << "the canvas paints only in a window shown";
+    CTimelineDoc* document = app.GetTimelineDoc();
+    ASSERT_TRUE(PressToolButton(*window, orvia::cmd::ID_VIEW_TOOLS_BAR, orvia::cmd::ID_INSERT_TEXT_WINDOW));
+    CSceneGraph* scene = document->GetCurrentScene();
+    CNode* textNode = document->GetSelectedNode(scene);
+    auto* text = textNode ? dynamic_cast<CWindow2D*>(textNode->GetPrimitive()) : nullptr;
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(textNode->ResizeTransformation(300.0f, 0, 0));
+
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = dynamic_cast<CMyFileDialog*>(modal)) {
+            files->OnSelectionChanged(clip);
+            files->accept();
+        } else if (auto* properties = dynamic_cast<orvia::ui::CMovieDialog*>(modal)) {
+            poll.stop();
+            properties->accept();
+        }
+    });
+    poll.start();
+    ASSERT_TRUE(PressToolButton(*window, orvia::cmd::ID_VIEW_TOOLS_BAR, orvia::cmd::ID_INSERT_MEDIA));
+    poll.stop();
+    int movies = 0;
+    for (const auto& element : text->LegacyWindow().DisplayData().ElementList().Elements())
+        movies += element->Kind() == orvia::engine2d::kElementMovie ? 1 : 0;
+    ASSERT_EQ(movies, 1) << "the clip is in the window's text";
+
+    AirFrames air;
+    ASSERT_TRUE(PressToolButton(*window, orvia::cmd::ID_VIEW_FRAMEBUFFER_BAR, orvia::cmd::ID_SEND_SCENE_TO_OUTPUT));
+    // The colour in the middle of what shows, frame after frame.
+    std::vector<QRgb> colours;
+    for (int frame = 0; frame < 120 && colours.size() < 40; ++frame) {
+        const std::optional<QImage> next = air.Next();
+        ASSERT_TRUE(next) << "FB1 publishes a frame after " << frame << " frames, " << colours.size() << " shown";
+        const QRect shown = ShownBounds(*next, nullptr);
+        if (shown.isEmpty())
+            continue;
+        colours.push_back(next->pixel(shown.center()));
+    }
+    ASSERT_GE(colours.size(), 40u) << "the window's clip is on air";
+    std::vector<QRgb> distinct = colours;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_GE(distinct.size(), 10u) << "the clip's frames follow one another on air";
+
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
 } // namespace editor_new_objects_test

@@ -1,7 +1,7 @@
 // The canvas pictured at a size of the caller's: the scratch object the
 // "Force_FBOCapture" setting asks for, the refusal while the output is
-// started, the view's background left off the picture and the play flags
-// a capture sets. Real pixels on the view's render context; the whole
+// started, the view's background left off the picture, the play flags a
+// capture sets and a translucent layer's key (its opacity, as on air). Real pixels on the view's render context; the whole
 // 720 x 486 picture, both ways, is compared with
 // tests/data/views/canvas_capture.png (ORVIA_UPDATE_REFERENCES=1 writes it anew).
 
@@ -48,6 +48,8 @@ class CaptureBox : public orvia::test::TestPrimitive
 {
 public:
     CaptureBox(float width, float height) : TestPrimitive(orvia::ptype::Image2D), m_width(width), m_height(height) {}
+    // The box's opacity (1: opaque), blended as the scene blends a layer.
+    void SetOpacity(float opacity) { m_opacity = opacity; }
     bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override
     {
         if (auto* buffer = dynamic_cast<orvia::CFrameBuffer*>(GetOwnerNode()->GetScene()->GetFrameBuffer()))
@@ -55,7 +57,11 @@ public:
         Transform(state, frame ? *frame : 0, field, true, true, true, true);
         CGL* gl = GL(ContextTypeCurrent);
         gl->Disable(GL_TEXTURE_2D, nullptr);
-        gl->Color4f(0.0f, 1.0f, 0.0f, 1.0f);
+        if (m_opacity < 1.0f) {
+            gl->Enable(GL_BLEND, nullptr);
+            gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        gl->Color4f(0.0f, 1.0f, 0.0f, m_opacity);
         gl->Begin(GL_QUADS);
         gl->Vertex3f(0.0f, 0.0f, 0.0f);
         gl->Vertex3f(m_width, 0.0f, 0.0f);
@@ -69,6 +75,7 @@ public:
 private:
     float m_width;
     float m_height;
+    float m_opacity = 1.0f;
 };
 
 class CanvasCapture : public ::testing::Test
@@ -203,6 +210,24 @@ TEST_F(CanvasCapture, ACaptureWithoutPixelsSetsThePlayStateAndOneWithPixelsOnlyT
     m_view->CapturePixels(720, 486, nullptr, nullptr, nullptr, GL_RGBA, false, nullptr, false);
     EXPECT_EQ(m_box->preparing.load(), 1) << "without pixels: the play state";
     EXPECT_FALSE(Buffer()->IsPreparing()) << "cleared after the capture";
+}
+
+// A translucent layer's key in the picture is its opacity, as on air (the
+// alpha a coverage), not the opacity blended with itself; its colour is
+// premultiplied. Through the view's own buffer and the scratch object alike.
+TEST_F(CanvasCapture, ATranslucentLayersKeyIsItsOpacity)
+{
+    m_box->SetOpacity(0.5f);
+    for (const int force : {0, 1}) {
+        SCOPED_TRACE(force);
+        SetForceFbo(force);
+        const std::vector<uint8_t> pixels = Capture();
+        const uint8_t* box = PixelAt(pixels, 100, 100);
+        EXPECT_NEAR(box[3], 128, 2) << "the key";
+        EXPECT_NEAR(box[1], 128, 2) << "green, premultiplied";
+        EXPECT_EQ(box[0], 0);
+        EXPECT_EQ(PixelAt(pixels, 600, 400)[3], 0);
+    }
 }
 
 // The whole picture at the output's size, through the view's own buffer and

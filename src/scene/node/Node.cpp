@@ -20,6 +20,7 @@
 #include "scene/ports/AutomationProxy.h"
 #include "scene/ports/ImportedNodeLinks.h"
 #include "scene/ports/SceneDocument.h"
+#include "scene/ports/SceneGraphRoles.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/ports/TransformEvents.h"
 #include "scene/primitive/3DMotionPath.h"
@@ -1355,6 +1356,14 @@ bool CNode::UpdateStaticFlag()
         if (isStatic && m_primitive
             && (m_primitive->IsAnimated() || m_primitive->HasLinkedAudio() || m_primitive->GetObjectTextureCount() != 0)) {
             isStatic = false;
+        }
+        if (isStatic && m_primitive) {
+            // A text window whose text shows a playing movie or flipbook: the
+            // window itself stays on its static text path.
+            const auto* window = dynamic_cast<const orvia::ITextWindowSceneRole*>(m_primitive);
+            if (window && window->PlaysEmbeddedMedia()) {
+                isStatic = false;
+            }
         }
         if (isStatic && m_autoFollowSettings) {
             // A follower is as static as its reference, unless the two follow each other.

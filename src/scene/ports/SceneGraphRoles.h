@@ -63,6 +63,10 @@ public:
     virtual void SetWindowsFlag(uint8_t value) = 0;
     // A clock or timer stops (its scene is cleared).
     virtual void Stop() = 0;
+    // An object embedded in the window's text changes by itself while it
+    // plays (a movie, a flipbook): the window's message is then not static,
+    // though the window's own text may be.
+    virtual bool PlaysEmbeddedMedia() const { return false; }
 };
 
 // A text window's text regions and templates as the scene's template

@@ -674,6 +674,7 @@ public:
     void DropLink() override;
     void SetWindowsFlag(uint8_t value) override;
     void Stop() override;
+    bool PlaysEmbeddedMedia() const override;
     int32_t GetRegionCount() const override;
     void* GetRegionTemplate(int32_t region) const override;
     int32_t GetTemplateId(const void* textTemplate) const override;

@@ -29,6 +29,7 @@
 #include "text/ports/TextLayoutView.h"
 #include "text/ports/TextWindowHost.h"
 #include "text/window/2DTextMgr.h"
+#include "text/window/ObjectTextureSnapshot.h"
 #include "text/window/TextBlockMap.h"
 
 #include <cmath>
@@ -129,9 +130,12 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
     const bool rotation = GetRotationEnabled() && !templateScene;
     orvia::ITextLayoutView* view = LayoutViewOf(*this);
     const bool offscreen = view && view->IsOffscreenOutput();
+    // Drawn alone into an object texture, the window fills the target's
+    // viewport; its place on the canvas stays as the canvas laid it out.
+    const bool snapshot = orvia::textwindow::IsObjectTextureSnapshot(*this);
 
     // The document view sets its viewport for the canvas before it is read.
-    if (view && view->IsDocumentView() && !templateScene && !inPbuffer && !keepProjection && !offscreen)
+    if (view && view->IsDocumentView() && !templateScene && !inPbuffer && !keepProjection && !offscreen && !snapshot)
         view->ApplyCanvasViewport(*gl);
 
     int32_t viewport[4] = {0, 0, 0, 0};
@@ -156,7 +160,7 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
         gl->GetDoublev(GL_PROJECTION_MATRIX, projection);
     }
 
-    const bool camScaled = m_state->useSceneCamera && !m_state->scaleUnchanged;
+    const bool camScaled = m_state->useSceneCamera && !m_state->scaleUnchanged && !snapshot;
     if (!keepProjection) {
         gl->MatrixMode(GL_PROJECTION);
         gl->PushMatrix();
@@ -197,7 +201,7 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
     const double topAdjust = (m_state->loadedVersion < 9 && !m_state->scaleToView) ? 0.0 : 1.0;
     double left = winX;
     double top = winY;
-    if (templateScene) {
+    if (templateScene || snapshot) {
         left = 0.0;
         top = topAdjust;
     }
@@ -232,7 +236,7 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
     const CS outputRect = GetOutputRect();
     double outputScaleX = 1.0;
     double outputScaleY = 1.0;
-    if (frameBuffer && (inPbuffer || templateScene || offscreen)) {
+    if (frameBuffer && (inPbuffer || templateScene || offscreen) && !snapshot) {
         const CS canvas = view->GetCanvas();
         const double canvasWidth = canvas.width;
         const double canvasHeight = canvas.height;
@@ -255,7 +259,8 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
     top -= topAdjust;
 
     const Rect32 previousWindow = m_state->windowRect;
-    m_state->windowRect = {RoundToInt(left), RoundToInt(top), RoundToInt(left + width), RoundToInt(top + height)};
+    if (!snapshot)
+        m_state->windowRect = {RoundToInt(left), RoundToInt(top), RoundToInt(left + width), RoundToInt(top + height)};
 
     // The scissor and viewport box.
     double vx = 0.0;
@@ -263,7 +268,15 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
     double vw = 0.0;
     double vh = 0.0;
     const double pixelAspect = PixelAspectOf(outputRect);
-    if (!inPbuffer && !templateScene && !offscreen) {
+    if (snapshot) {
+        // The window's box is the whole target.
+        vx = viewport[0];
+        vy = viewport[1];
+        vw = viewport[2];
+        vh = viewport[3];
+        m_state->scissor = {viewport[0], viewport[1], viewport[2], viewport[3]};
+        gl->Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    } else if (!inPbuffer && !templateScene && !offscreen) {
         m_state->UpdateViewScale();
         vx = Round4(m_state->viewScale2X * left);
         vy = Round4(m_state->viewScale2Y * top);
@@ -296,7 +309,7 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
     // The engine's client pixels are the window's own: its caret, its
     // selection and the clicks map between them and the view through the
     // box the window shows in.
-    if (!inPbuffer && !templateScene && m_state->windowRect.Width() > 0 && m_state->windowRect.Height() > 0)
+    if (!inPbuffer && !templateScene && !snapshot && m_state->windowRect.Width() > 0 && m_state->windowRect.Height() > 0)
         m_state->engineWindow.SetViewTransform(static_cast<double>(m_state->canvasRect.Width()) / m_state->windowRect.Width(),
                                static_cast<double>(m_state->canvasRect.Height()) / m_state->windowRect.Height(),
                                {m_state->canvasRect.left, m_state->canvasRect.top});
@@ -325,7 +338,7 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
     m_state->projectionRect = {out[0], out[1], static_cast<float>(Round4(m_state->scissor[2] * kx) + out[0]),
                        static_cast<float>(Round4(m_state->scissor[3] * ky) + out[1])};
 
-    if (m_state->scaleUnchanged || !m_state->useSceneCamera) {
+    if (m_state->scaleUnchanged || !m_state->useSceneCamera || snapshot) {
         gl->Ortho(ox + m_state->projectionRect[0], m_state->projectionRect[2] + ox, m_state->projectionRect[3] + oy, m_state->projectionRect[1] + oy,
                   -2000.0, 2000.0);
         gl->MatrixMode(GL_MODELVIEW);
@@ -375,7 +388,7 @@ float* CWindow2D::ComputeLayout(float out[2], CAnimationState* state, int32_t fr
         }
     }
 
-    if (!inPbuffer && !m_state->objectTexture) {
+    if (!inPbuffer && !m_state->objectTexture && !snapshot) {
         if (!(previousWindow == m_state->windowRect))
             m_state->RefreshEditFrame();
         m_state->engineWindow.SetDIOWndRect(m_state->canvasRect);

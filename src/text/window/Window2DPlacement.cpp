@@ -22,6 +22,7 @@
 #include "text/ports/TextLayoutView.h"
 #include "text/ports/TextWindowHost.h"
 #include "text/window/2DTextMgr.h"
+#include "text/window/ObjectTextureSnapshot.h"
 
 #include <cmath>
 
@@ -60,6 +61,7 @@ bool CWindow2D::SetupTransform(Rect32* rect, CAnimationState* state, int32_t fra
     // is in that mode.
     m_state->placement.generatingTextures = scene ? scene->IsGeneratingObjectTextures() : m_state->objectTexture.load();
     const bool templateScene = scene && scene->GetNext3DTemplate(nullptr, false) != nullptr;
+    const bool snapshot = orvia::textwindow::IsObjectTextureSnapshot(*this);
     const bool onCanvas = view && !inPbuffer && !m_state->placement.generatingTextures && !view->IsOffscreenOutput();
     std::array<float, 2> offset{0.0f, 0.0f};
     m_state->laidOut = false;
@@ -72,7 +74,8 @@ bool CWindow2D::SetupTransform(Rect32* rect, CAnimationState* state, int32_t fra
         // The layout pushes the projection and, once it places the window, sets it.
         ComputeLayout(offset.data(), state, frame, false, true);
         gl->GetIntegerv(GL_VIEWPORT, m_state->renderViewport.data());
-        if (!m_state->useSceneCamera && GetScalingMode() != 1) {
+        // A snapshot is drawn flat into its target, under the scene camera too.
+        if ((!m_state->useSceneCamera || snapshot) && GetScalingMode() != 1) {
             gl->MatrixMode(GL_MODELVIEW);
             gl->LoadIdentity();
             if (!scene || scene->UsesFlatDepth())

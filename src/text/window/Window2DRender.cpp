@@ -4,6 +4,7 @@
 
 #include "text/window/Window2D.h"
 #include "text/window/Window2DPrivate.h"
+#include "text/window/ObjectTextureSnapshot.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -15,6 +16,7 @@
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 
+#include <atomic>
 #include <vector>
 
 void CWindow2D::Render(CAnimationState* state, const int32_t* frame, int32_t field)
@@ -24,6 +26,22 @@ void CWindow2D::Render(CAnimationState* state, const int32_t* frame, int32_t fie
         std::shared_ptr<const CDioTlsData> replaced = m_state->engineWindow.DisplayData().SetTlsData(std::move(pending));
         CDioTlsData::Release(replaced);
     }
+    // Drawn alone by its scene's object-texture pass, the window is an
+    // object texture for the draw (scaled by its node, a crawl or roll where
+    // its play puts it, no editing marks); the mode it had comes back after.
+    struct SnapshotMode
+    {
+        std::atomic<bool>& mode;
+        const bool restore;
+        SnapshotMode(std::atomic<bool>& m, bool snapshot) : mode(m), restore(snapshot && !m.exchange(true)) {}
+        ~SnapshotMode()
+        {
+            if (restore)
+                mode.store(false);
+        }
+        SnapshotMode(const SnapshotMode&) = delete;
+        SnapshotMode& operator=(const SnapshotMode&) = delete;
+    } snapshotMode(m_state->objectTexture, orvia::textwindow::IsObjectTextureSnapshot(*this));
     // Without the scene camera the parents' transforms reach the window
     // through a state of its own.
     CAnimationState* drawn = m_state->useSceneCamera ? state : m_state->BuildOwnAnimationState(state, frame ? *frame : 0, field);

@@ -190,6 +190,20 @@ void CWindow2D::Stop()
     // A text window has nothing that runs by itself; clocks and timers stop here.
 }
 
+// Asked by the node's static decision: an embedded movie or flipbook that a
+// visible element of the text shows plays frame by frame, so the message
+// must go on being drawn. The window's own text path is not changed by it.
+bool CWindow2D::PlaysEmbeddedMedia() const
+{
+    bool plays = false;
+    m_state->engineWindow.DisplayData().EmbeddedMap().ForEach([&](uint16_t, const CMyDataTemp<CMyBitmapDWord>& entry) {
+        CPrimitive* embedded = entry.m_pData ? entry.m_pData->Value() : nullptr;
+        if (!plays && embedded && embedded != this && embedded->IsAnimated() && FindEmbeddingElement(embedded))
+            plays = true;
+    });
+    return plays;
+}
+
 // ---------------------------------------------------------------------------
 // Template role
 

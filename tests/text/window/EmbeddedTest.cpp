@@ -134,6 +134,22 @@ TEST_F(EmbeddedPrimitives, AnUnknownPrimitiveDeletesNothing)
     EXPECT_EQ(map().RefCount(key), 1);
 }
 
+// The node's static decision asks whether the window's text shows an
+// embedded object that plays by itself: only a changing object that an
+// element of the text still shows counts.
+TEST_F(EmbeddedPrimitives, OnlyAChangingObjectTheTextShowsPlays)
+{
+    EXPECT_FALSE(window.PlaysEmbeddedMedia()) << "a still picture";
+    raw->SetUpdateFlag(true);   // the picture now changes by itself
+    EXPECT_FALSE(window.PlaysEmbeddedMedia()) << "no element of the text shows it";
+    CMyElementObj* element = window.LegacyWindow().DisplayData().ElementList().Insert(
+        0, std::make_unique<CMyBitmapObj>(1, key, 40, 20));
+    ASSERT_NE(element, nullptr);
+    EXPECT_TRUE(window.PlaysEmbeddedMedia());
+    raw->SetUpdateFlag(false);
+    EXPECT_FALSE(window.PlaysEmbeddedMedia()) << "shown, but still again";
+}
+
 TEST_F(EmbeddedPrimitives, DrawingAnImageEndsTheBatchAndForcesANewGlyphBind)
 {
     window.LegacyWindow().DLObject().AddWideText(QStringLiteral("ab"));

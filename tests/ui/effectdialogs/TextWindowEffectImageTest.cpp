@@ -10,6 +10,7 @@
 #include "effects/image/ImageEffect.h"
 #include "gl/DualGL.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "output/OutputTextWindowHost.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
 #include "platform/egl/EglContext.h"
@@ -218,6 +219,7 @@ protected:
         // The scene renders its object textures through the output it plays on.
         m_scene->SetDefaultFrameBuffer(m_buffer);
         CWindow2D* window = AddWindow(QStringLiteral("Caption"));
+        m_window = window;
         if (!window)
             return nullptr;
         window->LegacyWindow().DLObject().AddWideText(QStringLiteral("WWWWWWWW"));
@@ -248,6 +250,12 @@ protected:
             m_scene->SetDefaultFrameBuffer(nullptr);
         TextWindowEffectImage::TearDown();
     }
+
+    // The program's text-window host: the outputs' views lay the windows
+    // out (made before SetUp binds the outputs to the view).
+    orvia::COutputTextWindowHost m_host;
+    ScopedService<orvia::ITextWindowHost> m_hostService{&m_host};
+    CWindow2D* m_window = nullptr;
 };
 
 TEST_F(TextWindowEffectImagePicture, TheWindowIsRenderedIntoATextureOfItsSizeThatTheImageShows)
@@ -268,17 +276,24 @@ TEST_F(TextWindowEffectImagePicture, TheWindowIsRenderedIntoATextureOfItsSizeTha
     EXPECT_EQ(textureWidth, width);
 }
 
-// Not run yet: the texture is made, shown and of the window's size, but the
-// capture pass leaves it clear (every byte 0): the window's letters are not
-// drawn when the window's node is rendered alone.
-TEST_F(TextWindowEffectImagePicture, DISABLED_TheTextureHoldsTheWindowsLetters)
+// The window's node rendered alone fills the texture with the window: its
+// letters, not a filled rectangle.
+TEST_F(TextWindowEffectImagePicture, TheTextureHoldsTheWindowsLetters)
 {
     orvia::PromptCollector prompts;
     uint32_t texture = 0;
     int32_t width = 0;
     int32_t height = 0;
-    ASSERT_NE(MakeImage(&texture, &width, &height), nullptr);
+    C2DObjectPrimitive* image = MakeImage(&texture, &width, &height);
+    ASSERT_NE(image, nullptr);
     ASSERT_NE(texture, 0u);
+    // Rendered again: the window keeps its place on the canvas and leaves
+    // object-texture drawing as it was.
+    const orvia::engine2d::Rect32 area = m_window->GetWindowRect();
+    ASSERT_TRUE(m_scene->GenerateObjectTextures(CSceneGraph::kObjectTexturesAll, image, 0));
+    EXPECT_EQ(m_window->GetWindowRect(), area);
+    EXPECT_FALSE(m_window->IsObjectTexture());
+    texture = image->GetObjectTexture(1, 0);
     ASSERT_TRUE(m_view->EnsureContextCurrent());
     std::vector<GLubyte> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     glBindTexture(GL_TEXTURE_2D, texture);
