@@ -22,8 +22,8 @@ using orvia::test::NewAnimatedPlayItem;
 using orvia::test::NewPlayItem;
 using orvia::test::TimedOutput;
 
-constexpr int32_t kMessageFrames = 4;
-constexpr uint32_t kPlayWaitMs = 60000;
+constexpr int32_t kRedrawMessageFrames = 4;
+constexpr uint32_t kRedrawPlayWaitMs = 60000;
 
 CPlayItem* TakeToAir(TimedOutput& fb)
 {
@@ -41,16 +41,16 @@ int64_t DrawsOf(TimedOutput& fb, const CPlayItem& item)
 
 TEST(RedrawOnAirTest, AMessageHeldOnAirIsDrawnAgainAndStaysOnAir)
 {
-    TimedOutput fb(kStandard720p, {50, 1}, kMessageFrames);
+    TimedOutput fb(kStandard720p, {50, 1}, kRedrawMessageFrames);
     CPlayItem* item = TakeToAir(fb);
     CSceneManager& output = *fb.GetOutputSceneManager();
-    ASSERT_TRUE(output.FinishPlay(kPlayWaitMs));
+    ASSERT_TRUE(output.FinishPlay(kRedrawPlayWaitMs));
     const int64_t played = DrawsOf(fb, *item);
-    ASSERT_EQ(played, kMessageFrames);
+    ASSERT_EQ(played, kRedrawMessageFrames);
     ASSERT_EQ(fb.GetRecord().starts, 1);
 
     EXPECT_TRUE(output.RequestRedraw(*item->GetScene()));
-    ASSERT_TRUE(output.FinishPlay(kPlayWaitMs));
+    ASSERT_TRUE(output.FinishPlay(kRedrawPlayWaitMs));
     EXPECT_GT(DrawsOf(fb, *item), played) << "the held message is drawn again";
     EXPECT_EQ(fb.GetRecord().starts, 2) << "by a play of its own";
     EXPECT_EQ(output.GetPlayMapSize(), 1) << "and stays on air";
@@ -59,10 +59,10 @@ TEST(RedrawOnAirTest, AMessageHeldOnAirIsDrawnAgainAndStaysOnAir)
 
 TEST(RedrawOnAirTest, ASceneTheOutputDoesNotHoldAsksForNothing)
 {
-    TimedOutput fb(kStandard720p, {50, 1}, kMessageFrames);
+    TimedOutput fb(kStandard720p, {50, 1}, kRedrawMessageFrames);
     CPlayItem* item = TakeToAir(fb);
     CSceneManager& output = *fb.GetOutputSceneManager();
-    ASSERT_TRUE(output.FinishPlay(kPlayWaitMs));
+    ASSERT_TRUE(output.FinishPlay(kRedrawPlayWaitMs));
     const std::unique_ptr<CPlayItem> elsewhere(NewPlayItem());
     EXPECT_FALSE(output.RequestRedraw(*elsewhere->GetScene()));
     // The canvas side draws nothing on air.
@@ -75,7 +75,7 @@ TEST(RedrawOnAirTest, ASceneTheOutputDoesNotHoldAsksForNothing)
 class ChangedDuringTheLastFrame : public TimedOutput
 {
 public:
-    ChangedDuringTheLastFrame() : TimedOutput(kStandard720p, {50, 1}, kMessageFrames) {}
+    ChangedDuringTheLastFrame() : TimedOutput(kStandard720p, {50, 1}, kRedrawMessageFrames) {}
     ~ChangedDuringTheLastFrame() override { StopPlayThreads(); }
     bool RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass) override
     {
@@ -94,9 +94,9 @@ TEST(RedrawOnAirTest, AChangeDuringTheLastFrameIsDrawnByTheSamePlay)
     ChangedDuringTheLastFrame fb;
     CPlayItem* item = TakeToAir(fb);
     CSceneManager& output = *fb.GetOutputSceneManager();
-    ASSERT_TRUE(output.FinishPlay(kPlayWaitMs));
+    ASSERT_TRUE(output.FinishPlay(kRedrawPlayWaitMs));
     EXPECT_TRUE(fb.answered.load());
-    EXPECT_GT(DrawsOf(fb, *item), kMessageFrames) << "one frame more after the change";
+    EXPECT_GT(DrawsOf(fb, *item), kRedrawMessageFrames) << "one frame more after the change";
     EXPECT_EQ(fb.GetRecord().starts, 1) << "in the play that was running";
     EXPECT_FALSE(fb.IsRunning());
 }
