@@ -70,5 +70,27 @@ TEST(SampleCadenceTest, RatesAsOutputsKeepThemTakeTheirRatio)
     EXPECT_TRUE(BuildSampleCadenceForRate(0.0, 48000).empty());
 }
 
+TEST(SampleCadenceTest, AnOutputsSoundReadsFramesAndPositionsFromThePattern)
+{
+    const std::vector<uint32_t> ntsc{1602, 1602, 1602, 1602, 1600};
+    const std::vector<uint32_t> none;
+    EXPECT_EQ(MostSamplesOfCadence(ntsc), 1602u);
+    EXPECT_EQ(MostSamplesOfCadence(none), 0u);
+    const struct
+    {
+        int32_t frame;
+        uint32_t samples;
+        uint32_t position;
+    } cases[] = {
+        {-1, 0, 0}, {0, 1602, 0}, {1, 1602, 1602}, {4, 1600, 6408}, {5, 1602, 8008}, {9, 1600, 14416},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SamplesOfCadenceFrame(ntsc, c.frame), c.samples) << c.frame;
+        EXPECT_EQ(CadencePositionOfFrame(ntsc, c.frame), c.position) << c.frame;
+        EXPECT_EQ(SamplesOfCadenceFrame(none, c.frame), 0u) << c.frame;
+        EXPECT_EQ(CadencePositionOfFrame(none, c.frame), 0u) << c.frame;
+    }
+}
+
 } // namespace
 } // namespace orvia

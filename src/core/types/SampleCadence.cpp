@@ -42,6 +42,25 @@ uint64_t SumSampleCadence(const std::vector<uint32_t>& cadence, int64_t lastFram
     return sum;
 }
 
+uint32_t MostSamplesOfCadence(const std::vector<uint32_t>& cadence)
+{
+    return cadence.empty() ? 0 : *std::max_element(cadence.begin(), cadence.end());
+}
+
+uint32_t SamplesOfCadenceFrame(const std::vector<uint32_t>& cadence, int32_t frame)
+{
+    if (frame < 0 || cadence.empty())
+        return 0;
+    return cadence[static_cast<size_t>(frame) % cadence.size()];
+}
+
+uint32_t CadencePositionOfFrame(const std::vector<uint32_t>& cadence, int32_t frame)
+{
+    if (frame <= 0)
+        return 0;
+    return static_cast<uint32_t>(SumSampleCadence(cadence, frame - 1, static_cast<uint32_t>(frame)));
+}
+
 } // namespace orvia
 
 namespace orvia {

@@ -22,6 +22,14 @@ std::vector<uint32_t> BuildSampleCadence(uint32_t numerator, uint32_t denominato
 // before 0 wrap into the pattern as well.
 uint64_t SumSampleCadence(const std::vector<uint32_t>& cadence, int64_t lastFrame, uint32_t count);
 
+// What an output's sound asks of its cadence: the most samples any frame of
+// the pattern carries, the samples frame `frame` carries (0 before frame 0),
+// and the position of frame `frame`'s first sample (the samples of the
+// frames before it, 0 at frame 0 and before); 0 for an empty cadence.
+uint32_t MostSamplesOfCadence(const std::vector<uint32_t>& cadence);
+uint32_t SamplesOfCadenceFrame(const std::vector<uint32_t>& cadence, int32_t frame);
+uint32_t CadencePositionOfFrame(const std::vector<uint32_t>& cadence, int32_t frame);
+
 // A frame rate as the outputs and movies keep it (29.97, 59.94, 25) as the
 // ratio it stands for: the rates of the 1000/1001 family (within half a
 // thousandth) as n x 1000 / 1001, whole rates as n / 1, any other rate in

@@ -58,23 +58,19 @@ COutputAudioCapture::Capture COutputAudioCapture::GetCapture() const
 uint32_t COutputAudioCapture::GetSamplesPerFrame() const
 {
     std::lock_guard lock(m_captureLock);
-    return m_cadence.empty() ? 0 : *std::max_element(m_cadence.begin(), m_cadence.end());
+    return MostSamplesOfCadence(m_cadence);
 }
 
 uint32_t COutputAudioCapture::GetSamplesOfFrame(int32_t frame) const
 {
     std::lock_guard lock(m_captureLock);
-    if (m_cadence.empty() || frame < 0)
-        return 0;
-    return m_cadence[static_cast<size_t>(frame) % m_cadence.size()];
+    return SamplesOfCadenceFrame(m_cadence, frame);
 }
 
 uint32_t COutputAudioCapture::FrameToAudioPosition(int32_t frame) const
 {
     std::lock_guard lock(m_captureLock);
-    if (frame <= 0)
-        return 0;
-    return static_cast<uint32_t>(SumSampleCadence(m_cadence, frame - 1, static_cast<uint32_t>(frame)));
+    return CadencePositionOfFrame(m_cadence, frame);
 }
 
 HRESULT COutputAudioCapture::Play(const int16_t* samples, uint32_t frames, uint32_t channels)

@@ -25,23 +25,19 @@ void CBoardPluginAudio::Begin(double frameRate)
 uint32_t CBoardPluginAudio::GetSamplesPerFrame() const
 {
     std::lock_guard lock(m_cadenceLock);
-    return m_cadence.empty() ? 0 : *std::max_element(m_cadence.begin(), m_cadence.end());
+    return MostSamplesOfCadence(m_cadence);
 }
 
 uint32_t CBoardPluginAudio::GetSamplesOfFrame(int32_t frame) const
 {
     std::lock_guard lock(m_cadenceLock);
-    if (frame < 0 || m_cadence.empty())
-        return 0;
-    return m_cadence[static_cast<size_t>(frame) % m_cadence.size()];
+    return SamplesOfCadenceFrame(m_cadence, frame);
 }
 
 uint32_t CBoardPluginAudio::FrameToAudioPosition(int32_t frame) const
 {
     std::lock_guard lock(m_cadenceLock);
-    if (frame <= 0)
-        return 0;
-    return static_cast<uint32_t>(SumSampleCadence(m_cadence, frame - 1, static_cast<uint32_t>(frame)));
+    return CadencePositionOfFrame(m_cadence, frame);
 }
 
 HRESULT CBoardPluginAudio::Play(const int16_t* samples, uint32_t frames, uint32_t channels)

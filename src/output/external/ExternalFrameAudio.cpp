@@ -12,7 +12,7 @@ void CExternalFrameAudio::Begin(double frameRate, uint32_t sampleRate, uint32_t 
     std::lock_guard lock(m_mixLock);
     m_cadence = BuildSampleCadenceForRate(frameRate, sampleRate);
     m_channels = channels;
-    const uint32_t most = m_cadence.empty() ? 0 : *std::max_element(m_cadence.begin(), m_cadence.end());
+    const uint32_t most = MostSamplesOfCadence(m_cadence);
     m_mix.assign(static_cast<size_t>(most) * channels, 0);
     m_clipped.assign(m_mix.size(), 0);
     m_mixedFrames = 0;
@@ -21,23 +21,19 @@ void CExternalFrameAudio::Begin(double frameRate, uint32_t sampleRate, uint32_t 
 uint32_t CExternalFrameAudio::GetSamplesPerFrame() const
 {
     std::lock_guard lock(m_mixLock);
-    return m_cadence.empty() ? 0 : *std::max_element(m_cadence.begin(), m_cadence.end());
+    return MostSamplesOfCadence(m_cadence);
 }
 
 uint32_t CExternalFrameAudio::GetSamplesOfFrame(int32_t frame) const
 {
     std::lock_guard lock(m_mixLock);
-    if (frame < 0 || m_cadence.empty())
-        return 0;
-    return m_cadence[static_cast<size_t>(frame) % m_cadence.size()];
+    return SamplesOfCadenceFrame(m_cadence, frame);
 }
 
 uint32_t CExternalFrameAudio::FrameToAudioPosition(int32_t frame) const
 {
     std::lock_guard lock(m_mixLock);
-    if (frame <= 0)
-        return 0;
-    return static_cast<uint32_t>(SumSampleCadence(m_cadence, frame - 1, static_cast<uint32_t>(frame)));
+    return CadencePositionOfFrame(m_cadence, frame);
 }
 
 HRESULT CExternalFrameAudio::Play(const int16_t* samples, uint32_t frames, uint32_t channels)
