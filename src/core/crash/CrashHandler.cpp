@@ -177,10 +177,20 @@ void RefreshLogPath()
         g_state.logPath.Set(path);
 }
 
+// Set while the handling walks its own stack: a damaged stack can make the
+// walk fault, and the report is then made without it.
+std::atomic<bool> g_walkingStack{false};
+std::atomic<bool> g_skipStackWalk{false};
+
 void FillFrames(orvia::CrashExceptionRequest& request)
 {
+    request.frameCount = 0;
+    if (g_skipStackWalk.load())
+        return;
     void* frames[orvia::kCrashMaxFrames];
+    g_walkingStack.store(true);
     const int count = backtrace(frames, static_cast<int>(orvia::kCrashMaxFrames));
+    g_walkingStack.store(false);
     request.frameCount = count > 0 ? static_cast<uint32_t>(count) : 0;
     for (uint32_t i = 0; i < request.frameCount; ++i)
         request.frames[i] = reinterpret_cast<uint64_t>(frames[i]);
@@ -518,6 +528,18 @@ int32_t CCrashHandler::TriggerFromSignal(uint32_t trigger, const ExceptionPointe
     return Trigger(trigger, pointers, true);
 }
 
+bool CCrashHandler::ReportWithoutStackAfterWalkFault(uint32_t trigger, const ExceptionPointers* pointers)
+{
+    if (!g_walkingStack.exchange(false))
+        return false;
+    g_skipStackWalk.store(true);
+    if (g_state.enabled.load() != 0) {
+        DumpIfTriggered(trigger, pointers, true);
+        ExitIfTriggered(trigger, true);
+    }
+    return true;
+}
+
 int32_t CCrashHandler::Trigger(uint32_t trigger, const ExceptionPointers* pointers, bool inSignal)
 {
     if (g_state.enabled.load() == 0) {
@@ -632,6 +654,8 @@ void CCrashHandler::ResetForTesting()
     g_state.counter.store(0);
     g_state.lastCode.store(0);
     g_state.lastAddress.store(0);
+    g_walkingStack.store(false);
+    g_skipStackWalk.store(false);
     g_state.folder.Set(std::string());
     g_state.logPath.Set(std::string());
     {

@@ -104,6 +104,12 @@ public:
     static int32_t TriggerMiniDump(uint32_t trigger, const orvia::ExceptionPointers* pointers);
     // The same for the signal handler: no logging, no allocation.
     static int32_t TriggerFromSignal(uint32_t trigger, const orvia::ExceptionPointers* pointers);
+    // For the signal handler, after a fault inside a handling: when that
+    // fault came from the handling's stack walk, asks for the report again
+    // without the walk and ends the process when the exit trigger is set
+    // (after the termination callback), else answers true; otherwise does
+    // nothing and answers false.
+    static bool ReportWithoutStackAfterWalkFault(uint32_t trigger, const orvia::ExceptionPointers* pointers);
 
     // "<folder>/<base>_<counter>.dmp"; the dump folder when `folder` is empty.
     static std::string GetDumpFileName(const std::string& folder = {});

@@ -32,6 +32,17 @@ bool g_installed[NSIG] = {};
 struct sigaction g_previousAlarm;
 volatile sig_atomic_t g_watchdogArmed = 0;
 
+// The fault whose handling holds the crash gate, kept so that a fault inside
+// that handling can still name it and report it. Written by the gate's
+// holder only.
+struct FirstFault
+{
+    uint32_t trigger = 0;
+    ExceptionRecord record;
+    ucontext_t context;
+};
+FirstFault g_firstFault;
+
 void Notice(const char* text)
 {
     SafeWriteAll(STDERR_FILENO, text, SafeLength(text, 1024));
@@ -75,6 +86,33 @@ void RaiseAgain(int signal)
     _exit(kCrashExitCode);
 }
 
+// "Orvia: SIGSEGV at 0x401234 (fault address 0x0), thread 4711" and `tail`.
+void NoticeFault(const char* prefix, const ExceptionRecord& record, const char* tail)
+{
+    char line[256];
+    SignalSafeBuffer text(line, sizeof line);
+    text.Append(prefix).Append(CrashSignals::SignalName(record.signal)).Append(" at ").AppendHex(record.address);
+    if (record.faultAddress != 0 || record.code != 0)
+        text.Append(" (fault address ").AppendHex(record.faultAddress).AppendChar(')');
+    text.Append(", thread ").AppendDecimal(gettid()).Append(tail);
+    Notice(text.Text());
+}
+
+// A fault while this thread handles another one. The first fault is named
+// (it is the one that matters); when the second came from the stack walk the
+// report of the first is still asked for, without the walk. Never returns.
+[[noreturn]] void EndAfterFaultInHandling(int signal, siginfo_t* info, const ucontext_t* context)
+{
+    ExceptionRecord second;
+    FillRecordFromSignal(second, signal, info, context);
+    NoticeFault("Orvia: ", second, " while handling a crash of\n");
+    NoticeFault("Orvia:   ", g_firstFault.record, "\n");
+    const ExceptionPointers first{&g_firstFault.record, &g_firstFault.context};
+    if (CCrashHandler::ReportWithoutStackAfterWalkFault(g_firstFault.trigger, &first))
+        EndNow("Orvia: the crash report was made without the stack walk; ending the process\n");
+    EndNow("Orvia: fault while handling a crash; ending the process\n");
+}
+
 void OnWatchdog(int)
 {
     EndNow("Orvia: crash handling did not finish in time; ending the process\n");
@@ -101,7 +139,7 @@ void OnSignal(int signal, siginfo_t* info, void* context)
     const bool hardware = IsHardwareSignal(signal, info ? info->si_code : 0);
     switch (CrashSerializer::Enter(CCrashHandler::HandlingBoundMs() + kWatchdogSlackMs)) {
     case CrashSerializer::Entry::Reentered:
-        EndNow("Orvia: fault while handling a crash; ending the process\n");
+        EndAfterFaultInHandling(signal, info, static_cast<const ucontext_t*>(context));
     case CrashSerializer::Entry::TimedOut:
         EndNow("Orvia: another thread's crash handling did not finish; ending the process\n");
     case CrashSerializer::Entry::Acquired:
@@ -109,10 +147,15 @@ void OnSignal(int signal, siginfo_t* info, void* context)
     }
     CrashSignals::ArmWatchdog(CCrashHandler::HandlingBoundMs());
     const auto* uc = static_cast<const ucontext_t*>(context);
-    ExceptionRecord record;
-    FillRecordFromSignal(record, signal, info, uc);
-    const ExceptionPointers pointers{&record, uc};
-    CCrashHandler::TriggerFromSignal(CrashSignals::TriggerForSignal(signal, hardware), &pointers);
+    FillRecordFromSignal(g_firstFault.record, signal, info, uc);
+    g_firstFault.context = *uc;
+    g_firstFault.trigger = CrashSignals::TriggerForSignal(signal, hardware);
+    // Named before any other work, so that even a handling that goes wrong
+    // leaves the fault's signal and place behind.
+    if (hardware)
+        NoticeFault("Orvia: ", g_firstFault.record, "; making a crash report\n");
+    const ExceptionPointers pointers{&g_firstFault.record, uc};
+    CCrashHandler::TriggerFromSignal(g_firstFault.trigger, &pointers);
     CrashSignals::DisarmWatchdog();
     ContinueCourse(signal, hardware, info, context);
     errno = savedErrno;

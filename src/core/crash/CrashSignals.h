@@ -14,9 +14,12 @@
 // again with the default action, or handed to the handler that was installed
 // before ours (SIGINT, SIGTERM), after which the gate opens again.
 //
-// A fault inside the handling itself, a second thread that waits longer than
-// the handling's bound, and an expired watchdog all end the process at once
-// with exit code 1.
+// A hardware fault is named on standard error (signal, instruction and fault
+// address, thread) before anything else is done. A fault inside the handling
+// itself names both faults; when it came from the handler's own stack walk
+// (a damaged stack) the report of the first fault is asked for again without
+// the walk. It, a second thread that waits longer than the handling's bound,
+// and an expired watchdog all end the process at once with exit code 1.
 
 #include <cstdint>
 

@@ -508,6 +508,94 @@ TEST_F(CrashHandlerTest, StackOverflowIsReportedFromTheAlternateStack)
     EXPECT_NE(text.find("0xC00000FD STACK_OVERFLOW"), std::string::npos) << text.substr(0, 2000);
 }
 
+// The child's standard error goes to `path` (the handler's notices).
+void SendStandardErrorTo(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || dup2(fd, STDERR_FILENO) < 0)
+        _exit(95);
+    close(fd);
+}
+
+// A termination callback that faults: a fault after the report was made.
+FAULT_UNSANITIZED void FaultInCallback()
+{
+    LeaveMark();
+    CrashByNullWrite();
+}
+
+#if defined(__x86_64__)
+// Damages its frame pointer, which its unwinding information names as the
+// way to its caller's frame, then writes to address 0: a stack walk from the
+// fault reads unmapped memory, as it does on a corrupted stack.
+extern "C" void CrashTestFaultOnDamagedFrame();
+asm(R"(
+    .text
+    .globl CrashTestFaultOnDamagedFrame
+    .type CrashTestFaultOnDamagedFrame, @function
+CrashTestFaultOnDamagedFrame:
+    .cfi_startproc
+    pushq %rbp
+    .cfi_def_cfa_offset 16
+    .cfi_offset %rbp, -16
+    movq %rsp, %rbp
+    .cfi_def_cfa_register %rbp
+    movq $0x10, %rbp
+    movl $42, 0
+    .cfi_endproc
+    .size CrashTestFaultOnDamagedFrame, .-CrashTestFaultOnDamagedFrame
+)");
+#endif
+
+// A fault inside the handling names the first fault, and a fault of the
+// stack walk still gives the first fault's report.
+TEST_F(CrashHandlerTest, AFaultWhileHandlingACrashNamesTheFirstFault)
+{
+    SKIP_WHERE_THE_SANITIZERS_STOP_THE_FAULT();
+    const std::string errors = m_runtime.file("stderr.txt");
+    {
+        const ChildEnd end = RunInChild(
+            [&] {
+                PrepareChild();
+                LoadSettings(0x20002);
+                CCrashHandler::InstallProcessHandlers(FaultInCallback);
+                SendStandardErrorTo(errors);
+                CrashByNullWrite();
+            },
+            kChildBoundMs);
+        ASSERT_TRUE(end.finished);
+        EXPECT_EQ(end.exitCode, 1);
+        EXPECT_EQ(Reports().size(), 1u) << "the report was made before the callback faulted";
+        const std::string text = orvia::test::readFile(errors);
+        EXPECT_NE(text.find("Orvia: SIGSEGV at 0x"), std::string::npos) << text;
+        EXPECT_NE(text.find("(fault address 0x0), thread "), std::string::npos) << text;
+        EXPECT_NE(text.find("while handling a crash of\nOrvia:   SIGSEGV at 0x"), std::string::npos) << text;
+        EXPECT_NE(text.find("fault while handling a crash; ending the process"), std::string::npos) << text;
+        for (const std::string& r : Reports())
+            std::remove(m_reports.file(r).c_str());
+        std::remove(g_markPath.c_str());
+    }
+#if defined(__x86_64__)
+    const ChildEnd end = RunInChild(
+        [&] {
+            PrepareChild();
+            LoadSettings(0x20002);
+            SendStandardErrorTo(errors);
+            CrashTestFaultOnDamagedFrame();
+        },
+        kChildBoundMs);
+    ASSERT_TRUE(end.finished);
+    EXPECT_EQ(end.exitCode, 1);
+    EXPECT_TRUE(CallbackRan());
+    const auto reports = Reports();
+    ASSERT_EQ(reports.size(), 1u) << orvia::test::readFile(errors);
+    const std::string report = orvia::test::readFile(m_reports.file(reports[0]));
+    EXPECT_NE(report.find("Exception:       0xC0000005 ACCESS_VIOLATION"), std::string::npos) << report;
+    const std::string text = orvia::test::readFile(errors);
+    EXPECT_NE(text.find("while handling a crash of\nOrvia:   SIGSEGV at 0x"), std::string::npos) << text;
+#endif
+}
+
 TEST_F(CrashHandlerTest, SignalsSentBySoftwareUseTheirOwnTriggers)
 {
     const struct
