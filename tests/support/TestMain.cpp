@@ -1,5 +1,5 @@
-// Test main: gives each test program its own XDG folders, registry file and
-// IPC namespace, so that no test reads or writes the settings, logs, messages
+// Test main: gives each test program its own XDG folders, registry file,
+// user ODBC file and IPC namespace, so that no test reads or writes the settings, logs, messages
 // or shared frames of the user who runs it, and two test programs (of this
 // tree or of another clone running at the same time) never share state. The
 // programs a test starts inherit all of them. The shared-memory blocks of
@@ -52,6 +52,10 @@ int main(int argc, char** argv)
     setenv("XDG_DOCUMENTS_DIR", (root + "/documents").c_str(), 1);
     setenv("TEMP", (root + "/tmp").c_str(), 1);
     setenv("ORVIA_REGISTRY", (root + "/config/registry.reg").c_str(), 1);
+    // The data sources the program writes at start-up ("Browser") go into
+    // the program's own user ODBC file, not the home's, which test programs
+    // running at the same time would share.
+    setenv("ODBCINI", (root + "/config/odbc.ini").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Every test program starts on a fresh profile: its first start keeps
     // to the canvas unless a test asks for the first start's windows.

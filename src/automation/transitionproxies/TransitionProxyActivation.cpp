@@ -24,10 +24,11 @@ void CTransitionProxy::Activate()
                 return;
             // A pending pause is released first, as the scene's ReleasePause does.
             sceneProxy->ReleasePause();
-            SceneLock& lock = scene->GetSceneLock();
-            lock.Enter();
-            scene->ActivateTransform(transition.GetName(), CSceneGraph::kRefreshViews);
-            lock.Leave();
+            // A refused lock (another thread upgrading at the same time, logged
+            // by the lock) leaves the transition as it was.
+            SceneLock::Guard guard(scene->GetSceneLock());
+            if (guard)
+                scene->ActivateTransform(transition.GetName(), CSceneGraph::kRefreshViews);
         });
     });
 }

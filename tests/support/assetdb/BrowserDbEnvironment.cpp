@@ -38,13 +38,19 @@ CBrowserDbEnvironment::CBrowserDbEnvironment()
     writeFile(SystemFolder().file("odbcinst.ini"), readFile(kSystemDriverList));
     writeFile(SystemFolder().file("odbc.ini"), "");
     writeFile(m_dir.file("odbc.ini"), "");
+    if (const char* previous = ::getenv("ODBCINI"))
+        m_previousUserIni = previous;
     ::setenv("ODBCINI", m_dir.file("odbc.ini").c_str(), 1);
     ::setenv("ODBCSYSINI", SystemFolder().path().c_str(), 1);
 }
 
 CBrowserDbEnvironment::~CBrowserDbEnvironment()
 {
-    ::unsetenv("ODBCINI");
+    // The test program's own user file again (the test main's).
+    if (m_previousUserIni.empty())
+        ::unsetenv("ODBCINI");
+    else
+        ::setenv("ODBCINI", m_previousUserIni.c_str(), 1);
     ::unsetenv("ODBCSYSINI");
 }
 

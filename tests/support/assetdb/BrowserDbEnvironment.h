@@ -27,6 +27,7 @@ public:
 
 private:
     TempDir m_dir;
+    std::string m_previousUserIni;
 };
 
 // One PostgreSQL cluster for a test program, started on first use and
