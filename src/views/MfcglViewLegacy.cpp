@@ -17,7 +17,9 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/effectparams/ROVUColorGradient.h"
+#include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/ports/TextWindowHost.h"
@@ -30,6 +32,10 @@
 #include "document/ports/FontTools.h"
 
 #include <GL/gl.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
 
 
 namespace {
@@ -44,6 +50,11 @@ constexpr uint32_t kLegacyFieldFontShift = 10;
 constexpr uint32_t kLegacyFieldFontMask = 0x1F;
 constexpr uint32_t kLegacyFieldColourShift = 15;
 constexpr uint32_t kLegacyFieldColourMask = 0xF;
+constexpr uint32_t kLegacyFieldCountMask = 0x3F;
+// A field takes the characters inside its rectangle moved left by 2 and
+// grown by 3 above and below.
+constexpr int32_t kLegacyFieldLeftMargin = 2;
+constexpr int32_t kLegacyFieldRowMargin = 3;
 
 orvia::legacy::CVnxFontSet* LegacyFontSet()
 {
@@ -141,6 +152,85 @@ uint32_t LegacyElementColour(uint32_t word)
     return b0 | (b3 << 8) | (b2 << 16);
 }
 
+
+// Each character typed for a cell goes where the cell puts it: at the
+// cell's X on the canvas and at its row's Y plus its own, raised by one
+// where its font lowers it on export (the export writes the same cell
+// again). The n-th character of a row is the row's n-th cell.
+void PlaceLegacyCells(CWindow2D& window, const orvia::legacy::VnxPrepareRequest& request,
+                      const orvia::legacy::CVnxFontSet* fonts)
+{
+    CMyDisplayData& data = window.LegacyWindow().DisplayData();
+    const std::vector<uint16_t>& rows = data.RowOrder();
+    const int32_t left = window.GetWindowRect().left;
+    std::map<int16_t, size_t> next;
+    std::map<int16_t, size_t> slotOfLine;
+    for (size_t slot = 0; slot < rows.size() && slot < request.rows.size(); ++slot)
+        slotOfLine[static_cast<int16_t>(rows[slot])] = slot;
+    for (const auto& owned : data.ElementList().Elements()) {
+        auto* character = dynamic_cast<CMyCharObj*>(owned.get());
+        if (!character || character->IsDeleted())
+            continue;
+        const auto slot = slotOfLine.find(character->Line());
+        if (slot == slotOfLine.end())
+            continue;
+        const orvia::legacy::VnxRow& row = request.rows[slot->second];
+        size_t& index = next[character->Line()];
+        if (index >= row.cells.size())
+            continue;
+        const orvia::legacy::VnxCell& cell = row.cells[index++];
+        const orvia::legacy::VnxFontData* font = fonts ? fonts->Font(cell.font) : nullptr;
+        const int32_t lowered = font && font->IsLowered(cell.code) ? 1 : 0;
+        character->SetPositionX(cell.x + orvia::legacy::kVnxPageLeft - left);
+        character->SetPositionY(row.y - request.yOffset + cell.y + lowered);
+    }
+}
+
+using LegacyCharacterPlaceList = std::vector<std::pair<CMyCharObj*, orvia::engine2d::Point32>>;
+
+// Where every character of the window's own text stands now.
+LegacyCharacterPlaceList LegacyCharacterPlaces(CWindow2D& window)
+{
+    LegacyCharacterPlaceList places;
+    for (const auto& owned : window.LegacyWindow().DisplayData().ElementList().Elements()) {
+        if (auto* character = dynamic_cast<CMyCharObj*>(owned.get()))
+            places.emplace_back(character, orvia::engine2d::Point32{character->GetX(), character->GetY()});
+    }
+    return places;
+}
+
+// The characters of the window's own text lying completely inside a
+// field's rectangle (widened as the legacy machine measures a field), at
+// most `count` of them in text order, taken out of the window's text: the
+// field's text. The characters taken leave `places`.
+QString GatherLegacyFieldText(CWindow2D& window, const orvia::legacy::VnxFieldRecord& field, int32_t count,
+                              LegacyCharacterPlaceList& places)
+{
+    CMyElementOL& list = window.LegacyWindow().DisplayData().ElementList();
+    const int32_t left = window.GetWindowRect().left;
+    const orvia::engine2d::Rect32 area{field.left - kLegacyFieldLeftMargin - left, field.top - kLegacyFieldRowMargin,
+                                       field.right - kLegacyFieldLeftMargin - left,
+                                       field.bottom + kLegacyFieldRowMargin};
+    std::vector<CMyElementObj*> inside;
+    list.CompletelyWithinRect(area, inside, list.GetCount());
+    QString gathered;
+    std::vector<int32_t> taken;
+    for (CMyElementObj* element : inside) {
+        auto* character = dynamic_cast<CMyCharObj*>(element);
+        if (!character || character->IsDeleted() || character->Kind() != 0)
+            continue;
+        if (static_cast<int32_t>(taken.size()) >= count)
+            break;
+        const char32_t code = character->Code();
+        gathered.append(QString::fromUcs4(&code, 1));
+        taken.push_back(list.IndexOf(character));
+        std::erase_if(places, [character](const auto& place) { return place.first == character; });
+    }
+    std::sort(taken.begin(), taken.end(), std::greater<>());
+    for (const int32_t index : taken)
+        list.Remove(index);
+    return gathered;
+}
 } // namespace
 
 // The current scene written as a legacy message file (views/legacy/
@@ -222,6 +312,7 @@ intptr_t CMfcglViewCommands::OnLegacyPrepare(CMfcglView& view, const orvia::lega
             text.HandleChar(static_cast<char32_t>(cell.code));
         }
     }
+    PlaceLegacyCells(*window, request, fonts);
     window->MarkContentChanged();
     return 1;
 }
@@ -234,11 +325,16 @@ intptr_t CMfcglViewCommands::OnLegacyFields(CMfcglView& view, const orvia::legac
     CPelmar2dCGDLObject& text = window->LegacyWindow().DLObject();
     orvia::legacy::CVnxFontSet* fonts = window->HasLegacyFonts() ? LegacyFontSet() : nullptr;
     CLegacy2DElement* first = nullptr;
+    // The characters a field does not take keep their places: the layout
+    // after each field would otherwise move them along their rows.
+    LegacyCharacterPlaceList places = LegacyCharacterPlaces(*window);
+    const int32_t left = window->GetWindowRect().left;
     for (const orvia::legacy::VnxFieldRecord& field : fields) {
         tagTemplate0 settings;
-        settings.placement = {field.left, field.top, field.right + 1, field.bottom};
+        settings.placement = {field.left - left, field.top, field.right + 1 - left, field.bottom};
         settings.justification = orvia::legacy::VnxFieldJustification((field.flags >> 6) & 0xF);
-        settings.number = field.number;
+        // A record counts its fields from 1, the window from 0.
+        settings.number = static_cast<int32_t>(field.number) - 1;
         settings.name = QString::fromLatin1(field.name);
         // The field's legacy font and its palette entry's face and edge.
         if (const orvia::legacy::VnxFontData* font =
@@ -252,13 +348,19 @@ intptr_t CMfcglViewCommands::OnLegacyFields(CMfcglView& view, const orvia::legac
             settings.effects.SetFaceColorWithAlpha(0xFF000000u | LegacyElementColour(palette[entry + 2]));
             settings.effects.SetEdgeColorWithAlpha(0, 0xFF000000u | LegacyElementColour(palette[entry + 3]));
         }
-        CLegacy2DElement* added = text.AddLegacy2D(&settings);
+        const QString characters =
+            GatherLegacyFieldText(*window, field, static_cast<int32_t>(field.flags & kLegacyFieldCountMask) + 1, places);
+        CLegacy2DElement* added = text.AddLegacy2D(&settings, &characters);
         if (!added)
             continue;
         // Each field is a text edit of its own in the history.
         view.RecordTextUndo(window, CUndoEditText::kEditAddTemplate);
         if (field.number == 1 || !first)
             first = added;
+    }
+    for (const auto& [character, place] : places) {
+        character->SetPositionX(place.x);
+        character->SetPositionY(place.y);
     }
     // The caret waits in the first field.
     if (first)

@@ -74,9 +74,31 @@ void VnxLayRows(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilder& page, int32
     }
 }
 
+using VnxExportColours = std::array<orvia::legacy::VnxColourPair, orvia::legacy::kVnxPaletteBlocks>;
+
+// One character into a row slot at canvas X and row-relative Y: a character
+// of a legacy font takes its slot, lowered by one where its font says so,
+// and the export colour of its face; a character of any other font is left
+// out (a non-blank one warned of).
+void VnxLayCharacter(orvia::legacy::CVnxPageBuilder& page, const orvia::legacy::CVnxFontSet* fonts,
+                     const VnxExportColours& colours, int32_t rowSlot, int32_t x, int32_t y, char32_t code,
+                     const LOGFONTA& font, const EFFPAR& effects)
+{
+    const int32_t slot = VnxSlotOfFont(fonts, font);
+    if (slot < 0) {
+        if (code != kVnxBlank)
+            page.Warnings().trueTypeCharacters = true;
+        return;
+    }
+    if (fonts && fonts->Font(slot)->IsLowered(static_cast<uint32_t>(code)))
+        y -= 1;
+    const uint8_t colour =
+        orvia::legacy::VnxMatchColour(colours, effects.FaceColorWithAlpha(), &page.Warnings().paletteNotConverted);
+    page.AddCharacter(rowSlot, x, y, static_cast<uint16_t>(code), static_cast<uint8_t>(slot), colour);
+}
+
 void VnxLayCharacters(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilder& page,
-                      const orvia::legacy::CVnxFontSet* fonts,
-                      const std::array<orvia::legacy::VnxColourPair, orvia::legacy::kVnxPaletteBlocks>& colours)
+                      const orvia::legacy::CVnxFontSet* fonts, const VnxExportColours& colours)
 {
     CPelmar2dCGWnd& engine = pass.window->LegacyWindow();
     const CMyDisplayData& data = engine.DisplayData();
@@ -88,23 +110,44 @@ void VnxLayCharacters(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilder& page,
         LOGFONTA font{};
         EFFPAR effects;
         data.GetFontEffect(character, &font, &effects);
-        const int32_t slot = VnxSlotOfFont(fonts, font);
-        if (slot < 0) {
-            if (character->Code() != kVnxBlank)
+        const auto found = pass.slotOfRow.find(static_cast<uint16_t>(character->Line()));
+        if (found == pass.slotOfRow.end()) {
+            if (VnxSlotOfFont(fonts, font) < 0 && character->Code() != kVnxBlank)
                 page.Warnings().trueTypeCharacters = true;
             continue;
         }
-        const auto found = pass.slotOfRow.find(static_cast<uint16_t>(character->Line()));
-        if (found == pass.slotOfRow.end())
-            continue;
         const CMyElementRow* row = data.GetRow(static_cast<uint16_t>(character->Line()));
-        int32_t y = character->GetY() - (row ? row->Top() : 0);
-        if (fonts && fonts->Font(slot)->IsLowered(static_cast<uint32_t>(character->Code())))
-            y -= 1;
-        const uint8_t colour = orvia::legacy::VnxMatchColour(colours, effects.FaceColorWithAlpha(),
-                                                             &page.Warnings().paletteNotConverted);
-        page.AddCharacter(found->second, character->GetX() + left, y, static_cast<uint16_t>(character->Code()),
-                          static_cast<uint8_t>(slot), colour);
+        VnxLayCharacter(page, fonts, colours, found->second, character->GetX() + left,
+                        character->GetY() - (row ? row->Top() : 0), character->Code(), font, effects);
+    }
+}
+
+// A template's characters into the row slot of its element's row, at their
+// canvas X and their Y within that row; a template whose row is not among
+// the slots lays in none.
+void VnxLayTemplateCharacters(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilder& page,
+                              const orvia::legacy::CVnxFontSet* fonts, const VnxExportColours& colours,
+                              const CLegacyRowBased& field)
+{
+    const CLegacy2DElement* element = field.Element();
+    const auto found = element ? pass.slotOfRow.find(static_cast<uint16_t>(element->Line())) : pass.slotOfRow.end();
+    if (found == pass.slotOfRow.end())
+        return;
+    const CMyDisplayData& data = pass.window->LegacyWindow().DisplayData();
+    const CMyElementRow* row = data.GetRow(static_cast<uint16_t>(element->Line()));
+    const int32_t top = row ? row->Top() : 0;
+    const int32_t left = pass.window->GetWindowRect().left;
+    for (int32_t index = 0; index < field.CharacterCount(); ++index) {
+        CMyCharObj* character = nullptr;
+        LOGFONTA font{};
+        EFFPAR effects;
+        orvia::engine2d::Point32 position;
+        if (!field.GetCharacter(index, &character, &font, &effects, &position))
+            continue;   // an entry without a character
+        if (!character || character->IsDeleted() || character->Code() == 0)
+            continue;
+        VnxLayCharacter(page, fonts, colours, found->second, position.x + left, position.y - top, character->Code(),
+                        font, effects);
     }
 }
 
@@ -119,7 +162,8 @@ uint8_t VnxTabJustification(int32_t justification)
     }
 }
 
-void VnxLayTemplates(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilder& page)
+void VnxLayTemplates(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilder& page,
+                     const orvia::legacy::CVnxFontSet* fonts, const VnxExportColours& colours)
 {
     page.ClearTabs();
     const int32_t left = pass.window->GetWindowRect().left;
@@ -132,6 +176,7 @@ void VnxLayTemplates(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilder& page)
             continue;
         const int32_t startX = element->GetX() + left;
         page.TakeOrigin(startX);
+        VnxLayTemplateCharacters(pass, page, fonts, colours, *field);
         orvia::legacy::VnxTab tab;
         tab.field = static_cast<uint8_t>(field->Number() + 1);
         tab.name = field->Name().toLatin1().left(16);
@@ -183,11 +228,16 @@ uint16_t VnxPageFlagsFor(const VnxExportSettings& settings)
     return static_cast<uint16_t>(tall ? kVnxPageFlags + kVnxTallPageFlag : kVnxPageFlags);
 }
 
+int32_t VnxYOffsetOfPage(bool tallPage, int32_t setting)
+{
+    if (setting != 0)
+        return setting;
+    return tallPage ? kVnxTallYOffset : kVnxShortYOffset;
+}
+
 int32_t VnxYOffsetFor(const VnxExportSettings& settings)
 {
-    if (settings.yOffset != 0)
-        return settings.yOffset;
-    return settings.canvas.height > kVnxTallPageLines ? kVnxTallYOffset : kVnxShortYOffset;
+    return VnxYOffsetOfPage(settings.canvas.height > kVnxTallPageLines, settings.yOffset);
 }
 
 QStringList VnxWarningTexts(const VnxPageWarnings& warnings)
@@ -282,7 +332,7 @@ std::optional<VnxMessage> BuildVnxMessage(CSceneGraph* scene, const QString& tit
         pass.window = window;
         VnxLayRows(pass, page, yOffset);
         VnxLayCharacters(pass, page, fonts, colours);
-        VnxLayTemplates(pass, page);
+        VnxLayTemplates(pass, page, fonts, colours);
         words[8] = static_cast<uint16_t>(window->GetWindowRect().left - page.Origin());
         words[9] = 0;
     }

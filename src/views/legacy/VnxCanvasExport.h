@@ -76,6 +76,9 @@ bool ExportVaranoxMessage(const QString& path, QString& title, CSceneGraph* scen
 // 0x0027) and its y offset.
 uint16_t VnxPageFlagsFor(const VnxExportSettings& settings);
 int32_t VnxYOffsetFor(const VnxExportSettings& settings);
+// The y offset of a page: the "VnxYOffset" setting, or when that is 0, 20
+// (33 on a page of more than 486 lines).
+int32_t VnxYOffsetOfPage(bool tallPage, int32_t setting);
 
 // The texts of the export's warnings, in the order they are shown.
 QStringList VnxWarningTexts(const VnxPageWarnings& warnings);

@@ -39,11 +39,18 @@ struct VnxPrepareRequest
     VnxLegacyPalette palette{};
     // The message's rows, their cells in order.
     std::vector<VnxRow> rows;
+    // The page's y offset: a row's Y less it is the row's top on the canvas.
+    int32_t yOffset = 0;
 };
 
-// A data field of the message: its rectangle, number (from 1), name and
-// flag word (bits 6-9 the justification code, 10-14 the font index, 15-18
-// the colour index).
+// Where the legacy machine's X 0 lies on the canvas: a cell's or a tab's X
+// plus this is its canvas X.
+constexpr int32_t kVnxPageLeft = 7;
+
+// A data field of the message: its rectangle (canvas pixels, right and
+// bottom included), number (from 1), name and flag word (bits 0-5 the
+// number of its characters less one, 6-9 the justification code, 10-14 the
+// font index, 15-18 the colour index).
 struct VnxFieldRecord
 {
     int16_t left = 0;
