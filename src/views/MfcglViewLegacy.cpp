@@ -21,6 +21,7 @@
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/ports/TextWindowHost.h"
 #include "text/window/Window2D.h"
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 
 
 namespace {
@@ -154,7 +156,7 @@ uint32_t LegacyElementColour(uint32_t word)
 
 
 // Each character typed for a cell goes where the cell puts it: at the
-// cell's X on the canvas and at its row's Y plus its own, raised by one
+// cell's X from the page's origin and at its row's Y plus its own, raised by one
 // where its font lowers it on export (the export writes the same cell
 // again). The n-th character of a row is the row's n-th cell.
 void PlaceLegacyCells(CWindow2D& window, const orvia::legacy::VnxPrepareRequest& request,
@@ -162,7 +164,6 @@ void PlaceLegacyCells(CWindow2D& window, const orvia::legacy::VnxPrepareRequest&
 {
     CMyDisplayData& data = window.LegacyWindow().DisplayData();
     const std::vector<uint16_t>& rows = data.RowOrder();
-    const int32_t left = window.GetWindowRect().left;
     std::map<int16_t, size_t> next;
     std::map<int16_t, size_t> slotOfLine;
     for (size_t slot = 0; slot < rows.size() && slot < request.rows.size(); ++slot)
@@ -181,7 +182,7 @@ void PlaceLegacyCells(CWindow2D& window, const orvia::legacy::VnxPrepareRequest&
         const orvia::legacy::VnxCell& cell = row.cells[index++];
         const orvia::legacy::VnxFontData* font = fonts ? fonts->Font(cell.font) : nullptr;
         const int32_t lowered = font && font->IsLowered(cell.code) ? 1 : 0;
-        character->SetPositionX(cell.x + orvia::legacy::kVnxPageLeft - left);
+        character->SetPositionX(cell.x + request.pageLeft);
         character->SetPositionY(row.y - request.yOffset + cell.y + lowered);
     }
 }
@@ -204,13 +205,11 @@ LegacyCharacterPlaceList LegacyCharacterPlaces(CWindow2D& window)
 // most `count` of them in text order, taken out of the window's text: the
 // field's text. The characters taken leave `places`.
 QString GatherLegacyFieldText(CWindow2D& window, const orvia::legacy::VnxFieldRecord& field, int32_t count,
-                              LegacyCharacterPlaceList& places)
+                              LegacyCharacterPlaceList& places, std::optional<int32_t>* firstY)
 {
     CMyElementOL& list = window.LegacyWindow().DisplayData().ElementList();
-    const int32_t left = window.GetWindowRect().left;
-    const orvia::engine2d::Rect32 area{field.left - kLegacyFieldLeftMargin - left, field.top - kLegacyFieldRowMargin,
-                                       field.right - kLegacyFieldLeftMargin - left,
-                                       field.bottom + kLegacyFieldRowMargin};
+    const orvia::engine2d::Rect32 area{field.left - kLegacyFieldLeftMargin, field.top - kLegacyFieldRowMargin,
+                                       field.right - kLegacyFieldLeftMargin, field.bottom + kLegacyFieldRowMargin};
     std::vector<CMyElementObj*> inside;
     list.CompletelyWithinRect(area, inside, list.GetCount());
     QString gathered;
@@ -222,6 +221,8 @@ QString GatherLegacyFieldText(CWindow2D& window, const orvia::legacy::VnxFieldRe
         if (static_cast<int32_t>(taken.size()) >= count)
             break;
         const char32_t code = character->Code();
+        if (gathered.isEmpty())
+            *firstY = character->GetY();
         gathered.append(QString::fromUcs4(&code, 1));
         taken.push_back(list.IndexOf(character));
         std::erase_if(places, [character](const auto& place) { return place.first == character; });
@@ -230,6 +231,18 @@ QString GatherLegacyFieldText(CWindow2D& window, const orvia::legacy::VnxFieldRe
     for (const int32_t index : taken)
         list.Remove(index);
     return gathered;
+}
+
+// The field's characters stay at the height they were read at: the field
+// moves up or down by what its own layout puts above its first row.
+void KeepLegacyFieldCharacters(CWindow2D& window, CLegacy2DElement& element, const std::optional<int32_t>& firstY)
+{
+    CLegacyRowBased* field = element.RowBased();
+    orvia::engine2d::Point32 position;
+    if (!firstY || !field || !field->GetCharacter(0, nullptr, nullptr, nullptr, &position) || position.y == *firstY)
+        return;
+    element.SetOrigin(element.GetX0(), element.GetY0() + *firstY - position.y);
+    window.LegacyWindow().DisplayData().Layout();
 }
 } // namespace
 
@@ -328,10 +341,9 @@ intptr_t CMfcglViewCommands::OnLegacyFields(CMfcglView& view, const orvia::legac
     // The characters a field does not take keep their places: the layout
     // after each field would otherwise move them along their rows.
     LegacyCharacterPlaceList places = LegacyCharacterPlaces(*window);
-    const int32_t left = window->GetWindowRect().left;
     for (const orvia::legacy::VnxFieldRecord& field : fields) {
         tagTemplate0 settings;
-        settings.placement = {field.left - left, field.top, field.right + 1 - left, field.bottom};
+        settings.placement = {field.left, field.top, field.right + 1, field.bottom};
         settings.justification = orvia::legacy::VnxFieldJustification((field.flags >> 6) & 0xF);
         // A record counts its fields from 1, the window from 0.
         settings.number = static_cast<int32_t>(field.number) - 1;
@@ -348,11 +360,13 @@ intptr_t CMfcglViewCommands::OnLegacyFields(CMfcglView& view, const orvia::legac
             settings.effects.SetFaceColorWithAlpha(0xFF000000u | LegacyElementColour(palette[entry + 2]));
             settings.effects.SetEdgeColorWithAlpha(0, 0xFF000000u | LegacyElementColour(palette[entry + 3]));
         }
-        const QString characters =
-            GatherLegacyFieldText(*window, field, static_cast<int32_t>(field.flags & kLegacyFieldCountMask) + 1, places);
+        std::optional<int32_t> firstY;
+        const QString characters = GatherLegacyFieldText(
+            *window, field, static_cast<int32_t>(field.flags & kLegacyFieldCountMask) + 1, places, &firstY);
         CLegacy2DElement* added = text.AddLegacy2D(&settings, &characters);
         if (!added)
             continue;
+        KeepLegacyFieldCharacters(*window, *added, firstY);
         // Each field is a text edit of its own in the history.
         view.RecordTextUndo(window, CUndoEditText::kEditAddTemplate);
         if (field.number == 1 || !first)
@@ -382,7 +396,13 @@ intptr_t CMfcglViewCommands::OnLegacyCaret(CMfcglView& view, const orvia::legacy
     const int32_t x = caret.column + kLegacyCaretColumnOffset;
     CMyElementObj* character = engine.DLObject().FindNextRowCharacter(row, x);
     const CMyElementRow* rowData = engine.DisplayData().GetRow(row);
-    engine.DLObject()._SetCaret(character, {x, rowData ? rowData->GetBaseLineY() : 0});
+    const orvia::engine2d::Point32 point{x, rowData ? rowData->GetBaseLineY() : 0};
+    engine.DLObject()._SetCaret(character, point);
+    // At a field the caret goes into the field, at the point.
+    if (auto* field = dynamic_cast<CLegacy2DElement*>(character); field && field->RowBased()) {
+        field->RowBased()->HitElement(point);
+        engine.DLObject().SetNextLegacyFld(field->RowBased());
+    }
     return 1;
 }
 

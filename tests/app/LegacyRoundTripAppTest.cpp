@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace legacy_round_trip_app_test {
 
@@ -185,7 +186,12 @@ TEST(OrviaAppLegacyRoundTrip, WhatTheExportWroteReadsBackAndExportsToTheSameByte
         test::TempDir again;
         const QString second = QString::fromStdString(again.path());
         ASSERT_EQ(view->OnViewMessage(msg::UWM_VIEW_EXPORT_LEGACY_MESSAGE, 42, 0, MakePayload<QString>(second)), 1);
-        EXPECT_EQ(FileBytes(second + QStringLiteral("/.0042")), written);
+        const QByteArray rewritten = FileBytes(second + QStringLiteral("/.0042"));
+        qsizetype differs = 0;
+        while (differs < rewritten.size() && differs < written.size() && rewritten[differs] == written[differs])
+            ++differs;
+        EXPECT_EQ(rewritten.size(), written.size());
+        EXPECT_EQ(differs, written.size()) << "the first byte that differs";
 
         // Fields by justification code: 1 centres (2), 2 right (4), 3 left (1).
         legacy::VnxFieldRecords records;
@@ -209,12 +215,27 @@ TEST(OrviaAppLegacyRoundTrip, WhatTheExportWroteReadsBackAndExportsToTheSameByte
         EXPECT_EQ(justified[2]->Justification(), 4);
         EXPECT_EQ(justified[3]->Justification(), 1);
 
-        // The caret goes to the row's column plus 7.
-        legacy::VnxCaretRequest caret;
-        caret.column = 150;
-        caret.row = 0;
-        ASSERT_EQ(view->OnViewMessage(msg::UWM_VIEW_LEGACY_CARET, 0, 0, MakePayload<legacy::VnxCaretRequest>(caret)), 1);
-        EXPECT_EQ(read->LegacyWindow().DLObject()._GetCaret().x, 157);
+        // The caret goes to the character at or after the row's column
+        // plus 7: at the "i" from its own X less 7, at the "H" one before.
+        const CMyCharObj* letterI = nullptr;
+        const CMyCharObj* letterH = nullptr;
+        for (const auto& element : read->LegacyWindow().DisplayData().ElementList().Elements()) {
+            if (const auto* character = dynamic_cast<const CMyCharObj*>(element.get())) {
+                (character->Code() == U'H' ? letterH : letterI) = character;
+            }
+        }
+        ASSERT_NE(letterH, nullptr);
+        ASSERT_NE(letterI, nullptr);
+        for (const auto& [column, x] : {std::pair{letterI->GetX() - 7, letterI->GetX()},
+                                        std::pair{letterI->GetX() - 8, letterH->GetX()}}) {
+            legacy::VnxCaretRequest caret;
+            caret.column = static_cast<int16_t>(column);
+            caret.row = 0;
+            ASSERT_EQ(view->OnViewMessage(msg::UWM_VIEW_LEGACY_CARET, 0, 0,
+                                          MakePayload<legacy::VnxCaretRequest>(caret)),
+                      1);
+            EXPECT_EQ(read->LegacyWindow().DLObject()._GetCaret().x, x) << "column " << column;
+        }
 
         // The font bar's slots 1 to 8 take the legacy entries 4, 6, 2, 3, 5, 1, 7, 0.
         legacy::VnxPaletteRequest palette;

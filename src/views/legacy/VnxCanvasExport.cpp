@@ -17,6 +17,8 @@
 
 #include <cstring>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,7 +58,35 @@ struct VnxWindowPass
 {
     CWindow2D* window = nullptr;
     std::map<uint16_t, int32_t> slotOfRow;
+    // The slots' rows top to bottom: (top, slot).
+    std::vector<std::pair<int32_t, int32_t>> rowTops;
 };
+
+// The row slot of a template: a template is placed freely in its window,
+// linked to no row, so its slot is the row it stands on: the lowest row
+// whose top is at or above the element's top, the first row when it stands
+// above them all. -1 when the window has no row among the slots.
+int32_t VnxTemplateSlot(const VnxWindowPass& pass, const CLegacy2DElement& element)
+{
+    if (pass.rowTops.empty())
+        return -1;
+    int32_t slot = pass.rowTops.front().second;
+    for (const auto& [top, rowSlot] : pass.rowTops) {
+        if (top <= element.GetY())
+            slot = rowSlot;
+    }
+    return slot;
+}
+
+// The top of a slot's row.
+int32_t VnxSlotTop(const VnxWindowPass& pass, int32_t slot)
+{
+    for (const auto& [top, rowSlot] : pass.rowTops) {
+        if (rowSlot == slot)
+            return top;
+    }
+    return 0;
+}
 
 void VnxLayRows(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilder& page, int32_t yOffset)
 {
@@ -70,6 +100,7 @@ void VnxLayRows(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilder& page, int32
         if (!row)
             continue;
         pass.slotOfRow[keys[slot]] = static_cast<int32_t>(slot);
+        pass.rowTops.emplace_back(row->Top(), static_cast<int32_t>(slot));
         page.SetRow(static_cast<int32_t>(slot), row->GetRowStartPos().y + yOffset, row->Ascent(), row->Height());
     }
 }
@@ -130,12 +161,10 @@ void VnxLayTemplateCharacters(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilde
                               const CLegacyRowBased& field)
 {
     const CLegacy2DElement* element = field.Element();
-    const auto found = element ? pass.slotOfRow.find(static_cast<uint16_t>(element->Line())) : pass.slotOfRow.end();
-    if (found == pass.slotOfRow.end())
+    const int32_t slot = element ? VnxTemplateSlot(pass, *element) : -1;
+    if (slot < 0)
         return;
-    const CMyDisplayData& data = pass.window->LegacyWindow().DisplayData();
-    const CMyElementRow* row = data.GetRow(static_cast<uint16_t>(element->Line()));
-    const int32_t top = row ? row->Top() : 0;
+    const int32_t top = VnxSlotTop(pass, slot);
     const int32_t left = pass.window->GetWindowRect().left;
     for (int32_t index = 0; index < field.CharacterCount(); ++index) {
         CMyCharObj* character = nullptr;
@@ -146,8 +175,8 @@ void VnxLayTemplateCharacters(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilde
             continue;   // an entry without a character
         if (!character || character->IsDeleted() || character->Code() == 0)
             continue;
-        VnxLayCharacter(page, fonts, colours, found->second, position.x + left, position.y - top, character->Code(),
-                        font, effects);
+        VnxLayCharacter(page, fonts, colours, slot, position.x + left, position.y - top, character->Code(), font,
+                        effects);
     }
 }
 
@@ -180,8 +209,8 @@ void VnxLayTemplates(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilder& page,
         orvia::legacy::VnxTab tab;
         tab.field = static_cast<uint8_t>(field->Number() + 1);
         tab.name = field->Name().toLatin1().left(16);
-        const auto found = pass.slotOfRow.find(static_cast<uint16_t>(element->Line()));
-        tab.rowSlot = static_cast<uint8_t>(found == pass.slotOfRow.end() ? orvia::legacy::kVnxRowSlots : found->second);
+        const int32_t slot = VnxTemplateSlot(pass, *element);
+        tab.rowSlot = static_cast<uint8_t>(slot < 0 ? orvia::legacy::kVnxRowSlots : slot);
         tab.justification = VnxTabJustification(field->Justification());
         tab.size = 16;
         tab.style = 8;

@@ -19,6 +19,7 @@ constexpr int32_t kVnxFieldFontShift = 10;
 constexpr int32_t kVnxFieldColourShift = 15;
 constexpr uint32_t kVnxFieldCountMask = 0x3F;
 constexpr int32_t kVnxFieldRowHeight = 30;
+constexpr size_t kVnxScrollOriginWord = 8;
 
 // A tab as the field record the view makes its template from: the tab's
 // span on the canvas, and the rows its characters take on its row (the
@@ -27,12 +28,12 @@ constexpr int32_t kVnxFieldRowHeight = 30;
 // one's font and colour, so the view gathers them into the field in the
 // field's own font and colour.
 orvia::legacy::VnxFieldRecord VnxFieldOf(const orvia::legacy::VnxTab& tab, const orvia::legacy::VnxMessage& message,
-                                         int32_t yOffset)
+                                         int32_t yOffset, int32_t pageLeft)
 {
     using namespace orvia::legacy;
     VnxFieldRecord field;
-    field.left = static_cast<int16_t>(tab.startX + kVnxPageLeft);
-    field.right = static_cast<int16_t>(tab.endX + kVnxPageLeft - 1);
+    field.left = static_cast<int16_t>(tab.startX + pageLeft);
+    field.right = static_cast<int16_t>(tab.endX + pageLeft - 1);
     field.number = tab.field;
     field.name = tab.name;
     field.flags = static_cast<uint32_t>(tab.justification) << kVnxFieldJustificationShift;
@@ -71,6 +72,11 @@ int32_t VnxFieldJustification(uint32_t code)
     case 3: return 1;
     default: return 0;
     }
+}
+
+int32_t VnxPageLeftOf(const VnxMessage& message)
+{
+    return -static_cast<int16_t>(message.textBlock[kVnxScrollOriginWord]);
 }
 
 VnxLegacyPalette VnxPaletteOf(const VnxMessage& message)
@@ -128,6 +134,8 @@ bool ReadVaranoxMessage(const QString& path, const QString& fontFolder, CVnxFont
     prepare.rows = message->rows;
     const int32_t yOffset = VnxYOffsetOfPage(message->IsTallPage(), VnxYOffset());
     prepare.yOffset = yOffset;
+    const int32_t pageLeft = VnxPageLeftOf(*message);
+    prepare.pageLeft = pageLeft;
     if (view(msg::UWM_VIEW_LEGACY_PREPARE, 0, MakePayload<VnxPrepareRequest>(std::move(prepare))) == 0) {
         *error = QStringLiteral("The canvas has no text window for the legacy message");
         return false;
@@ -135,7 +143,7 @@ bool ReadVaranoxMessage(const QString& path, const QString& fontFolder, CVnxFont
 
     VnxFieldRecords fields;
     for (const VnxTab& tab : message->tabs)
-        fields.push_back(VnxFieldOf(tab, *message, yOffset));
+        fields.push_back(VnxFieldOf(tab, *message, yOffset, pageLeft));
     const auto count = static_cast<uintptr_t>(fields.size());
     view(msg::UWM_VIEW_LEGACY_FIELDS, count, MakePayload<VnxFieldRecords>(std::move(fields)));
     view(msg::UWM_VIEW_LEGACY_CARET, 0, MakePayload<VnxCaretRequest>());
