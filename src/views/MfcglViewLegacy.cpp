@@ -397,6 +397,13 @@ intptr_t CMfcglViewCommands::OnLegacyCaret(CMfcglView& view, const orvia::legacy
     CMyElementObj* character = engine.DLObject().FindNextRowCharacter(row, x);
     const CMyElementRow* rowData = engine.DisplayData().GetRow(row);
     const orvia::engine2d::Point32 point{x, rowData ? rowData->GetBaseLineY() : 0};
+    // At a character, its font and effects become the ones typed next.
+    LOGFONTA font{};
+    EFFPAR effects;
+    if (dynamic_cast<CMyCharObj*>(character) && engine.DisplayData().GetFontEffect(character, &font, &effects)) {
+        engine.DLObject().SetFont(font);
+        engine.DLObject().SetEff(effects);
+    }
     engine.DLObject()._SetCaret(character, point);
     // At a field the caret goes into the field, at the point.
     if (auto* field = dynamic_cast<CLegacy2DElement*>(character); field && field->RowBased()) {

@@ -228,6 +228,8 @@ TEST(OrviaAppLegacyRoundTrip, WhatTheExportWroteReadsBackAndExportsToTheSameByte
         ASSERT_NE(letterI, nullptr);
         for (const auto& [column, x] : {std::pair{letterI->GetX() - 7, letterI->GetX()},
                                         std::pair{letterI->GetX() - 8, letterH->GetX()}}) {
+            // Another font until the caret reaches a character of the legacy one.
+            read->LegacyWindow().DLObject().SetFont(LOGFONTA{});
             legacy::VnxCaretRequest caret;
             caret.column = static_cast<int16_t>(column);
             caret.row = 0;
@@ -235,6 +237,7 @@ TEST(OrviaAppLegacyRoundTrip, WhatTheExportWroteReadsBackAndExportsToTheSameByte
                                           MakePayload<legacy::VnxCaretRequest>(caret)),
                       1);
             EXPECT_EQ(read->LegacyWindow().DLObject()._GetCaret().x, x) << "column " << column;
+            EXPECT_STREQ(read->LegacyWindow().DLObject().CurrentFont().lfFaceName, set->Font(0)->logFont.lfFaceName);
         }
 
         // The font bar's slots 1 to 8 take the legacy entries 4, 6, 2, 3, 5, 1, 7, 0.
