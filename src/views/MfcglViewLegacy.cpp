@@ -348,6 +348,12 @@ intptr_t CMfcglViewCommands::OnLegacyFields(CMfcglView& view, const orvia::legac
         // A record counts its fields from 1, the window from 0.
         settings.number = static_cast<int32_t>(field.number) - 1;
         settings.name = QString::fromLatin1(field.name);
+        const uint32_t options = field.flags >> orvia::legacy::kVnxFieldOptionShift;
+        settings.options = ((options & orvia::legacy::kVnxTabWordWrap) ? tagTemplate0::kOptionWordWrap : 0)
+                           | ((options & orvia::legacy::kVnxTabNumeric) ? tagTemplate0::kOptionNumeric : 0)
+                           | ((options & orvia::legacy::kVnxTabAutoErase) ? tagTemplate0::kOptionAutoErase : 0);
+        settings.allCaps = (options & orvia::legacy::kVnxTabAllCaps) ? 1 : 0;
+        settings.sizeToFit = (options & orvia::legacy::kVnxTabSizeToFit) ? 1 : 0;
         // The field's legacy font and its palette entry's face and edge.
         if (const orvia::legacy::VnxFontData* font =
                 fonts ? fonts->Font(static_cast<int32_t>((field.flags >> kLegacyFieldFontShift) & kLegacyFieldFontMask))

@@ -142,6 +142,7 @@ TEST(OrviaAppLegacyRoundTrip, WhatTheExportWroteReadsBackAndExportsToTheSameByte
         field.name = QStringLiteral("Name");
         field.font = set->Font(0)->logFont;
         field.text = QStringLiteral("Bob");
+        field.options = tagTemplate0::kOptionWordWrap | tagTemplate0::kOptionAutoErase;
         ASSERT_NE(typing.AddLegacy2D(&field), nullptr);
 
         {
@@ -165,6 +166,7 @@ TEST(OrviaAppLegacyRoundTrip, WhatTheExportWroteReadsBackAndExportsToTheSameByte
             cells.append(QChar(cell.code));
         EXPECT_EQ(cells, QStringLiteral("HiBob")) << "the field's characters are cells of its row";
         ASSERT_EQ(message->tabs.size(), 1u);
+        EXPECT_EQ(message->tabs[0].options, 0x14) << "word wrap and auto erase";
 
         // Read back: the free characters in the window, the field's in the field.
         auto* root = new automation::COrviaObject;
@@ -181,6 +183,7 @@ TEST(OrviaAppLegacyRoundTrip, WhatTheExportWroteReadsBackAndExportsToTheSameByte
         ASSERT_EQ(readFields.size(), 1u);
         EXPECT_EQ(readFields[0]->GetUnicodeText(), QStringLiteral("Bob"));
         EXPECT_EQ(readFields[0]->Name(), QStringLiteral("Name"));
+        EXPECT_EQ(readFields[0]->Options(), tagTemplate0::kOptionWordWrap | tagTemplate0::kOptionAutoErase);
 
         // Exported again: the same bytes.
         test::TempDir again;

@@ -214,6 +214,7 @@ void VnxLayTemplates(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilder& page,
         tab.justification = VnxTabJustification(field->Justification());
         tab.size = 16;
         tab.style = 8;
+        tab.options = orvia::legacy::VnxTabOptions(*field);
         if (!page.AddTab(tab, startX, startX + element->Width()))
             break;
     }
@@ -250,6 +251,14 @@ bool VnxCapture(orvia::legacy::IVnxExportHost& host, CWindow2D& window, const CS
 } // namespace
 
 namespace orvia::legacy {
+
+uint8_t VnxTabOptions(const CLegacyRowBased& field)
+{
+    return static_cast<uint8_t>((field.HasOption(tagTemplate0::kOptionWordWrap) ? kVnxTabWordWrap : 0)
+                                | (field.HasOption(tagTemplate0::kOptionNumeric) ? kVnxTabNumeric : 0)
+                                | (field.HasOption(tagTemplate0::kOptionAutoErase) ? kVnxTabAutoErase : 0)
+                                | (field.AllCaps() ? kVnxTabAllCaps : 0) | (field.IsSizeToFit() ? kVnxTabSizeToFit : 0));
+}
 
 uint16_t VnxPageFlagsFor(const VnxExportSettings& settings)
 {

@@ -36,7 +36,8 @@ orvia::legacy::VnxFieldRecord VnxFieldOf(const orvia::legacy::VnxTab& tab, const
     field.right = static_cast<int16_t>(tab.endX + pageLeft - 1);
     field.number = tab.field;
     field.name = tab.name;
-    field.flags = static_cast<uint32_t>(tab.justification) << kVnxFieldJustificationShift;
+    field.flags = (static_cast<uint32_t>(tab.justification) << kVnxFieldJustificationShift)
+                  | (static_cast<uint32_t>(tab.options) << kVnxFieldOptionShift);
     const VnxRow* row = tab.rowSlot < message.rows.size() ? &message.rows[tab.rowSlot] : nullptr;
     const int32_t rowTop = row ? row->y - yOffset : 0;
     const int32_t height = row && row->lower > 0 ? row->lower : kVnxFieldRowHeight;

@@ -53,7 +53,10 @@ int32_t VnxPageLeftOf(const VnxMessage& message);
 // A data field of the message: its rectangle (the text window's pixels,
 // right and bottom included), number (from 1), name and flag word (bits 0-5 the
 // number of its characters less one, 6-9 the justification code, 10-14 the
-// font index, 15-18 the colour index).
+// font index, 15-18 the colour index, 19-23 the tab's five option bits,
+// size to fit in bit 19 up to word wrap in bit 23).
+constexpr uint32_t kVnxFieldOptionShift = 19;
+
 struct VnxFieldRecord
 {
     int16_t left = 0;
