@@ -17,8 +17,11 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/effectparams/ROVUColorGradient.h"
+#include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/tagTemplate0.h"
 #include "text/ports/TextWindowHost.h"
 #include "text/window/Window2D.h"
@@ -30,6 +33,11 @@
 #include "document/ports/FontTools.h"
 
 #include <GL/gl.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
 
 
 namespace {
@@ -44,6 +52,11 @@ constexpr uint32_t kLegacyFieldFontShift = 10;
 constexpr uint32_t kLegacyFieldFontMask = 0x1F;
 constexpr uint32_t kLegacyFieldColourShift = 15;
 constexpr uint32_t kLegacyFieldColourMask = 0xF;
+constexpr uint32_t kLegacyFieldCountMask = 0x3F;
+// A field takes the characters inside its rectangle moved left by 2 and
+// grown by 3 above and below.
+constexpr int32_t kLegacyFieldLeftMargin = 2;
+constexpr int32_t kLegacyFieldRowMargin = 3;
 
 orvia::legacy::CVnxFontSet* LegacyFontSet()
 {
@@ -141,6 +154,96 @@ uint32_t LegacyElementColour(uint32_t word)
     return b0 | (b3 << 8) | (b2 << 16);
 }
 
+
+// Each character typed for a cell goes where the cell puts it: at the
+// cell's X from the page's origin and at its row's Y plus its own, raised by one
+// where its font lowers it on export (the export writes the same cell
+// again). The n-th character of a row is the row's n-th cell.
+void PlaceLegacyCells(CWindow2D& window, const orvia::legacy::VnxPrepareRequest& request,
+                      const orvia::legacy::CVnxFontSet* fonts)
+{
+    CMyDisplayData& data = window.LegacyWindow().DisplayData();
+    const std::vector<uint16_t>& rows = data.RowOrder();
+    std::map<int16_t, size_t> next;
+    std::map<int16_t, size_t> slotOfLine;
+    for (size_t slot = 0; slot < rows.size() && slot < request.rows.size(); ++slot)
+        slotOfLine[static_cast<int16_t>(rows[slot])] = slot;
+    for (const auto& owned : data.ElementList().Elements()) {
+        auto* character = dynamic_cast<CMyCharObj*>(owned.get());
+        if (!character || character->IsDeleted())
+            continue;
+        const auto slot = slotOfLine.find(character->Line());
+        if (slot == slotOfLine.end())
+            continue;
+        const orvia::legacy::VnxRow& row = request.rows[slot->second];
+        size_t& index = next[character->Line()];
+        if (index >= row.cells.size())
+            continue;
+        const orvia::legacy::VnxCell& cell = row.cells[index++];
+        const orvia::legacy::VnxFontData* font = fonts ? fonts->Font(cell.font) : nullptr;
+        const int32_t lowered = font && font->IsLowered(cell.code) ? 1 : 0;
+        character->SetPositionX(cell.x + request.pageLeft);
+        character->SetPositionY(row.y - request.yOffset + cell.y + lowered);
+    }
+}
+
+using LegacyCharacterPlaceList = std::vector<std::pair<CMyCharObj*, orvia::engine2d::Point32>>;
+
+// Where every character of the window's own text stands now.
+LegacyCharacterPlaceList LegacyCharacterPlaces(CWindow2D& window)
+{
+    LegacyCharacterPlaceList places;
+    for (const auto& owned : window.LegacyWindow().DisplayData().ElementList().Elements()) {
+        if (auto* character = dynamic_cast<CMyCharObj*>(owned.get()))
+            places.emplace_back(character, orvia::engine2d::Point32{character->GetX(), character->GetY()});
+    }
+    return places;
+}
+
+// The characters of the window's own text lying completely inside a
+// field's rectangle (widened as the legacy machine measures a field), at
+// most `count` of them in text order, taken out of the window's text: the
+// field's text. The characters taken leave `places`.
+QString GatherLegacyFieldText(CWindow2D& window, const orvia::legacy::VnxFieldRecord& field, int32_t count,
+                              LegacyCharacterPlaceList& places, std::optional<int32_t>* firstY)
+{
+    CMyElementOL& list = window.LegacyWindow().DisplayData().ElementList();
+    const orvia::engine2d::Rect32 area{field.left - kLegacyFieldLeftMargin, field.top - kLegacyFieldRowMargin,
+                                       field.right - kLegacyFieldLeftMargin, field.bottom + kLegacyFieldRowMargin};
+    std::vector<CMyElementObj*> inside;
+    list.CompletelyWithinRect(area, inside, list.GetCount());
+    QString gathered;
+    std::vector<int32_t> taken;
+    for (CMyElementObj* element : inside) {
+        auto* character = dynamic_cast<CMyCharObj*>(element);
+        if (!character || character->IsDeleted() || character->Kind() != 0)
+            continue;
+        if (static_cast<int32_t>(taken.size()) >= count)
+            break;
+        const char32_t code = character->Code();
+        if (gathered.isEmpty())
+            *firstY = character->GetY();
+        gathered.append(QString::fromUcs4(&code, 1));
+        taken.push_back(list.IndexOf(character));
+        std::erase_if(places, [character](const auto& place) { return place.first == character; });
+    }
+    std::sort(taken.begin(), taken.end(), std::greater<>());
+    for (const int32_t index : taken)
+        list.Remove(index);
+    return gathered;
+}
+
+// The field's characters stay at the height they were read at: the field
+// moves up or down by what its own layout puts above its first row.
+void KeepLegacyFieldCharacters(CWindow2D& window, CLegacy2DElement& element, const std::optional<int32_t>& firstY)
+{
+    CLegacyRowBased* field = element.RowBased();
+    orvia::engine2d::Point32 position;
+    if (!firstY || !field || !field->GetCharacter(0, nullptr, nullptr, nullptr, &position) || position.y == *firstY)
+        return;
+    element.SetOrigin(element.GetX0(), element.GetY0() + *firstY - position.y);
+    window.LegacyWindow().DisplayData().Layout();
+}
 } // namespace
 
 // The current scene written as a legacy message file (views/legacy/
@@ -222,6 +325,7 @@ intptr_t CMfcglViewCommands::OnLegacyPrepare(CMfcglView& view, const orvia::lega
             text.HandleChar(static_cast<char32_t>(cell.code));
         }
     }
+    PlaceLegacyCells(*window, request, fonts);
     window->MarkContentChanged();
     return 1;
 }
@@ -234,12 +338,22 @@ intptr_t CMfcglViewCommands::OnLegacyFields(CMfcglView& view, const orvia::legac
     CPelmar2dCGDLObject& text = window->LegacyWindow().DLObject();
     orvia::legacy::CVnxFontSet* fonts = window->HasLegacyFonts() ? LegacyFontSet() : nullptr;
     CLegacy2DElement* first = nullptr;
+    // The characters a field does not take keep their places: the layout
+    // after each field would otherwise move them along their rows.
+    LegacyCharacterPlaceList places = LegacyCharacterPlaces(*window);
     for (const orvia::legacy::VnxFieldRecord& field : fields) {
         tagTemplate0 settings;
         settings.placement = {field.left, field.top, field.right + 1, field.bottom};
         settings.justification = orvia::legacy::VnxFieldJustification((field.flags >> 6) & 0xF);
-        settings.number = field.number;
+        // A record counts its fields from 1, the window from 0.
+        settings.number = static_cast<int32_t>(field.number) - 1;
         settings.name = QString::fromLatin1(field.name);
+        const uint32_t options = field.flags >> orvia::legacy::kVnxFieldOptionShift;
+        settings.options = ((options & orvia::legacy::kVnxTabWordWrap) ? tagTemplate0::kOptionWordWrap : 0)
+                           | ((options & orvia::legacy::kVnxTabNumeric) ? tagTemplate0::kOptionNumeric : 0)
+                           | ((options & orvia::legacy::kVnxTabAutoErase) ? tagTemplate0::kOptionAutoErase : 0);
+        settings.allCaps = (options & orvia::legacy::kVnxTabAllCaps) ? 1 : 0;
+        settings.sizeToFit = (options & orvia::legacy::kVnxTabSizeToFit) ? 1 : 0;
         // The field's legacy font and its palette entry's face and edge.
         if (const orvia::legacy::VnxFontData* font =
                 fonts ? fonts->Font(static_cast<int32_t>((field.flags >> kLegacyFieldFontShift) & kLegacyFieldFontMask))
@@ -252,13 +366,21 @@ intptr_t CMfcglViewCommands::OnLegacyFields(CMfcglView& view, const orvia::legac
             settings.effects.SetFaceColorWithAlpha(0xFF000000u | LegacyElementColour(palette[entry + 2]));
             settings.effects.SetEdgeColorWithAlpha(0, 0xFF000000u | LegacyElementColour(palette[entry + 3]));
         }
-        CLegacy2DElement* added = text.AddLegacy2D(&settings);
+        std::optional<int32_t> firstY;
+        const QString characters = GatherLegacyFieldText(
+            *window, field, static_cast<int32_t>(field.flags & kLegacyFieldCountMask) + 1, places, &firstY);
+        CLegacy2DElement* added = text.AddLegacy2D(&settings, &characters);
         if (!added)
             continue;
+        KeepLegacyFieldCharacters(*window, *added, firstY);
         // Each field is a text edit of its own in the history.
         view.RecordTextUndo(window, CUndoEditText::kEditAddTemplate);
         if (field.number == 1 || !first)
             first = added;
+    }
+    for (const auto& [character, place] : places) {
+        character->SetPositionX(place.x);
+        character->SetPositionY(place.y);
     }
     // The caret waits in the first field.
     if (first)
@@ -280,7 +402,20 @@ intptr_t CMfcglViewCommands::OnLegacyCaret(CMfcglView& view, const orvia::legacy
     const int32_t x = caret.column + kLegacyCaretColumnOffset;
     CMyElementObj* character = engine.DLObject().FindNextRowCharacter(row, x);
     const CMyElementRow* rowData = engine.DisplayData().GetRow(row);
-    engine.DLObject()._SetCaret(character, {x, rowData ? rowData->GetBaseLineY() : 0});
+    const orvia::engine2d::Point32 point{x, rowData ? rowData->GetBaseLineY() : 0};
+    // At a character, its font and effects become the ones typed next.
+    LOGFONTA font{};
+    EFFPAR effects;
+    if (dynamic_cast<CMyCharObj*>(character) && engine.DisplayData().GetFontEffect(character, &font, &effects)) {
+        engine.DLObject().SetFont(font);
+        engine.DLObject().SetEff(effects);
+    }
+    engine.DLObject()._SetCaret(character, point);
+    // At a field the caret goes into the field, at the point.
+    if (auto* field = dynamic_cast<CLegacy2DElement*>(character); field && field->RowBased()) {
+        field->RowBased()->HitElement(point);
+        engine.DLObject().SetNextLegacyFld(field->RowBased());
+    }
     return 1;
 }
 

@@ -6,10 +6,13 @@
 #include "ui/legacy/RGBFTPSaveDialog.h"
 
 #include "core/security/ProtectedPassword.h"
+#include "mainframe/MainFrame.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 
 #include "support/FtpTestServer.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 
@@ -340,6 +343,37 @@ TEST_F(LegacyExportDialog, FetchRefusalsAndCancel)
     missing.remoteFolder = QStringLiteral("nowhere");
     EXPECT_FALSE(dialog.FetchMessages(missing));
     EXPECT_EQ(PromptTexts(prompts), QStringList{QStringLiteral("Remote Directory Not Found")});
+}
+
+// The fetch's report in the status bar: a run the operator cancelled at the
+// first overwrite question is reported terminated with no file; a missing
+// remote folder is an error of its own and reports nothing.
+TEST_F(LegacyExportDialog, AFetchReportsItsFilesInTheStatusBar)
+{
+    server.MakeFile("msgs/.0042", "m42");
+    QFile existing(QString::fromStdString(local.file(".0042")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("old");
+    existing.close();
+    orvia::CMainFrame frame;
+    orvia::ScopedService<orvia::CMainFrame> frameService(&frame);
+    orvia::test::LogCapture log;
+    PromptCollector prompts;
+    CRGBFTPSaveDialog dialog;
+    VnxFetchRequest request = Request(QStringLiteral("0042"));
+    EXPECT_TRUE(dialog.FetchMessages(request)) << "a cancel is no error";
+    EXPECT_EQ(FileText(existing.fileName()), QStringLiteral("old"));
+    const std::vector<std::string> reported = log.Lines("StatusText");
+    ASSERT_FALSE(reported.empty());
+    EXPECT_NE(reported.back().find("FTP transfer terminated with 0 files transferred"), std::string::npos)
+        << reported.back();
+
+    prompts.Clear();
+    VnxFetchRequest missing = Request(QStringLiteral("0042"));
+    missing.remoteFolder = QStringLiteral("nowhere");
+    EXPECT_FALSE(dialog.FetchMessages(missing));
+    EXPECT_EQ(PromptTexts(prompts), QStringList{QStringLiteral("Remote Directory Not Found")});
+    EXPECT_EQ(log.Lines("StatusText").size(), reported.size()) << "no report without the remote folder";
 }
 
 TEST_F(LegacyExportDialog, TheMainWindowChecksARequest)

@@ -17,6 +17,8 @@
 
 #include <cstring>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,7 +58,35 @@ struct VnxWindowPass
 {
     CWindow2D* window = nullptr;
     std::map<uint16_t, int32_t> slotOfRow;
+    // The slots' rows top to bottom: (top, slot).
+    std::vector<std::pair<int32_t, int32_t>> rowTops;
 };
+
+// The row slot of a template: a template is placed freely in its window,
+// linked to no row, so its slot is the row it stands on: the lowest row
+// whose top is at or above the element's top, the first row when it stands
+// above them all. -1 when the window has no row among the slots.
+int32_t VnxTemplateSlot(const VnxWindowPass& pass, const CLegacy2DElement& element)
+{
+    if (pass.rowTops.empty())
+        return -1;
+    int32_t slot = pass.rowTops.front().second;
+    for (const auto& [top, rowSlot] : pass.rowTops) {
+        if (top <= element.GetY())
+            slot = rowSlot;
+    }
+    return slot;
+}
+
+// The top of a slot's row.
+int32_t VnxSlotTop(const VnxWindowPass& pass, int32_t slot)
+{
+    for (const auto& [top, rowSlot] : pass.rowTops) {
+        if (rowSlot == slot)
+            return top;
+    }
+    return 0;
+}
 
 void VnxLayRows(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilder& page, int32_t yOffset)
 {
@@ -70,13 +100,36 @@ void VnxLayRows(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilder& page, int32
         if (!row)
             continue;
         pass.slotOfRow[keys[slot]] = static_cast<int32_t>(slot);
+        pass.rowTops.emplace_back(row->Top(), static_cast<int32_t>(slot));
         page.SetRow(static_cast<int32_t>(slot), row->GetRowStartPos().y + yOffset, row->Ascent(), row->Height());
     }
 }
 
+using VnxExportColours = std::array<orvia::legacy::VnxColourPair, orvia::legacy::kVnxPaletteBlocks>;
+
+// One character into a row slot at canvas X and row-relative Y: a character
+// of a legacy font takes its slot, lowered by one where its font says so,
+// and the export colour of its face; a character of any other font is left
+// out (a non-blank one warned of).
+void VnxLayCharacter(orvia::legacy::CVnxPageBuilder& page, const orvia::legacy::CVnxFontSet* fonts,
+                     const VnxExportColours& colours, int32_t rowSlot, int32_t x, int32_t y, char32_t code,
+                     const LOGFONTA& font, const EFFPAR& effects)
+{
+    const int32_t slot = VnxSlotOfFont(fonts, font);
+    if (slot < 0) {
+        if (code != kVnxBlank)
+            page.Warnings().trueTypeCharacters = true;
+        return;
+    }
+    if (fonts && fonts->Font(slot)->IsLowered(static_cast<uint32_t>(code)))
+        y -= 1;
+    const uint8_t colour =
+        orvia::legacy::VnxMatchColour(colours, effects.FaceColorWithAlpha(), &page.Warnings().paletteNotConverted);
+    page.AddCharacter(rowSlot, x, y, static_cast<uint16_t>(code), static_cast<uint8_t>(slot), colour);
+}
+
 void VnxLayCharacters(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilder& page,
-                      const orvia::legacy::CVnxFontSet* fonts,
-                      const std::array<orvia::legacy::VnxColourPair, orvia::legacy::kVnxPaletteBlocks>& colours)
+                      const orvia::legacy::CVnxFontSet* fonts, const VnxExportColours& colours)
 {
     CPelmar2dCGWnd& engine = pass.window->LegacyWindow();
     const CMyDisplayData& data = engine.DisplayData();
@@ -88,23 +141,42 @@ void VnxLayCharacters(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilder& page,
         LOGFONTA font{};
         EFFPAR effects;
         data.GetFontEffect(character, &font, &effects);
-        const int32_t slot = VnxSlotOfFont(fonts, font);
-        if (slot < 0) {
-            if (character->Code() != kVnxBlank)
+        const auto found = pass.slotOfRow.find(static_cast<uint16_t>(character->Line()));
+        if (found == pass.slotOfRow.end()) {
+            if (VnxSlotOfFont(fonts, font) < 0 && character->Code() != kVnxBlank)
                 page.Warnings().trueTypeCharacters = true;
             continue;
         }
-        const auto found = pass.slotOfRow.find(static_cast<uint16_t>(character->Line()));
-        if (found == pass.slotOfRow.end())
-            continue;
         const CMyElementRow* row = data.GetRow(static_cast<uint16_t>(character->Line()));
-        int32_t y = character->GetY() - (row ? row->Top() : 0);
-        if (fonts && fonts->Font(slot)->IsLowered(static_cast<uint32_t>(character->Code())))
-            y -= 1;
-        const uint8_t colour = orvia::legacy::VnxMatchColour(colours, effects.FaceColorWithAlpha(),
-                                                             &page.Warnings().paletteNotConverted);
-        page.AddCharacter(found->second, character->GetX() + left, y, static_cast<uint16_t>(character->Code()),
-                          static_cast<uint8_t>(slot), colour);
+        VnxLayCharacter(page, fonts, colours, found->second, character->GetX() + left,
+                        character->GetY() - (row ? row->Top() : 0), character->Code(), font, effects);
+    }
+}
+
+// A template's characters into the row slot of its element's row, at their
+// canvas X and their Y within that row; a template whose row is not among
+// the slots lays in none.
+void VnxLayTemplateCharacters(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilder& page,
+                              const orvia::legacy::CVnxFontSet* fonts, const VnxExportColours& colours,
+                              const CLegacyRowBased& field)
+{
+    const CLegacy2DElement* element = field.Element();
+    const int32_t slot = element ? VnxTemplateSlot(pass, *element) : -1;
+    if (slot < 0)
+        return;
+    const int32_t top = VnxSlotTop(pass, slot);
+    const int32_t left = pass.window->GetWindowRect().left;
+    for (int32_t index = 0; index < field.CharacterCount(); ++index) {
+        CMyCharObj* character = nullptr;
+        LOGFONTA font{};
+        EFFPAR effects;
+        orvia::engine2d::Point32 position;
+        if (!field.GetCharacter(index, &character, &font, &effects, &position))
+            continue;   // an entry without a character
+        if (!character || character->IsDeleted() || character->Code() == 0)
+            continue;
+        VnxLayCharacter(page, fonts, colours, slot, position.x + left, position.y - top, character->Code(), font,
+                        effects);
     }
 }
 
@@ -119,7 +191,8 @@ uint8_t VnxTabJustification(int32_t justification)
     }
 }
 
-void VnxLayTemplates(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilder& page)
+void VnxLayTemplates(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilder& page,
+                     const orvia::legacy::CVnxFontSet* fonts, const VnxExportColours& colours)
 {
     page.ClearTabs();
     const int32_t left = pass.window->GetWindowRect().left;
@@ -132,14 +205,16 @@ void VnxLayTemplates(VnxWindowPass& pass, orvia::legacy::CVnxPageBuilder& page)
             continue;
         const int32_t startX = element->GetX() + left;
         page.TakeOrigin(startX);
+        VnxLayTemplateCharacters(pass, page, fonts, colours, *field);
         orvia::legacy::VnxTab tab;
         tab.field = static_cast<uint8_t>(field->Number() + 1);
         tab.name = field->Name().toLatin1().left(16);
-        const auto found = pass.slotOfRow.find(static_cast<uint16_t>(element->Line()));
-        tab.rowSlot = static_cast<uint8_t>(found == pass.slotOfRow.end() ? orvia::legacy::kVnxRowSlots : found->second);
+        const int32_t slot = VnxTemplateSlot(pass, *element);
+        tab.rowSlot = static_cast<uint8_t>(slot < 0 ? orvia::legacy::kVnxRowSlots : slot);
         tab.justification = VnxTabJustification(field->Justification());
         tab.size = 16;
         tab.style = 8;
+        tab.options = orvia::legacy::VnxTabOptions(*field);
         if (!page.AddTab(tab, startX, startX + element->Width()))
             break;
     }
@@ -177,17 +252,30 @@ bool VnxCapture(orvia::legacy::IVnxExportHost& host, CWindow2D& window, const CS
 
 namespace orvia::legacy {
 
+uint8_t VnxTabOptions(const CLegacyRowBased& field)
+{
+    return static_cast<uint8_t>((field.HasOption(tagTemplate0::kOptionWordWrap) ? kVnxTabWordWrap : 0)
+                                | (field.HasOption(tagTemplate0::kOptionNumeric) ? kVnxTabNumeric : 0)
+                                | (field.HasOption(tagTemplate0::kOptionAutoErase) ? kVnxTabAutoErase : 0)
+                                | (field.AllCaps() ? kVnxTabAllCaps : 0) | (field.IsSizeToFit() ? kVnxTabSizeToFit : 0));
+}
+
 uint16_t VnxPageFlagsFor(const VnxExportSettings& settings)
 {
     const bool tall = settings.canvas.height > kVnxTallPageLines;
     return static_cast<uint16_t>(tall ? kVnxPageFlags + kVnxTallPageFlag : kVnxPageFlags);
 }
 
+int32_t VnxYOffsetOfPage(bool tallPage, int32_t setting)
+{
+    if (setting != 0)
+        return setting;
+    return tallPage ? kVnxTallYOffset : kVnxShortYOffset;
+}
+
 int32_t VnxYOffsetFor(const VnxExportSettings& settings)
 {
-    if (settings.yOffset != 0)
-        return settings.yOffset;
-    return settings.canvas.height > kVnxTallPageLines ? kVnxTallYOffset : kVnxShortYOffset;
+    return VnxYOffsetOfPage(settings.canvas.height > kVnxTallPageLines, settings.yOffset);
 }
 
 QStringList VnxWarningTexts(const VnxPageWarnings& warnings)
@@ -282,7 +370,7 @@ std::optional<VnxMessage> BuildVnxMessage(CSceneGraph* scene, const QString& tit
         pass.window = window;
         VnxLayRows(pass, page, yOffset);
         VnxLayCharacters(pass, page, fonts, colours);
-        VnxLayTemplates(pass, page);
+        VnxLayTemplates(pass, page, fonts, colours);
         words[8] = static_cast<uint16_t>(window->GetWindowRect().left - page.Origin());
         words[9] = 0;
     }

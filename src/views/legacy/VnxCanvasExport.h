@@ -23,6 +23,7 @@
 
 #include <array>
 
+class CLegacyRowBased;
 class CSceneGraph;
 class CWindow2D;
 
@@ -76,6 +77,18 @@ bool ExportVaranoxMessage(const QString& path, QString& title, CSceneGraph* scen
 // 0x0027) and its y offset.
 uint16_t VnxPageFlagsFor(const VnxExportSettings& settings);
 int32_t VnxYOffsetFor(const VnxExportSettings& settings);
+// The y offset of a page: the "VnxYOffset" setting, or when that is 0, 20
+// (33 on a page of more than 486 lines).
+int32_t VnxYOffsetOfPage(bool tallPage, int32_t setting);
+
+// A tab's five option bits, from bit 4 down: the template's word wrap,
+// numeric, auto erase, all caps and size to fit.
+constexpr uint8_t kVnxTabWordWrap = 0x10;
+constexpr uint8_t kVnxTabNumeric = 0x08;
+constexpr uint8_t kVnxTabAutoErase = 0x04;
+constexpr uint8_t kVnxTabAllCaps = 0x02;
+constexpr uint8_t kVnxTabSizeToFit = 0x01;
+uint8_t VnxTabOptions(const CLegacyRowBased& field);
 
 // The texts of the export's warnings, in the order they are shown.
 QStringList VnxWarningTexts(const VnxPageWarnings& warnings);

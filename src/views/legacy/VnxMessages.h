@@ -39,11 +39,24 @@ struct VnxPrepareRequest
     VnxLegacyPalette palette{};
     // The message's rows, their cells in order.
     std::vector<VnxRow> rows;
+    // The page's y offset: a row's Y less it is the row's top in the window.
+    int32_t yOffset = 0;
+    // The page's X origin in the window: a cell's X plus it is its X there.
+    int32_t pageLeft = 0;
 };
 
-// A data field of the message: its rectangle, number (from 1), name and
-// flag word (bits 6-9 the justification code, 10-14 the font index, 15-18
-// the colour index).
+// The page's X origin in the text window, from the text block's horizontal
+// scroll origin (the window's left edge less the page X origin; 0xFFF9,
+// -7, for a window whose text starts at X 7).
+int32_t VnxPageLeftOf(const VnxMessage& message);
+
+// A data field of the message: its rectangle (the text window's pixels,
+// right and bottom included), number (from 1), name and flag word (bits 0-5 the
+// number of its characters less one, 6-9 the justification code, 10-14 the
+// font index, 15-18 the colour index, 19-23 the tab's five option bits,
+// size to fit in bit 19 up to word wrap in bit 23).
+constexpr uint32_t kVnxFieldOptionShift = 19;
+
 struct VnxFieldRecord
 {
     int16_t left = 0;
