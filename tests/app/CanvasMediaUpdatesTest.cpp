@@ -287,11 +287,20 @@ TEST(CanvasMediaRead, AReadOfAMessageWithAMissingMovieSaysSo)
         QString path;
         int32_t number = 77;
         ASSERT_EQ(frame->OpenMessageFile(path, number, CMainFrame::kPlainRead), 1);
-        const QString said = QStringLiteral("Movie file \"%1\" not loaded for \"Ghost\"").arg(file);
-        bool shown = false;
+        // The movie of the read, with the file name it keeps.
+        CSceneGraph* read = document->GetCurrentScene();
+        ASSERT_NE(read, nullptr);
+        CNode* ghost = read->FindNode("Ghost", nullptr);
+        auto* readMovie = ghost ? dynamic_cast<CMoviePrimitive*>(ghost->GetPrimitive()) : nullptr;
+        ASSERT_NE(readMovie, nullptr);
+        EXPECT_FALSE(readMovie->GetMovieMgr().HasVideo());
+        const QString said =
+            QStringLiteral("Movie file \"%1\" not loaded for \"Ghost\"").arg(readMovie->GetMovieFileName(true));
+        EXPECT_TRUE(said.contains(QStringLiteral("ghost.mov")));
+        size_t shown = 0;
         for (const PromptRecord& record : prompts.Records())
-            shown = shown || record.text == said;
-        EXPECT_TRUE(shown) << "the read's check names the movie and its object";
+            shown += record.text == said ? 1 : 0;
+        EXPECT_EQ(shown, 1u) << "the read's check names the movie and its object, once";
         EXPECT_EQ(log.Count("MessageBox", said.toStdString()), 1u);
     }
     EXPECT_EQ(app.ExitInstance(), 0);
