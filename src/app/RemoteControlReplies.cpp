@@ -59,6 +59,11 @@ bool RemoteControlReplies::EmbeddedCommands() const
     return m_processor.EmbeddedCommands();
 }
 
+bool RemoteControlReplies::UnicodeIO() const
+{
+    return m_processor.UnicodeIO();
+}
+
 bool RemoteControlReplies::FlexibleTemplates() const
 {
     return m_processor.FlexibleTemplates();

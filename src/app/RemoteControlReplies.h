@@ -30,6 +30,7 @@ public:
     void SetPendingUpdateNumber(int32_t number) override;
     bool IsEnabled() const override;
     bool EmbeddedCommands() const override;
+    bool UnicodeIO() const override;
     bool FlexibleTemplates() const override;
     int32_t UpdateMode() const override;
     void BeginExternalRequest(int32_t number, const QString& name) override;

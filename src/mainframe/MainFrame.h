@@ -73,6 +73,7 @@ class ROVUColorGradient;
 class CClipData;
 class CSceneGraph;
 class CPrimitive;
+class CNode;
 class CWindow2D;
 class CTimelineDoc;
 class C3DTemplate;
@@ -107,6 +108,7 @@ class IFrameWindow;
 class IRemoteControl;
 class IOutputControl;
 class IFontKeys;
+class LivenessToken;
 struct TypedFieldCommand;
 
 // The payload of UWM_READ_WITH_EFFECTS: a message (none: the canvas goes back to frame 0) and an effects name.
@@ -1161,15 +1163,46 @@ private:
     // external update arrives, another command ends the wait, it is
     // cancelled or the limit passes. True unless cancelled.
     bool RunExternalPrompt(IRemoteControl& remote);
+    // One entry of the template-field list: a field object and, for an
+    // object whose texture layers are linked one by one, one of them (the
+    // handle its texture enumeration gives; null: the whole object). The
+    // object is reached only while its node lives and still holds it.
+    struct TemplateFieldEntry
+    {
+        CPrimitive* object = nullptr;
+        CNode* node = nullptr;
+        std::weak_ptr<LivenessToken> alive;
+        void* handle = nullptr;
+        // As the parse found them, for a field that is gone by the fill: it
+        // still takes its value, so that the fields after it take theirs.
+        bool marked = false;
+        bool textWindow = false;
+    };
+    // How a fill types text: a single-byte field string, and whether
+    // printable characters become what their keys type on the active
+    // keyboard layout ("UNICODE ONLY" on a layout that is not English).
+    struct FieldTyping
+    {
+        bool singleByte = false;
+        bool keyStrokes = false;
+    };
+    void AddTemplateField(CPrimitive& field);
+    // A field's name as the request for external data carries it: its
+    // layer's link name, else its node's name.
+    static QString TemplateFieldName(const TemplateFieldEntry& entry);
+    bool IsTemplateFieldAlive(const TemplateFieldEntry& entry) const;
     // One field's value (MainFrameFieldValues.cpp): 0 or the remote error code.
     int32_t FillTemplateFields(const QString& text, int32_t mode, bool singleByte);
-    int32_t ApplyFieldValue(CPrimitive& field, const QString& value, bool singleByte);
-    int32_t ApplyTypedValue(CWindow2D& window, const QString& value, bool singleByte);
+    int32_t ApplyFieldValue(const TemplateFieldEntry& entry, const QString& value, const FieldTyping& typing);
+    int32_t ApplyTypedValue(CWindow2D& window, const QString& value, const FieldTyping& typing);
+    // The characters typed for one character of a value: itself, or with
+    // keyStrokes what its US key types on the active layout.
+    QString TypedCharacters(char16_t character, const FieldTyping& typing);
     // One embedded command of a typed value: a colour or font key for what
     // is typed next, or the window's background image.
     int32_t RunTypedCommand(CWindow2D& window, const TypedFieldCommand& command);
     int32_t ApplyMediaValue(CPrimitive& media, const QString& value);
-    int32_t ApplyTextureValue(CPrimitive& object, const QString& value);
+    int32_t ApplyTextureValue(CPrimitive& object, void* handle, const QString& value);
 
     // Data-link update steps (MainFrameDataLinks.cpp).
     intptr_t ServeUpdateDataLinks(MessageCall& call);
@@ -1264,7 +1297,7 @@ private:
     QString m_templateDescriptionName;
     // The template-field list of the last field parse (the canvas scene's
     // fields, not owned); the field update walks it right after the parse.
-    std::vector<CPrimitive*> m_templateFields;
+    std::vector<TemplateFieldEntry> m_templateFields;
     // The mode remote field data is applied in after a read.
     int32_t m_remoteFieldMode = kFillAll;
     bool m_reading = false;

@@ -1,10 +1,13 @@
 // CMainFrame's field update: the values of one field string applied to the
 // collected fields in order (the field list of the last field parse), each
 // by its kind:
-//   text window  the value is typed as its text; with "Support Embedded
-//                Commands" on it may carry commands (TypedFieldValue.h):
-//                the background image is set through the image update, the
-//                colour and font keys are logged (the keys are not built);
+//   text window  the value is typed into its rows key by key; with
+//                "Support Embedded Commands" on it may carry commands
+//                (TypedFieldValue.h): the background image is set through
+//                the image update, colour and font keys change what is
+//                typed after them. With "UNICODE ONLY" on a keyboard layout
+//                that is not English, printable characters are typed as the
+//                keys that type them on the US layout type on the active one;
 //   2D image     the value names its image file ("[name]" loses the
 //                brackets), looked for in the "Images" folder;
 //   3D template  its text;
@@ -12,8 +15,11 @@
 //   3D object, plug-in object
 //                a texture file, looked for in "Movies" (".mov", ".avi")
 //                or "Images"; a missing file is 0x41D3 and joins the
-//                missing-image list.
-// 3D templates and textures go to their subsystems
+//                missing-image list. An object whose texture layers are
+//                linked for remote or external updates is one field per
+//                such layer, each taking its own layer's file; without such
+//                links the whole object takes it.
+// 3D templates and whole-object textures go to their subsystems
 // (ports/ObjectMediaUpdates.h; without them a 3D template's text is logged
 // and a texture answers 0x41D4).
 // The result is the last failing field's code; a media value always sets it.
@@ -29,6 +35,7 @@
 #include "objects2d/2DObjectPrimitive.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/safety/LivenessToken.h"
 #include "remote/VLErrors.h"
 #include "render/MissingImageList.h"
 #include "scene/graph/SceneGraph.h"
@@ -85,7 +92,86 @@ void QueueNodeName(CPrimitive& primitive)
         scene->QueueName(node->GetNodeName());
 }
 
+// The link kinds of an object's texture layers.
+constexpr int32_t kEveryLayer = 0;
+constexpr int32_t kExternalLink = 1;
+constexpr int32_t kRemoteLink = 2;
+
+// A layer of its own is marked by its external link, an object by its own mark.
+bool IsMarkedField(CPrimitive& field, void* layer)
+{
+    return IsMarked(field) && (!layer || field.TestElementFlag(layer, kExternalLink));
+}
+
+// Objects whose values are texture files.
+bool TakesTextureValues(const CPrimitive& field)
+{
+    if (CRemoteFieldWalk::IsTextWindowField(field))
+        return false;
+    const int32_t type = field.GetTypeId();
+    return type != ptype::Image2D && type != ptype::Template3D && type != ptype::Media;
+}
+
+// A texture field's name: its layer's as the object names it, else its node's.
+QString TextureFieldName(CPrimitive& object, void* layer)
+{
+    QString name;
+    if (layer && object.GetElementName(layer, kExternalLink, &name) && !name.isEmpty())
+        return name;
+    return NodeNameOf(object);
+}
+
+// The first character of the key-stroke conversion and the last one below 255.
+constexpr char16_t kFirstPrintable = 0x20;
+constexpr char16_t kDelete = 0x7F;
+constexpr char16_t kLastConverted = 0xFE;
+
 } // namespace
+
+void CMainFrame::AddTemplateField(CPrimitive& field)
+{
+    TemplateFieldEntry entry;
+    entry.object = &field;
+    entry.node = field.GetOwnerNode();
+    if (entry.node)
+        entry.alive = entry.node->GetLivenessToken();
+    entry.textWindow = CRemoteFieldWalk::IsTextWindowField(field);
+    bool layered = false;
+    if (TakesTextureValues(field)) {
+        int32_t surface = 0;
+        for (void* layer = field.GetNextTexture(nullptr, &surface, kEveryLayer, nullptr); layer;
+             layer = field.GetNextTexture(layer, &surface, kEveryLayer, nullptr)) {
+            if (!field.TestElementFlag(layer, kRemoteLink) && !field.TestElementFlag(layer, kExternalLink))
+                continue;
+            entry.handle = layer;
+            entry.marked = IsMarkedField(field, layer);
+            m_templateFields.push_back(entry);
+            layered = true;
+        }
+    }
+    if (!layered) {
+        entry.handle = nullptr;
+        entry.marked = IsMarkedField(field, nullptr);
+        m_templateFields.push_back(entry);
+    }
+}
+
+QString CMainFrame::TemplateFieldName(const TemplateFieldEntry& entry)
+{
+    return entry.object ? TextureFieldName(*entry.object, entry.handle) : QString();
+}
+
+// A field whose node was deleted, or that no longer holds the object, since
+// the parse is passed over (the R command comes long after the parse).
+bool CMainFrame::IsTemplateFieldAlive(const TemplateFieldEntry& entry) const
+{
+    if (!entry.object)
+        return false;
+    if (!entry.node)
+        return true;
+    const std::shared_ptr<LivenessToken> alive = entry.alive.lock();
+    return alive && alive->IsAlive() && entry.node->GetPrimitive() == entry.object;
+}
 
 int32_t CMainFrame::UpdateTemplateFields(const QByteArray& text, int32_t mode)
 {
@@ -101,22 +187,34 @@ int32_t CMainFrame::FillTemplateFields(const QString& text, int32_t mode, bool s
 {
     IRemoteControl* remote = Service<IRemoteControl>();
     const bool embedded = remote && remote->EmbeddedCommands();
+    FieldTyping typing;
+    typing.singleByte = singleByte;
+    // Wide text in "Unicode I/O" is typed as it stands.
+    typing.keyStrokes = m_preferences->Get(PrefInt::UnicodeOnly) != 0 && !IsEnglishLayout(m_activeLayout) &&
+                        (singleByte || !(remote && remote->UnicodeIO()));
     CFieldStringReader values(text);
     int32_t result = 0;
-    for (CPrimitive* field : m_templateFields) {
+    for (const TemplateFieldEntry& entry : m_templateFields) {
         if (values.AtEnd())
             break;
-        const bool marked = IsMarked(*field);
+        const bool alive = IsTemplateFieldAlive(entry);
+        CPrimitive* field = alive ? entry.object : nullptr;
+        const bool marked = field ? IsMarkedField(*field, entry.handle) : entry.marked;
         // Mode 1 passes unmarked fields over without taking their values.
         if (mode == kFillMarked && !marked)
             continue;
-        const std::optional<CFieldStringReader::Value> value = values.Next(ValueKindOf(*field, embedded));
+        const CFieldStringReader::Kind kind =
+            field ? ValueKindOf(*field, embedded)
+                  : (entry.textWindow ? CFieldStringReader::Kind::Text : CFieldStringReader::Kind::Object);
+        const std::optional<CFieldStringReader::Value> value = values.Next(kind);
         if (!value)
             break;
+        if (!field)
+            continue;
         // Mode 0 takes a marked field's value and leaves the field to the external update.
         if ((mode == kFillUnmarked && marked) || value->keep)
             continue;
-        const int32_t code = ApplyFieldValue(*field, value->text, singleByte);
+        const int32_t code = ApplyFieldValue(entry, value->text, typing);
         if (code != 0 || field->GetTypeId() == ptype::Media)
             result = code;
     }
@@ -124,10 +222,11 @@ int32_t CMainFrame::FillTemplateFields(const QString& text, int32_t mode, bool s
     return result;
 }
 
-int32_t CMainFrame::ApplyFieldValue(CPrimitive& field, const QString& value, bool singleByte)
+int32_t CMainFrame::ApplyFieldValue(const TemplateFieldEntry& entry, const QString& value, const FieldTyping& typing)
 {
+    CPrimitive& field = *entry.object;
     if (auto* window = dynamic_cast<CWindow2D*>(&field); window && CRemoteFieldWalk::IsTextWindowField(field))
-        return ApplyTypedValue(*window, value, singleByte);
+        return ApplyTypedValue(*window, value, typing);
     switch (field.GetTypeId()) {
     case ptype::Image2D:
         return UpdateImageObject(&field, WithoutBrackets(value));
@@ -143,7 +242,7 @@ int32_t CMainFrame::ApplyFieldValue(CPrimitive& field, const QString& value, boo
     case ptype::Media:
         return ApplyMediaValue(field, value);
     default:
-        return ApplyTextureValue(field, value);
+        return ApplyTextureValue(field, entry.handle, value);
     }
 }
 
@@ -151,7 +250,7 @@ int32_t CMainFrame::ApplyFieldValue(CPrimitive& field, const QString& value, boo
 // the window's colour and font go back to its defaults first, and the
 // embedded commands act where they stand in the text (a colour or font key
 // changes what is typed after it).
-int32_t CMainFrame::ApplyTypedValue(CWindow2D& window, const QString& value, bool singleByte)
+int32_t CMainFrame::ApplyTypedValue(CWindow2D& window, const QString& value, const FieldTyping& typing)
 {
     IRemoteControl* remote = Service<IRemoteControl>();
     CPelmar2dCGWnd& text = window.LegacyWindow();
@@ -162,7 +261,7 @@ int32_t CMainFrame::ApplyTypedValue(CWindow2D& window, const QString& value, boo
     const bool autoErase = !firstField || firstField->HasOption(tagTemplate0::kOptionAutoErase);
     if (!autoErase && value == QLatin1String(" "))
         return 0;
-    const bool doubleByte = singleByte && m_preferences->Get(PrefInt::UnicodeOnly) == 0;
+    const bool doubleByte = typing.singleByte && m_preferences->Get(PrefInt::UnicodeOnly) == 0;
     const TypedFieldValue typed = ParseTypedFieldValue(value, remote && remote->EmbeddedCommands(), doubleByte);
     // A remote fill is not an operator's edit: it leaves no undo steps.
     const CPelmar2dCGDLObject::UnrecordedScope unrecorded(rows);
@@ -180,13 +279,27 @@ int32_t CMainFrame::ApplyTypedValue(CWindow2D& window, const QString& value, boo
             if (const int32_t code = RunTypedCommand(window, typed.commands[next]); code != 0)
                 result = code;
         if (at < typed.text.size())
-            text.OnChar2DCG(typed.text[at].unicode());
+            for (const QChar typedChar : TypedCharacters(typed.text[at].unicode(), typing))
+                text.OnChar2DCG(typedChar.unicode());
     }
     window.MarkContentChanged();
     CNode* node = window.GetOwnerNode();
     if (CSceneGraph* scene = window.GetSceneGraph(); scene && node)
         scene->QueueName(node->GetNodeName());
     return result;
+}
+
+// What the key of a printable character on the US layout types on the
+// active layout. A wide character above the single-byte range is typed as
+// it stands: converting its low byte alone would type another character.
+QString CMainFrame::TypedCharacters(char16_t character, const FieldTyping& typing)
+{
+    const bool convertible = character >= kFirstPrintable && character != kDelete &&
+                             (character <= kLastConverted || typing.singleByte);
+    QString typed;
+    if (!typing.keyStrokes || !convertible || !CharToVirtualKey(character, &typed) || typed.isEmpty())
+        return QString(QChar(character));
+    return typed;
 }
 
 int32_t CMainFrame::RunTypedCommand(CWindow2D& window, const TypedFieldCommand& command)
@@ -258,23 +371,39 @@ int32_t CMainFrame::ApplyMediaValue(CPrimitive& media, const QString& value)
     return View().UpdateMovie(media, value);
 }
 
-int32_t CMainFrame::ApplyTextureValue(CPrimitive& object, const QString& value)
+int32_t CMainFrame::ApplyTextureValue(CPrimitive& object, void* handle, const QString& value)
 {
     QString name = value.trimmed();
     if (name.isEmpty())
         return 0;
     CLogger& log = CLogger::Instance();
+    const QString field = TextureFieldName(object, handle);
     if (!ResolveAssetPath(name, IsMovieName(name) ? QStringLiteral("MOVIES") : QStringLiteral("IMAGES"))) {
         orvia::ServiceOrDefault<CMissingImageList>().Update(value.trimmed(), false);
-        log.Log(7, "Automation", "Texture Update FAILED to '%s' : %s was not found",
-                NodeNameOf(object).toUtf8().constData(), value.trimmed().toUtf8().constData());
+        log.Log(7, "Automation", "Texture Update FAILED to '%s' : %s was not found", field.toUtf8().constData(),
+                value.trimmed().toUtf8().constData());
         return vexlan::kBitmapNotFound;
+    }
+    if (handle) {
+        // The layer is looked for again: one the object no longer has takes nothing.
+        int32_t surface = 0;
+        void* layer = object.GetNextTexture(nullptr, &surface, kEveryLayer, nullptr);
+        while (layer && layer != handle)
+            layer = object.GetNextTexture(layer, &surface, kEveryLayer, nullptr);
+        if (!layer)
+            return vexlan::kBadFieldNumber;
+        // A file that does not load leaves the layer as it was.
+        if (!object.SetTextureImage(layer, surface, name))
+            return vexlan::kBitmapFailed;
+        log.Log(1, "Automation", "Texture Update to '%s' : %s", field.toUtf8().constData(), name.toUtf8().constData());
+        QueueNodeName(object);
+        return 0;
     }
     if (IObjectMediaUpdates* updates = Service<IObjectMediaUpdates>())
         return updates->UpdateTexture(object, name);
     // 3D and plug-in objects (and their texture setters) are not built yet.
     log.Log(3, "Automation", "Texture Update to '%s' : %s is not applied (the object takes no texture)",
-            NodeNameOf(object).toUtf8().constData(), name.toUtf8().constData());
+            field.toUtf8().constData(), name.toUtf8().constData());
     return vexlan::kBadFieldNumber;
 }
 

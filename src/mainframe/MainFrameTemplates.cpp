@@ -67,13 +67,6 @@ bool IsMarkedForExternalUpdate(const CPrimitive& primitive)
 constexpr int32_t kPromptOk = 1;
 constexpr int32_t kPromptCancel = 2;
 
-// A field's name as the request for external data carries it: its node's name.
-QString FieldName(const CPrimitive& field)
-{
-    const CNode* node = field.GetOwnerNode();
-    return node ? node->GetNodeName() : QString();
-}
-
 } // namespace
 
 // The description message's file name: a name of up to eight digits is the
@@ -254,17 +247,23 @@ int32_t CMainFrame::ParseRemoteFields(const QString& reason, int32_t mode, bool 
     int32_t marked = 0;
     int32_t position = 0;
     for (CPrimitive* field : CRemoteFieldWalk::Collect(*scene, m_preferences->VlOrder())) {
-        ++position;
-        if (IsMarkedForExternalUpdate(*field)) {
+        if (!IsMarkedForExternalUpdate(*field) && mode == kFillMarked && CRemoteFieldWalk::IsTextWindowField(*field)) {
+            ++position;
+            continue;
+        }
+        // An object linked layer by layer adds a field per layer.
+        const size_t first = m_templateFields.size();
+        AddTemplateField(*field);
+        for (size_t at = first; at < m_templateFields.size(); ++at) {
+            ++position;
+            if (!m_templateFields[at].marked)
+                continue;
             ++marked;
             if (mayPrompt && !armed)
                 armed = ArmExternalRequest(*remote, *scene, reason);
             if (armed)
-                remote->AddExternalField(position, FieldName(*field));
-        } else if (mode == kFillMarked && CRemoteFieldWalk::IsTextWindowField(*field)) {
-            continue;
+                remote->AddExternalField(position, TemplateFieldName(m_templateFields[at]));
         }
-        m_templateFields.push_back(field);
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     CLogger::Instance().Log(1, "Automation", "Parsed scene for VL fields (%d found) [%f secs]",

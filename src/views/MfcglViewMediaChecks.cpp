@@ -19,11 +19,14 @@
 #include "scene/primitive/ClipData.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "scene/safety/LivenessToken.h"
 #include "text/fonts/FontLocator.h"
 #include "text/fonts/FontRequest.h"
 #include "text/window/Window2D.h"
 
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -49,6 +52,21 @@ bool IsFaceInstalled(const QString& face)
     orvia::FontRequest request;
     request.family = face.toStdString();
     return locator.Locate(request).has_value();
+}
+
+// Whether the node's missing media were reported already; notes it when
+// not. Nodes that are gone leave the list.
+bool AlreadyReported(std::vector<std::weak_ptr<orvia::LivenessToken>>& reported, const CNode& node)
+{
+    const std::shared_ptr<orvia::LivenessToken>& token = node.GetLivenessToken();
+    if (!token)
+        return false;
+    std::erase_if(reported, [](const std::weak_ptr<orvia::LivenessToken>& at) { return at.expired(); });
+    for (const std::weak_ptr<orvia::LivenessToken>& at : reported)
+        if (at.lock() == token)
+            return true;
+    reported.push_back(token);
+    return false;
 }
 
 } // namespace
@@ -85,7 +103,7 @@ void CMfcglViewCommands::VerifyNodeMedia(CMfcglView& view, CNode* node)
     case orvia::ptype::Media:
         if (auto* movie = dynamic_cast<orvia::CMoviePrimitive*>(primitive); movie && loading) {
             const orvia::CMovieMgr& manager = movie->GetMovieMgr();
-            if (!manager.HasVideo() && !manager.HasAudio())
+            if (!manager.HasVideo() && !manager.HasAudio() && !AlreadyReported(view.m_state->reportedMedia, *node))
                 ShowCheckMessage(QStringLiteral("Movie file \"%1\" not loaded for \"%2\"")
                                      .arg(movie->GetMovieFileName(true), node->GetNodeName()),
                                  orvia::PromptIcon::Error);
@@ -106,7 +124,7 @@ void CMfcglViewCommands::VerifyClip(CMfcglView& view, CNode& node, CPrimitive& p
     orvia::IClipDevices* devices = orvia::Service<orvia::IClipDevices>();
     if (devices && devices->IsClipPresent(*data))
         return;
-    if (clip->RecueMissingClip())
+    if (clip->RecueMissingClip() || AlreadyReported(view.m_state->reportedMedia, node))
         return;
     QString text = QStringLiteral("Clip was not found or not valid");
     if (devices) {

@@ -49,6 +49,7 @@ class CNodeList;
 class QMenu;
 class QTimer;
 namespace orvia {
+class LivenessToken;
 struct FlipbookSeries;
 class CViewAngle;
 }
@@ -1006,6 +1007,9 @@ struct CMfcglView::Data
     // The target of records dragged from the asset browser (MfcglViewBrowserDrops.cpp).
     std::unique_ptr<orvia::views::CGLViewBitmapDropTarget> browserDropTarget;
     QString missingFonts; // faces a read found missing, each followed by a line break
+    // The nodes whose missing movie or clip was reported: a read checks its
+    // scene and the scene's arrival checks it again; each is told once.
+    std::vector<std::weak_ptr<orvia::LivenessToken>> reportedMedia;
     bool firstShown = false;  // OnInitialUpdate ran
     bool sceneCamera = false; // the scene had a camera at the first show
     int32_t textureUnits = -1; // GL_MAX_TEXTURE_UNITS of the view's context, asked once

@@ -24,6 +24,7 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/LogCapture.h"
 #include "support/ProgramArguments.h"
+#include "support/TempDir.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
@@ -32,6 +33,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -243,6 +246,63 @@ TEST(CanvasMediaUpdates, TheCanvasViewTakesMediaByNameAndChecksWhatAReadNames)
               1);
     EXPECT_TRUE(deleted);
     EXPECT_EQ(log.Count("Textures", "Deleting embedded primitive"), 1u);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// A read on the program's main window of a message whose movie file is gone
+// by the read: the message still reads, and the check after it says (and
+// logs) which movie did not load for which object.
+TEST(CanvasMediaRead, AReadOfAMessageWithAMissingMovieSaysSo)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    orvia::test::ProgramArguments commandLine;
+    test::LogCapture log;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    CTimelineDoc* document = app.GetTimelineDoc();
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(app.GetMainWindow(), nullptr);
+    CSceneGraph* scene = document->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    PromptCollector prompts(PromptCollector::Scope::Process);
+    {
+        test::TempDir movies;
+        const QString file = QString::fromStdString(movies.file("ghost.mov"));
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(test::testDataDir() + "/ui/movies/short.mov"), file));
+        auto* movie = new CMoviePrimitive;
+        auto* clip = new CNode(movie, scene, true);
+        clip->SetName(QStringLiteral("Ghost"));
+        ASSERT_GE(scene->AddLink(clip, nullptr, -1, true), 0);
+        ASSERT_TRUE(movie->SetMovieFile(file, false, true, false));
+        const QString message = document->GetMessageFilePath(77, QStringLiteral(".orv"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(message).absolutePath()));
+        ASSERT_TRUE(document->SaveMessage(message));
+        prompts.Clear();
+        ASSERT_TRUE(QFile::remove(file));
+        QString path;
+        int32_t number = 77;
+        ASSERT_EQ(frame->OpenMessageFile(path, number, CMainFrame::kPlainRead), 1);
+        // The movie of the read, with the file name it keeps.
+        CSceneGraph* read = document->GetCurrentScene();
+        ASSERT_NE(read, nullptr);
+        CNode* ghost = read->FindNode("Ghost", nullptr);
+        auto* readMovie = ghost ? dynamic_cast<CMoviePrimitive*>(ghost->GetPrimitive()) : nullptr;
+        ASSERT_NE(readMovie, nullptr);
+        EXPECT_FALSE(readMovie->GetMovieMgr().HasVideo());
+        const QString said =
+            QStringLiteral("Movie file \"%1\" not loaded for \"Ghost\"").arg(readMovie->GetMovieFileName(true));
+        EXPECT_TRUE(said.contains(QStringLiteral("ghost.mov")));
+        size_t shown = 0;
+        for (const PromptRecord& record : prompts.Records())
+            shown += record.text == said ? 1 : 0;
+        EXPECT_EQ(shown, 1u) << "the read's check names the movie and its object, once";
+        EXPECT_EQ(log.Count("MessageBox", said.toStdString()), 1u);
+    }
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

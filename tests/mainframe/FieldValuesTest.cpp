@@ -29,9 +29,12 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/LogCapture.h"
 #include "support/scene/SceneTestSupport.h"
+#include "text/engine2d/EngineGlobals.h"
+#include "text/engine2d/WordManager.h"
 #include "text/window/Window2D.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -379,6 +382,147 @@ TEST_F(FieldValuesTest, EmbeddedCommandsSetTheBackgroundAndTheKeys)
     EXPECT_EQ(frame->UpdateTemplateFieldsW(QStringLiteral("x\t[c3]"), CMainFrame::kFillAll), 0);
     EXPECT_EQ(TextWindowTexts(Fb(1).GetScene()), std::vector<std::string>{"x\t[c3]"});
     EXPECT_TRUE(browser.asked.empty());
+}
+
+// A 3D model of three texture layers ("Base", "Bump", "Top"): "Base" is
+// linked for remote updates, "Top" for the external update (as the model's
+// own mark is), "Bump" for neither. It notes the files its layers took.
+class LayeredModel : public TestPrimitive
+{
+public:
+    LayeredModel() : TestPrimitive(ptype::WavefrontObject) { SetUpdateWords(1, 1, 0); }
+    void* GetNextTexture(void* after, int32_t* surface, int32_t, QString* name) override
+    {
+        const size_t next = after ? Index(after) + 1 : 0;
+        if (next >= std::size(layers))
+            return nullptr;
+        *surface = 1;
+        if (name)
+            *name = QString::fromLatin1(layers[next].name);
+        return &layers[next];
+    }
+    bool TestElementFlag(void* element, int32_t kind) override
+    {
+        if (element == this)
+            return TestPrimitive::TestElementFlag(element, kind);
+        const Layer& layer = layers[Index(element)];
+        return (kind == 1 && layer.external) || (kind == 2 && layer.remote);
+    }
+    bool GetElementName(void* element, int32_t kind, QString* name) override
+    {
+        if (element == this)
+            return TestPrimitive::GetElementName(element, kind, name);
+        *name = QStringLiteral("Model:%1:1").arg(QString::fromLatin1(layers[Index(element)].name));
+        return true;
+    }
+    bool SetTextureImage(void* texture, int32_t, const QString& file) override
+    {
+        layers[Index(texture)].file = QFileInfo(file).fileName();
+        return true;
+    }
+    struct Layer
+    {
+        const char* name;
+        bool remote;
+        bool external;
+        QString file;
+    };
+    Layer layers[3] = {{"Base", true, false, {}}, {"Bump", false, false, {}}, {"Top", true, true, {}}};
+
+private:
+    size_t Index(void* layer) const { return static_cast<size_t>(static_cast<Layer*>(layer) - layers); }
+};
+
+// A model whose layers are linked one by one is a field per linked layer:
+// each takes its own file, the unlinked one none; the external update
+// fills only the layer linked for it. A missing file names the layer.
+TEST_F(FieldValuesTest, LinkedLayersOfAModelAreFieldsOfTheirOwn)
+{
+    AddTextWindow(*Fb(1).GetScene(), "Title", "Title");
+    auto* model = new LayeredModel;
+    Add(model, "Model");
+    for (const char* file : {"wood.png", "grain.png", "stone.png"})
+        writeFile(QDir(imagesFolder).filePath(QString::fromLatin1(file)).toStdString(), "x");
+    LogCapture log;
+    frame->ParseRemoteFields(QStringLiteral("/messages/00000042.orv"), 0, false);
+    EXPECT_EQ(frame->UpdateTemplateFieldsW(QStringLiteral("A\\wood.png\\grain.png\\\\"), CMainFrame::kFillAll), 0);
+    EXPECT_EQ(TextWindowTexts(Fb(1).GetScene()), std::vector<std::string>{"A"});
+    EXPECT_EQ(model->layers[0].file, QStringLiteral("wood.png"));
+    EXPECT_TRUE(model->layers[1].file.isEmpty());
+    EXPECT_EQ(model->layers[2].file, QStringLiteral("grain.png"));
+    EXPECT_EQ(log.Count("Automation", "Texture Update to 'Model:Top:1' : "), 1u);
+
+    EXPECT_EQ(frame->UpdateTemplateFieldsW(QStringLiteral("stone.png\\\\"), CMainFrame::kFillMarked), 0);
+    EXPECT_EQ(TextWindowTexts(Fb(1).GetScene()), std::vector<std::string>{"A"}) << "the window is not marked";
+    EXPECT_EQ(model->layers[0].file, QStringLiteral("wood.png"));
+    EXPECT_EQ(model->layers[2].file, QStringLiteral("stone.png"));
+
+    EXPECT_EQ(frame->UpdateTemplateFieldsW(QStringLiteral("B\\gone.png\\\\"), CMainFrame::kFillAll),
+              vexlan::kBitmapNotFound);
+    EXPECT_EQ(log.Count("Automation", "Texture Update FAILED to 'Model:Base:1' : gone.png was not found"), 1u);
+    EXPECT_EQ(model->layers[0].file, QStringLiteral("wood.png"));
+}
+
+// A field whose node went between the parse and the fill (the R command
+// comes long after the read's parse) is not touched, and still takes its
+// value: the fields after it take their own.
+TEST_F(FieldValuesTest, AFieldDeletedAfterTheParseKeepsTheOthersInPlace)
+{
+    AddTextWindow(*Fb(1).GetScene(), "First", "One");
+    AddTextWindow(*Fb(1).GetScene(), "Gone", "Two");
+    AddTextWindow(*Fb(1).GetScene(), "Last", "Three");
+    frame->ParseRemoteFields(QStringLiteral("/messages/00000042.orv"), 0, false);
+    CNode* gone = Fb(1).GetScene()->FindNode("Gone", nullptr);
+    ASSERT_NE(gone, nullptr);
+    Fb(1).GetScene()->RemoveNode(gone, true, false);
+    EXPECT_EQ(frame->UpdateTemplateFieldsW(QStringLiteral("A\\B\\C\\\\"), CMainFrame::kFillAll), 0);
+    EXPECT_EQ(TextWindowTexts(Fb(1).GetScene()), (std::vector<std::string>{"A", "C"}));
+}
+
+// "UNICODE ONLY" on a layout that is not English: a printable character is
+// typed as what its US key types on the active layout (the French keys of
+// "2" and "a" type "é" and "q"). Wide text in "Unicode I/O" is typed as it
+// stands, and so is a wide character above the single-byte range.
+TEST_F(FieldValuesTest, UnicodeOnlyTypesTheKeysOfTheActiveLayout)
+{
+    AddTextWindow(*Fb(1).GetScene(), "Title", "Title");
+    frame->ParseRemoteFields(QStringLiteral("/messages/00000042.orv"), 0, false);
+    const auto typed = [&] { return QString::fromStdString(TextWindowTexts(Fb(1).GetScene()).at(0)); };
+    EXPECT_EQ(frame->UpdateTemplateFields(QByteArray("2a\\\\"), CMainFrame::kFillAll), 0);
+    EXPECT_EQ(typed(), QStringLiteral("2a")) << "UNICODE ONLY is off";
+    frame->Preferences().Set(PrefInt::UnicodeOnly, 1);
+    EXPECT_EQ(frame->UpdateTemplateFields(QByteArray("2a\\\\"), CMainFrame::kFillAll), 0);
+    EXPECT_EQ(typed(), QStringLiteral("2a")) << "the US layout types what it is given";
+    frame->SetActiveKeyboardLayout(QStringLiteral("fr"));
+    EXPECT_EQ(frame->UpdateTemplateFields(QByteArray("2a\\\\"), CMainFrame::kFillAll), 0);
+    EXPECT_EQ(typed(), QString::fromUtf8("éq"));
+    EXPECT_EQ(frame->UpdateTemplateFieldsW(QString::fromUtf8("2aŁ\\\\"), CMainFrame::kFillAll), 0);
+    EXPECT_EQ(typed(), QString::fromUtf8("éqŁ"));
+    processor.SetUnicodeIO(true);
+    EXPECT_EQ(frame->UpdateTemplateFieldsW(QStringLiteral("2a\\\\"), CMainFrame::kFillAll), 0);
+    EXPECT_EQ(typed(), QStringLiteral("2a"));
+    processor.SetUnicodeIO(false);
+    frame->SetActiveKeyboardLayout(QStringLiteral("us"));
+    frame->Preferences().Set(PrefInt::UnicodeOnly, 0);
+}
+
+// Right-to-left entry (complex scripts on, a right-to-left keyboard and the
+// right-to-left mode): the characters go into the row in the order they
+// come, as with left-to-right entry; the row's shaping places them.
+TEST_F(FieldValuesTest, RightToLeftEntryTypesTheCharactersInTheirOrder)
+{
+    AddTextWindow(*Fb(1).GetScene(), "Title", "Title");
+    frame->ParseRemoteFields(QStringLiteral("/messages/00000042.orv"), 0, false);
+    const bool wasEnabled = CWordManager::Enabled();
+    CWordManager::Enabled(true);
+    SetKeyboardLayoutLTR(false);
+    CPelmar2dCGWnd::M_bRightToLeft.store(true);
+    const QString hebrew = QString::fromUtf8("שלום 42");
+    EXPECT_EQ(frame->UpdateTemplateFieldsW(hebrew + QStringLiteral("\\\\"), CMainFrame::kFillAll), 0);
+    CPelmar2dCGWnd::M_bRightToLeft.store(false);
+    SetKeyboardLayoutLTR(true);
+    CWordManager::Enabled(wasEnabled);
+    EXPECT_EQ(TextWindowTexts(Fb(1).GetScene()), std::vector<std::string>{hebrew.toStdString()});
 }
 
 } // namespace

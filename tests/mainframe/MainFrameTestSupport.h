@@ -128,6 +128,7 @@ public:
     int32_t PendingUpdateNumber() const override { return pendingNumber; }
     void SetPendingUpdateNumber(int32_t number) override { pendingNumber = number; }
     bool IsEnabled() const override { return enabled; }
+    int32_t UpdateMode() const override { return updateMode; }
 
     struct Reply
     {
@@ -142,6 +143,8 @@ public:
     // Whether the remote interface is enabled (a field parse collects fields only then).
     bool enabled = false;
     int32_t pendingNumber = -1;
+    // 0: the read waits for the external update.
+    int32_t updateMode = 0;
 
 private:
     QString m_folder;

@@ -137,6 +137,7 @@ public:
     int32_t PendingUpdateNumber() const override { return m_processor.PendingUpdateNumber(); }
     void SetPendingUpdateNumber(int32_t number) override { m_processor.SetPendingUpdateNumber(number); }
     bool EmbeddedCommands() const override { return m_processor.EmbeddedCommands(); }
+    bool UnicodeIO() const override { return m_processor.UnicodeIO(); }
     int32_t UpdateMode() const override { return m_processor.ReadMode(); }
     void BeginExternalRequest(int32_t number, const QString& name) override
     {

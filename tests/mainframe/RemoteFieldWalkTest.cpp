@@ -108,5 +108,20 @@ TEST_F(RemoteFieldWalkTest, AClockOnlyMessageGivesNoFields)
     }
 }
 
+// A disabled remote interface collects no fields unless the parse is asked
+// for all the same (a template data read asks): the update after it fills
+// nothing.
+TEST_F(RemoteFieldWalkTest, ADisabledInterfaceCollectsNoFieldsUnlessAskedToAllTheSame)
+{
+    const std::vector<std::string> before = TextWindowTexts(scene);
+    for (const int32_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(frame->ParseRemoteFields(QStringLiteral("/messages/00000042.orv"), mode, true), 0);
+        EXPECT_EQ(frame->UpdateTemplateFields(QByteArray("first\\second\\"), CMainFrame::kFillAll), 0);
+        EXPECT_EQ(TextWindowTexts(scene), before);
+    }
+    EXPECT_NE(before.front(), "first");
+}
+
 } // namespace
 } // namespace orvia::test

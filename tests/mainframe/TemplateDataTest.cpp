@@ -521,6 +521,32 @@ TEST_F(TemplateDataRoadTest, TheExternalUpdateFillsTheMarkedFieldsOfTheMessageRe
     EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", "Live from the scene"}));
 }
 
+// The marked fields are filled in any update mode; only a read that waits
+// for the update (mode 0) hears that it completed.
+TEST_F(TemplateDataRoadTest, OnlyAReadThatWaitsHearsTheExternalUpdateCompleted)
+{
+    NotedRemote remote(messageFolder);
+    remote.enabled = true;
+    ScopedService<IRemoteControl> remoteService(&remote);
+    ASSERT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0, std::make_unique<CReadRequest>("500", 1)), 1);
+    remote.awaiting = true;
+    for (const int32_t mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        remote.updateMode = mode;
+        remote.pendingNumber = 42;
+        window.status.clear();
+        const QString value = QStringLiteral("Live %1").arg(mode);
+        intptr_t result = -1;
+        EXPECT_TRUE(frame->ExternalUpdate((QStringLiteral("42\\") + value + QStringLiteral("\\\\")).toStdU16String(),
+                                         std::vector<int32_t>{1}, 5000, &result));
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(CanvasTexts(), (std::vector<std::string>{"Old title", value.toStdString()}));
+        const bool told = std::find(window.status.begin(), window.status.end(),
+                                    QStringLiteral("External update completed.")) != window.status.end();
+        EXPECT_EQ(told, mode == 0);
+    }
+}
+
 } // namespace
 } // namespace orvia::test
 

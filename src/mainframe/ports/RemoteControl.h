@@ -51,6 +51,8 @@ public:
     virtual bool IsEnabled() const { return false; }
     // "Support Embedded Commands": text values may carry commands.
     virtual bool EmbeddedCommands() const { return false; }
+    // "Unicode I/O": the interface reads and writes UTF-16 text.
+    virtual bool UnicodeIO() const { return false; }
     virtual int32_t UpdateMode() const { return 0; }
     virtual void BeginExternalRequest(int32_t number, const QString& name)
     {
