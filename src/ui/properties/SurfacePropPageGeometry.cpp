@@ -240,6 +240,10 @@ void CSurfacePropPage::OnEmbedTextures(bool on)
                                  : nullptr) {
         // A 2D image's pixels travel in the message (its storage word).
         image->SetEmbedded(on);
+    } else if (m_primitive && m_primitive->GetTypeId() == orvia::ptype::PluginObject) {
+        // The plug-in object's textured flag: its embedded images are
+        // stored with it, its files taken as they are on reading.
+        m_primitive->SetTextured(on);
     } else if (m_primitive && m_primitive->GetTypeId() == orvia::ptype::Template3D) {
         // A 3D template's textures are its characters': every child node's.
         CNode* node = m_primitive->GetOwnerNode();
