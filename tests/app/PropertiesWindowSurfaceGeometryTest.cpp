@@ -4,10 +4,11 @@
 // parts back into one 3D Studio model under the group's name.
 
 #include "app/OrviaApp.h"
+#include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
+#include "document/commands/CommandIds.h"
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
-#include "models3d/primitive/ModelFileLoading.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/services/ServiceSlot.h"
@@ -15,15 +16,21 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/app/InProcessProgram.h"
+#include "ui/MainFrameWnd.h"
 #include "ui/PropertiesWindow.h"
+#include "ui/dialogs/MyFileDialog.h"
 #include "ui/properties/StyleView.h"
 #include "ui/properties/SurfacePropPage.h"
 #include "views/MfcglView.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +51,21 @@ QString WriteSurfaceGeometryTestFile(const QTemporaryDir& folder, const QString&
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text);
     return path;
+}
+
+bool PressSurfaceGeometryTestToolButton(CMainFrameWnd& window, uint32_t bar, uint32_t command)
+{
+    QToolBar* tools = window.GetToolBar(bar);
+    for (QAction* action : tools ? tools->actions() : QList<QAction*>()) {
+        auto* button = action->data().toUInt() == command ? qobject_cast<QToolButton*>(tools->widgetForAction(action))
+                                                          : nullptr;
+        if (button && button->isEnabled()) {
+            button->click();
+            QApplication::processEvents();
+            return true;
+        }
+    }
+    return false;
 }
 
 CNode* FindSurfaceGeometryTestNode(CSceneGraph& scene, const std::string& name)
@@ -72,20 +94,31 @@ TEST_F(PropertiesWindowSurfaceGeometry, DeconstructSplitsAModelAndReconstructJoi
     ASSERT_TRUE(folder.isValid());
     WriteSurfaceGeometryTestFile(folder, QStringLiteral("halves.mtl"), kSurfaceGeometryTestMtl);
     const QString path = WriteSurfaceGeometryTestFile(folder, QStringLiteral("halves.obj"), kSurfaceGeometryTestObj);
-    view->EnsureContextCurrent();
-    std::unique_ptr<C3DObjectPrimitive> loaded = orvia::LoadModelFile(path, false, false);
-    ASSERT_TRUE(loaded);
-    ASSERT_EQ(loaded->GetSurfaceCount(), 2);
-    CNode* model = view->CreateNode(loaded.release(), QStringLiteral("Halves"), 0.0, 0.0, 1.0, 1.0, false, 0, 100, true);
+    // The model comes in through the tool bar's "Import 3D Object".
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<CMyFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        dialog->OnSelectionChanged(path);
+        dialog->accept();
+    });
+    poll.start();
+    ASSERT_TRUE(PressSurfaceGeometryTestToolButton(*App().GetMainWindow(), orvia::cmd::ID_VIEW_TOOLS_BAR,
+                                                   orvia::cmd::ID_IMPORT_3D_OBJECT));
+    CNode* model = FindSurfaceGeometryTestNode(*scene, "halves");
     ASSERT_NE(model, nullptr);
-    document->SelectNode(model, true, false, false, scene);
+    ASSERT_EQ(model->GetPrimitive()->GetSurfaceCount(), 2);
+    document->SelectNode(model, true, false, false);
+    document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, model);
 
     QMdiSubWindow* frame = App().GetPropertiesFrame();
     ASSERT_NE(frame, nullptr);
     auto* properties = dynamic_cast<CStyleView*>(frame->widget());
     ASSERT_NE(properties, nullptr);
     properties->ActivatePage(CPropertiesWindow::kSurfacePageId);
-    properties->UpdatePages(false, nullptr);
     CSurfacePropPage* page = properties->Pages()->SurfacePage();
     ASSERT_EQ(page->GetPrimitive(), model->GetPrimitive());
     auto* button = dynamic_cast<QPushButton*>(page->Control(CSurfacePropPage::kDeconstruct));
@@ -94,7 +127,7 @@ TEST_F(PropertiesWindowSurfaceGeometry, DeconstructSplitsAModelAndReconstructJoi
     ASSERT_TRUE(button->isEnabled());
     button->click();
 
-    CNode* group = FindSurfaceGeometryTestNode(*scene, "Halves");
+    CNode* group = FindSurfaceGeometryTestNode(*scene, "halves");
     ASSERT_NE(group, nullptr) << "the group takes the model's name";
     ASSERT_EQ(group->GetChildCount(), 2) << "one part per group";
     for (CNode* part = group->GetNextChild(nullptr); part; part = group->GetNextChild(part)) {
@@ -104,13 +137,13 @@ TEST_F(PropertiesWindowSurfaceGeometry, DeconstructSplitsAModelAndReconstructJoi
         EXPECT_EQ(piece->GetSurfaceCount(), 1);
     }
 
-    document->SelectNode(group, true, false, false, scene);
-    properties->UpdatePages(false, nullptr);
+    document->SelectNode(group, true, false, false);
+    document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, group);
     ASSERT_EQ(page->GetPrimitive(), group->GetPrimitive());
     ASSERT_EQ(button->text(), QStringLiteral("Reconstruct"));
     ASSERT_TRUE(button->isEnabled());
     button->click();
-    CNode* joined = FindSurfaceGeometryTestNode(*scene, "Halves");
+    CNode* joined = FindSurfaceGeometryTestNode(*scene, "halves");
     ASSERT_NE(joined, nullptr);
     auto* whole = dynamic_cast<C3DObjectPrimitive*>(joined->GetPrimitive());
     ASSERT_NE(whole, nullptr) << "one model again";

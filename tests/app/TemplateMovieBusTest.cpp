@@ -74,6 +74,8 @@ TEST_F(TemplateMovieBus, AMovieAppliedByAClientPlaysOnEachCharacter)
             QApplication::sendEvent(view, &press);
         }
         ASSERT_EQ(target->GetTextCharacters().size(), 2u);
+        // The whole text, as the template's surfaces are set for it.
+        target->SetSelection(0, -1);
         document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
 
         QDBusConnection client = Connect(QStringLiteral("template-movie-client"));
@@ -83,9 +85,9 @@ TEST_F(TemplateMovieBus, AMovieAppliedByAClientPlaysOnEachCharacter)
         const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
         const QString canvas = TemplateMovieBusPath(Invoke(client, root, "ActiveCanvas", kTemplateMovieBusGet, {}));
         const QString sceneObject = TemplateMovieBusPath(Invoke(client, canvas, "Scene", kTemplateMovieBusGet, {}));
-        const QString element = TemplateMovieBusPath(
-            Invoke(client, sceneObject, "Element", kTemplateMovieBusGet, {QStringLiteral("Headline")}));
-        const QString nodeObject = TemplateMovieBusPath(Invoke(client, element, "Node", kTemplateMovieBusGet, {}));
+        // The scene's element of that name is the template's node.
+        const QString nodeObject = TemplateMovieBusPath(
+            Invoke(client, sceneObject, "Element", kTemplateMovieBusMethod, {QStringLiteral("Headline")}));
 
         const QString clip = QString::fromStdString(orvia::test::MovieClipPath(orvia::test::MovieClip::PngRgba));
         const QDBusMessage applied = Invoke(client, nodeObject, "ApplyTexture", kTemplateMovieBusMethod,

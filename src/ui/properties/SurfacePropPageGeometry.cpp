@@ -64,6 +64,19 @@ C3DObjectPrimitive* SurfaceGeometryPartOf(CSceneGraph& scene, const QString& lab
     return nullptr;
 }
 
+// A node the canvas view made (it owns its primitive), put into the scene
+// as a timeline node of its own; false (the node gone) when the scene
+// refuses it.
+bool SurfaceGeometryAddToScene(CSceneGraph& scene, CNode* node)
+{
+    node->AddRef();
+    const bool added = scene.AddLink(node, nullptr, -1, true) >= 0;
+    if (added)
+        scene.AddTimelineNode(node);
+    node->Release();
+    return added;
+}
+
 // Keys, at `frame` of `target`, for every attribute of `state`.
 void SurfaceGeometryKeyState(CNode& target, int32_t frame, const CAnimationState& state)
 {
@@ -141,6 +154,8 @@ void CSurfacePropPage::Deconstruct()
             delete raw;
             continue;
         }
+        if (!SurfaceGeometryAddToScene(*scene, created))
+            continue;
         created->SetKeyFrame(orvia::attr::ZPosition, created->GetStartFrame(), 0.0, -1, 1, nullptr, false);
         parts.Nodes().push_back(created);
         made.push_back(raw);
@@ -185,6 +200,8 @@ void CSurfacePropPage::Reconstruct()
         delete raw;
         return;
     }
+    if (!SurfaceGeometryAddToScene(*scene, created))
+        return;
     if (CAnimationState* state = node->GetAnimationState(m_primitive->GetCurrentFrame(), 0))
         SurfaceGeometryKeyState(*created, created->GetStartFrame(), *state);
     m_primitive = nullptr;
