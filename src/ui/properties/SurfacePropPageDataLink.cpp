@@ -28,9 +28,6 @@
 
 namespace {
 
-// A database link made on the page starts enabled (byte 0 of its flags).
-constexpr uint32_t kSurfaceDataLinkEnabled = 0x1;
-
 // The places that keep the link of one texture of an object.
 struct SurfaceDataLinkTargets
 {
@@ -183,15 +180,16 @@ void CSurfacePropPage::OnDBLinkClicked()
         return;
     const SurfaceDataLinkTargets targets = FindSurfaceDataLinkTargets(*m_primitive, m_surface, m_channel);
     ::DBLinkInfo record;
+    // The flags start cleared: a texture without a link yet offers one that
+    // is off until the operator ticks "Enable"; a stored link brings its own.
     orvia::ui::DbLinkValues values;
+    values.linkFlags = 0;
     if (LoadSurfaceDataLink(targets, m_surface, m_channel, &record)) {
         values.dataSource = QString::fromStdString(::DBLinkInfo::TextOf(record.szDataSource));
         values.table = QString::fromStdString(::DBLinkInfo::TextOf(record.szTable));
         values.field = QString::fromStdString(::DBLinkInfo::TextOf(record.szField));
         values.recordNumber = record.nRecord;
         values.linkFlags = static_cast<uint32_t>(record.nOption);
-    } else {
-        values.linkFlags = kSurfaceDataLinkEnabled;
     }
     // A picture shows no numbers.
     values.numericAllowed = false;
