@@ -48,6 +48,13 @@ void CCharacterMovie::SetOwner(CPrimitive* owner)
     }
 }
 
+bool CCharacterMovie::PlaysFile(const QString& file) const
+{
+    QString stored = file;
+    stored.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return !stored.isEmpty() && stored.compare(m_manager->GetPath(), Qt::CaseInsensitive) == 0;
+}
+
 bool CCharacterMovie::IsLoaded() const
 {
     return m_manager->HasVideo();

@@ -48,6 +48,7 @@ public:
     uint32_t MovieWord() const override { return m_movieWord; }
     void SetMovieWord(uint32_t word) override { m_movieWord = word; }
     CMovieMgr* GetMovieManager() override { return m_manager.get(); }
+    bool PlaysFile(const QString& file) const override;
 
 private:
     // Opens the manager's file after its record or a file was set.

@@ -2,10 +2,13 @@
 // metadata library: a model's texture shows an image with XMP metadata; the
 // rules dialog offers the scene's text element as "Headline (3)", a push
 // rule of the title is added there, and on OK the scene runs it (the element
-// now reads the image's title) and the texture keeps the rules. Without the
+// now reads the image's title) and the texture keeps the rules; the surface's
+// automation metadata object finds the same entry. Without the
 // library the button says so and the texture keeps its rules.
 
 #include "app/OrviaApp.h"
+#include "automation/elements/MetadataProxy.h"
+#include "automation/elements/SurfaceProxy.h"
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "mainframe/MainFrame.h"
@@ -191,7 +194,7 @@ TEST(SurfaceMetadataRules, TheRulesDialogsPushRuleRunsAndTheTextureKeepsTheRules
     metadata->click();
     EXPECT_EQ(offered, QStringList{QStringLiteral("Headline (3)")}) << "the scene's update destination";
     EXPECT_EQ(headline->text, QStringLiteral("Evening News")) << "the push rule ran with the image's title";
-    const QString key = QStringLiteral("UnitCube-{1,0}");
+    const QString key = QString::fromStdString(node->GetLabel()) + QStringLiteral("-{1,0}");
     EXPECT_EQ(log.Count("Textures", QStringLiteral("Invoking XMP Rules Dialog For UnitCube (scene=%1, GUID=%2)")
                                         .arg(scene->GetMetadataSceneNumber())
                                         .arg(key)
@@ -199,6 +202,20 @@ TEST(SurfaceMetadataRules, TheRulesDialogsPushRuleRunsAndTheTextureKeepsTheRules
               1u);
     const QString stored = model->GetElementXmpRule(1, 0);
     EXPECT_TRUE(stored.contains(QStringLiteral("dc:title")) && stored.contains(kHeadlineGuid)) << stored.toStdString();
+
+    // A script's metadata object for that surface reads what the page gave
+    // the library: the image's metadata under the same key.
+    {
+        auto* surface = new orvia::automation::CSurfaceProxy(model, 1, 0, node);
+        orvia::CDispatchObject* answer = surface->GetMetadata();
+        auto* metadata = dynamic_cast<orvia::automation::CMetadataProxy*>(answer);
+        ASSERT_NE(metadata, nullptr);
+        EXPECT_TRUE(metadata->NamespaceExists(QStringLiteral("dc")));
+        EXPECT_EQ(metadata->GetValue(QStringLiteral("photoshop"), QStringLiteral("photoshop:City")),
+                  QStringLiteral("Glasgow"));
+        answer->Release();
+        surface->Release();
+    }
 
     // Without the library: the message, and the texture keeps its rules.
     app.Metadata().Unload();

@@ -142,7 +142,7 @@ TEST_F(PluginObjectSurfaceLinks, ThePageSetsTheSurfaceLayersLinks)
     database->click();
     ASSERT_EQ(dialog.shown.size(), 1u);
     EXPECT_TRUE(dialog.shown[0].table.isEmpty()) << "no link yet";
-    EXPECT_EQ(dialog.shown[0].linkFlags, 1u) << "a new link starts enabled";
+    EXPECT_EQ(dialog.shown[0].linkFlags, 0u) << "a new link is offered off; the operator enables it";
     QString key;
     int32_t index = 0;
     EXPECT_EQ(m_box->FindNextLinkedLayer(nullptr, index, 3, &key), Layer(1));
@@ -151,6 +151,7 @@ TEST_F(PluginObjectSurfaceLinks, ThePageSetsTheSurfaceLayersLinks)
     database->click();
     ASSERT_EQ(dialog.shown.size(), 2u);
     EXPECT_EQ(dialog.shown[1].table, QStringLiteral("Prices")) << "the stored link, read back";
+    EXPECT_EQ(dialog.shown[1].linkFlags, 1u) << "the stored link keeps its Enable";
     EXPECT_EQ(Layer(1)->linkRecord, 9);
 
     // Every surface: one Alt+T entry standing for the layer of each.

@@ -55,6 +55,38 @@ bool IsMovieFileName(const QString& name)
     return lower.endsWith(QStringLiteral(".mov")) || lower.endsWith(QStringLiteral(".avi"));
 }
 
+// Whether the character plays `fileName` already: its own movie, or (with
+// none) its template's.
+bool PlaysMovieFile(const CCharacterPrimitive& character, const QString& fileName)
+{
+    if (const orvia::ICharacterMovie* own = character.GetMovie())
+        return own->PlaysFile(fileName);
+    const C3DTemplate* owner = character.FindTemplate();
+    const orvia::ICharacterMovie* shared = owner ? owner->GetMovie() : nullptr;
+    return shared && shared->PlaysFile(fileName);
+}
+
+// Opens `fileName` as the character's own movie, playing, for the surface
+// (counted from the face, 0); false when it does not open (the layer then
+// keeps the name and draws untextured).
+bool OpenCharacterMovie(CCharacterPrimitive& character, int32_t surfaceIndex, const QString& fileName)
+{
+    orvia::ICharacterMovieSource* movies = orvia::Service<orvia::ICharacterMovieSource>();
+    std::unique_ptr<orvia::ICharacterMovie> movie = movies ? movies->OpenMovie(&character, fileName) : nullptr;
+    if (!movie) {
+        CLogger::Instance().Log(7, "Movies", "Character %d cannot play the movie %s", character.GetCharCode(),
+                                fileName.toUtf8().constData());
+        return false;
+    }
+    movie->SetMovieWord(static_cast<uint32_t>(surfaceIndex));
+    movie->SetPlaying(true);
+    character.SetMovie(std::move(movie));
+    // A character that plays a movie changes every frame.
+    if (CNode* owner = character.GetOwnerNode())
+        owner->ClearStaticFlag();
+    return true;
+}
+
 int32_t AttributeId(int32_t unit, int32_t surface, int32_t k)
 {
     return (unit + kTexAttributeBase + 10 * surface) * 10 + k;
@@ -597,6 +629,12 @@ int32_t CCharacterPrimitive::AssignTexture(int32_t surfaceIndex, const QString& 
     layer->fileName = fileName;
     if (movie) {
         layer->textureType = SurfaceLayer::kMovieFile;
+        // A movie named from outside (automation, remote updates, another
+        // character's format) plays as one chosen on the surface page does;
+        // a template's format holders draw nothing and play none.
+        const bool holder = m_nCharCode == kDefaultCharacterCode || m_nCharCode == kCaretCharacterCode;
+        if (!holder && !PlaysMovieFile(*this, fileName))
+            OpenCharacterMovie(*this, surfaceIndex, fileName);
         if (m_pMovie && m_pMovie->Width() > 0 && m_pMovie->Height() > 0) {
             layer->insetU = layer->extentX / (2.0f * m_pMovie->Width());
             layer->insetV = layer->extentY / (2.0f * m_pMovie->Height());
@@ -805,19 +843,7 @@ void CCharacterPrimitive::TakeLinkedTexture(int32_t surfaceIndex, SurfaceLayer& 
     layer.fileName = fileName;
     if (IsMovieFileName(fileName)) {
         layer.textureType = SurfaceLayer::kMovieFile;
-        orvia::ICharacterMovieSource* movies = orvia::Service<orvia::ICharacterMovieSource>();
-        std::unique_ptr<orvia::ICharacterMovie> movie = movies ? movies->OpenMovie(this, fileName) : nullptr;
-        if (!movie) {
-            CLogger::Instance().Log(7, "Movies", "Character %d cannot play the linked movie %s", m_nCharCode,
-                                    fileName.toUtf8().constData());
-            return;
-        }
-        movie->SetMovieWord(static_cast<uint32_t>(surfaceIndex));
-        movie->SetPlaying(true);
-        SetMovie(std::move(movie));
-        // A character that plays a movie changes every frame.
-        if (CNode* owner = GetOwnerNode())
-            owner->ClearStaticFlag();
+        OpenCharacterMovie(*this, surfaceIndex, fileName);
         return;
     }
     layer.textureType = SurfaceLayer::kImageFile;

@@ -62,6 +62,13 @@ public:
     // The media subsystem's movie manager that plays it, which takes the
     // movie dialog's settings (loop, range, pauses...); null for none.
     virtual CMovieMgr* GetMovieManager() { return nullptr; }
+    // Whether the movie plays `file` (names compared as stored paths are:
+    // either slash, any case).
+    virtual bool PlaysFile(const QString& file) const
+    {
+        (void)file;
+        return false;
+    }
 };
 
 class ICharacterMovieSource

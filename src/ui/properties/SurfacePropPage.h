@@ -166,8 +166,9 @@ public:
     void OnVLUpdateClicked();
     void OnExternalUpdateClicked();
     void OnShowInAltTClicked();
-    // "DB Link": the database link of the current texture layer in the
-    // database link dialog (objects that keep one per layer).
+    // "DB Link": the database link of the current texture in the database
+    // link dialog (a character's or model's layers, each surface's for the
+    // whole object; an image's or movie's own link; a plug-in's layer).
     void OnDBLinkClicked();
     // "Refresh" (and a new Mipmap choice): the texture's file read again.
     void OnRefreshTexture();
@@ -200,12 +201,15 @@ private:
     // The scene's notice of a changed node (hint 1).
     void NotifyNodeChanged();
     void ChooseNoSource();
+    // "None" after a movie: the movies of the current surface are closed
+    // (a model's layers', a character's or a template's characters').
+    void RemoveSurfaceMovies();
     // The texture layers of the current surface and channel whose update
     // links the page shows (none for objects that keep no such links).
     std::vector<void*> TextureElements() const;
     bool HasUpdateLink(int32_t kind) const;
     void SetUpdateLink(int32_t kind, bool on);
-    // Whether the object keeps a database link on the current layer.
+    // Whether the object keeps a database link for the current texture.
     bool HasLayerDataLink() const;
     void ShowUpdateLinks();
     void ChooseObjectSource();

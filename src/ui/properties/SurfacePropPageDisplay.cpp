@@ -72,10 +72,14 @@ int32_t SurfaceDisplayPaletteChoice(int32_t type, int32_t surface)
 }
 
 // A 3D character's texture embedding; a 3D template's is its first
-// character's, a 2D image's its own (whether its pixels travel in the
-// message).
+// character's, a 2D image's and a plug-in object's their own (whether their
+// pixels travel in the message).
 bool SurfaceDisplayCharacterEmbeds(const CPrimitive& primitive)
 {
+    // A plug-in object's textured flag says whether its images travel in
+    // the message (and whether it reports its texture files).
+    if (primitive.GetTypeId() == orvia::ptype::PluginObject)
+        return primitive.IsTextured();
     if (const auto* image = primitive.GetTypeId() == orvia::ptype::Image2D
                                 ? dynamic_cast<const C2DObjectPrimitive*>(&primitive)
                                 : nullptr)

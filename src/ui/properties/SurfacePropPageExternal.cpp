@@ -1,17 +1,17 @@
 // The surface page's update links of the current texture: "VL Update"
 // (link 2), "External Update" (link 1, which carries link 2) and "Show in
 // Alt+T" (link 4), kept by the object for each texture layer (the layer of
-// the channel in the surface's material; surface 0 every surface's).
+// the channel in the surface's material; surface 0 every surface's), by a
+// 2D image for itself.
 
 #include "ui/properties/SurfacePropPage.h"
 
 #include "ui/properties/SurfacePropPagePrivate.h"
 
 #include "models3d/primitive/3DObjectPrimitive.h"
-#include "objects2d/DBLinkInfo.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/SurfaceLinkRole.h"
-#include "ui/ports/DbLinkDialog.h"
+#include "scene/primitive/PrimitiveTypes.h"
 
 #include <QCheckBox>
 
@@ -20,8 +20,6 @@ namespace {
 constexpr int32_t kSurfaceExternalUpdate = 1;
 constexpr int32_t kSurfaceVLUpdate = 2;
 constexpr int32_t kSurfaceListedUpdate = 4;
-// A database link made on the page starts enabled (byte 0 of its flags).
-constexpr uint32_t kSurfaceDataLinkEnabled = 0x1;
 
 // The primitive's link layers when it keeps them per surface layer (the
 // plug-in objects).
@@ -35,6 +33,11 @@ orvia::ISurfaceLinkRole* SurfaceLinkRoleOf(CPrimitive* primitive)
 std::vector<void*> CSurfacePropPage::TextureElements() const
 {
     std::vector<void*> elements;
+    // A 2D image keeps its update links itself.
+    if (m_primitive && m_primitive->GetTypeId() == orvia::ptype::Image2D) {
+        elements.push_back(m_primitive);
+        return elements;
+    }
     auto* model = m_primitive && orvia::ui::surface::Is3DObjectType(m_primitive->GetTypeId())
                       ? dynamic_cast<C3DObjectPrimitive*>(m_primitive)
                       : nullptr;
@@ -50,12 +53,6 @@ std::vector<void*> CSurfacePropPage::TextureElements() const
             elements.push_back(layer);
     }
     return elements;
-}
-
-bool CSurfacePropPage::HasLayerDataLink() const
-{
-    return SurfaceLinkRoleOf(m_primitive) && orvia::Service<orvia::ui::IDbLinkDialog>()
-           && !TextureElements().empty();
 }
 
 bool CSurfacePropPage::HasUpdateLink(int32_t kind) const
@@ -128,35 +125,4 @@ void CSurfacePropPage::OnShowInAltTClicked()
         return;
     SetUpdateLink(kSurfaceListedUpdate, m_controls->Check(kShowInAltT)->isChecked());
     NotifyNodeChanged();
-}
-
-void CSurfacePropPage::OnDBLinkClicked()
-{
-    orvia::ISurfaceLinkRole* role = SurfaceLinkRoleOf(m_primitive);
-    auto* links = orvia::Service<orvia::ui::IDbLinkDialog>();
-    if (m_showing || !role || !links || TextureElements().empty())
-        return;
-    ::DBLinkInfo record;
-    orvia::ui::DbLinkValues values;
-    if (role->GetSurfaceDataLink(m_surface, m_channel, &record)) {
-        values.dataSource = QString::fromStdString(::DBLinkInfo::TextOf(record.szDataSource));
-        values.table = QString::fromStdString(::DBLinkInfo::TextOf(record.szTable));
-        values.field = QString::fromStdString(::DBLinkInfo::TextOf(record.szField));
-        values.recordNumber = record.nRecord;
-        values.linkFlags = static_cast<uint32_t>(record.nOption);
-    } else {
-        values.linkFlags = kSurfaceDataLinkEnabled;
-    }
-    // A picture shows no numbers.
-    values.numericAllowed = false;
-    if (!links->Run(this, values))
-        return;
-    ::DBLinkInfo edited;
-    ::DBLinkInfo::CopyText(edited.szDataSource, values.dataSource.toStdString());
-    ::DBLinkInfo::CopyText(edited.szTable, values.table.toStdString());
-    ::DBLinkInfo::CopyText(edited.szField, values.field.toStdString());
-    edited.nRecord = values.recordNumber;
-    edited.nOption = static_cast<int32_t>(values.linkFlags);
-    if (role->SetSurfaceDataLink(m_surface, m_channel, &edited))
-        NotifyNodeChanged();
 }

@@ -64,6 +64,19 @@ C3DObjectPrimitive* SurfaceGeometryPartOf(CSceneGraph& scene, const QString& lab
     return nullptr;
 }
 
+// A node the canvas view made (it owns its primitive), put into the scene
+// as a timeline node of its own; false (the node gone) when the scene
+// refuses it.
+bool SurfaceGeometryAddToScene(CSceneGraph& scene, CNode* node)
+{
+    node->AddRef();
+    const bool added = scene.AddLink(node, nullptr, -1, true) >= 0;
+    if (added)
+        scene.AddTimelineNode(node);
+    node->Release();
+    return added;
+}
+
 // Keys, at `frame` of `target`, for every attribute of `state`.
 void SurfaceGeometryKeyState(CNode& target, int32_t frame, const CAnimationState& state)
 {
@@ -141,6 +154,8 @@ void CSurfacePropPage::Deconstruct()
             delete raw;
             continue;
         }
+        if (!SurfaceGeometryAddToScene(*scene, created))
+            continue;
         created->SetKeyFrame(orvia::attr::ZPosition, created->GetStartFrame(), 0.0, -1, 1, nullptr, false);
         parts.Nodes().push_back(created);
         made.push_back(raw);
@@ -185,6 +200,8 @@ void CSurfacePropPage::Reconstruct()
         delete raw;
         return;
     }
+    if (!SurfaceGeometryAddToScene(*scene, created))
+        return;
     if (CAnimationState* state = node->GetAnimationState(m_primitive->GetCurrentFrame(), 0))
         SurfaceGeometryKeyState(*created, created->GetStartFrame(), *state);
     m_primitive = nullptr;
@@ -240,6 +257,10 @@ void CSurfacePropPage::OnEmbedTextures(bool on)
                                  : nullptr) {
         // A 2D image's pixels travel in the message (its storage word).
         image->SetEmbedded(on);
+    } else if (m_primitive && m_primitive->GetTypeId() == orvia::ptype::PluginObject) {
+        // The plug-in object's textured flag: its embedded images are
+        // stored with it, its files taken as they are on reading.
+        m_primitive->SetTextured(on);
     } else if (m_primitive && m_primitive->GetTypeId() == orvia::ptype::Template3D) {
         // A 3D template's textures are its characters': every child node's.
         CNode* node = m_primitive->GetOwnerNode();

@@ -248,6 +248,38 @@ void CSurfacePropPage::ChooseMedia()
     }
 }
 
+void CSurfacePropPage::RemoveSurfaceMovies()
+{
+    if (C3DObjectPrimitive* model = SurfaceMediaModel(m_primitive)) {
+        orvia::IMovieLayers* movies = orvia::Service<orvia::IMovieLayers>();
+        for (orvia::MaterialLayer* layer : SurfaceMediaLayers(*model, m_surface, m_channel)) {
+            if (movies)
+                movies->CloseMovie(*layer);
+            layer->movieOpen = false;
+            layer->movieHeld = false;
+        }
+    } else {
+        std::vector<CCharacterPrimitive*> characters;
+        if (auto* target = m_primitive->GetTypeId() == orvia::ptype::Template3D
+                               ? dynamic_cast<C3DTemplate*>(m_primitive)
+                               : nullptr)
+            characters = target->GetTextCharacters();
+        else if (m_primitive->GetTypeId() == orvia::ptype::Character3D)
+            characters.push_back(dynamic_cast<CCharacterPrimitive*>(m_primitive));
+        // A character plays one movie, bound to a surface (counted from the
+        // face) or to any (0).
+        const auto surface = static_cast<uint32_t>(std::max(m_surface - 1, 0));
+        for (CCharacterPrimitive* character : characters) {
+            const orvia::ICharacterMovie* movie = character ? character->GetMovie() : nullptr;
+            if (movie && (m_surface == 0 || movie->MovieWord() == surface || movie->MovieWord() == 0))
+                character->SetMovie(nullptr);
+        }
+    }
+    if (CNode* node = m_primitive->GetOwnerNode())
+        node->UpdateStaticFlag();
+    RepaintCanvas();
+}
+
 void CSurfacePropPage::ChoosePluginSource()
 {
     SurfaceRecord* record = CurrentRecord();

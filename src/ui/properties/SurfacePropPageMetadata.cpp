@@ -1,7 +1,7 @@
 // The surface page's "Metadata" button: the metadata rules of the current
 // texture (surface and channel) edited in the metadata library's rules
 // dialog. The library is told the texture's image file and rules under the
-// texture's key ("Logo-{1,0}") and the scene's update destinations; after
+// texture's key (the node's label and the surface, "Logo-{1,0}") and the scene's update destinations; after
 // the dialog the scene runs the rules, the destinations are taken back, and
 // the rules the library then holds are stored on the texture.
 
@@ -85,7 +85,10 @@ void CSurfacePropPage::OnMetadata()
     CMfcglView* view = GetActiveMfcglView();
     if (file.isEmpty() || !node || !view)
         return;
-    const QString key = node->GetNodeName() + QStringLiteral("-{%1,%2}").arg(m_surface).arg(m_channel);
+    // The library keeps the rules under the node's label (its GUID unless
+    // set), the key an automation script's surface metadata reads too.
+    const QString key = QString::fromStdString(node->GetDescription(false))
+                        + QStringLiteral("-{%1,%2}").arg(m_surface).arg(m_channel);
     if (const std::optional<QString> edited = orvia::ui::EditXmpRules(*node, *view, file, key, MetadataRulesText()))
         StoreMetadataRules(*edited);
     RepaintCanvas();

@@ -87,6 +87,8 @@ void CSurfacePropPage::ChooseNoSource()
     const int32_t noted = m_sourceKind;
     m_sourceKind = kSourceKindNone;
     Report(kCodeSourceNone);
+    if (m_primitive && noted == kSourceKindMedia)
+        RemoveSurfaceMovies();
     if (m_primitive && noted == kSourceKindRamp) {
         SurfaceRecord* record = CurrentRecord();
         if (record)

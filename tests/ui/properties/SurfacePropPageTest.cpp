@@ -15,6 +15,7 @@
 #include "objects2d/ImageWords.h"
 #include "media/movie/MovieMgr.h"
 #include "ui/MovieDialog.h"
+#include "ui/ports/DbLinkDialog.h"
 #include "ui/ports/PluginObjectMovies.h"
 #include "ui/SceneListDlg.h"
 #include "ui/texttools/WideRichEdit.h"
@@ -25,6 +26,7 @@
 #include "document/undo/UndoHost.h"
 #include "document/undo/UndoList.h"
 #include "models3d/mesh/MeshModel.h"
+#include "models3d/ports/MovieLayers.h"
 #include "models3d/primitive/ModelFileLoading.h"
 #include "models3d/primitive/WavefrontPrimitive.h"
 #include "platform/prompt/PromptCollector.h"
@@ -35,7 +37,9 @@
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "support/TempDir.h"
+#include "objects2d/DBLinkInfo.h"
 #include "templates3d/characters/CharacterPrimitive.h"
+#include "templates3d/characters/CharacterSurfaces.h"
 #include "templates3d/template/Template3D.h"
 #include "support/WidgetApplication.h"
 #include "support/scene/FakeSceneOutput.h"
@@ -60,6 +64,7 @@
 
 
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -463,6 +468,101 @@ TEST_F(SurfacePropPageTest, UpdateLinksFollowEachOtherOnTheTextureLayer)
     EXPECT_TRUE(listed->isChecked());
 }
 
+// A database link dialog that shows what it was given and answers with a
+// link of its own.
+class SurfacePageTestLinkDialog : public orvia::ui::IDbLinkDialog
+{
+public:
+    bool Run(QWidget*, orvia::ui::DbLinkValues& values) override
+    {
+        shown.push_back(values);
+        values = answer;
+        return true;
+    }
+    std::vector<orvia::ui::DbLinkValues> shown;
+    orvia::ui::DbLinkValues answer;
+};
+
+TEST_F(SurfacePropPageTest, ACharactersDatabaseLinkForTheWholeObjectReachesItsThreeSurfaces)
+{
+    auto* character = new CCharacterPrimitive(0, 1);
+    CNode* glyph = AddNode(character);
+    Select(glyph);
+    ASSERT_EQ(Page()->GetPrimitive(), character);
+    ASSERT_EQ(Page()->GetSurfaceIndex(), 0);
+    SurfacePageTestLinkDialog dialog;
+    orvia::ScopedService<orvia::ui::IDbLinkDialog> installed(&dialog);
+    dialog.answer.dataSource = QStringLiteral("News");
+    dialog.answer.table = QString(100, QLatin1Char('T'));
+    dialog.answer.field = QStringLiteral("Headline");
+    dialog.answer.recordNumber = 4;
+    dialog.answer.linkFlags = 1;
+    Page()->OnDBLinkClicked();
+    ASSERT_EQ(dialog.shown.size(), 1u);
+    EXPECT_TRUE(dialog.shown[0].dataSource.isEmpty()) << "no link yet";
+    for (int32_t surface = 0; surface < orvia::CharacterSurfaces::kSurfaceCount; ++surface) {
+        SCOPED_TRACE(surface);
+        ::DBLinkInfo stored;
+        ASSERT_TRUE(character->Surfaces().Layer(surface, 0)->GetDataLink(&stored));
+        EXPECT_STREQ(stored.szDataSource, "News");
+        EXPECT_EQ(std::string(stored.szTable), std::string(79, 'T')) << "79 characters and the terminator";
+        EXPECT_STREQ(stored.szField, "Headline");
+        EXPECT_EQ(stored.nRecord, 4);
+    }
+    // The link shown again is the object's.
+    Page()->OnDBLinkClicked();
+    ASSERT_EQ(dialog.shown.size(), 2u);
+    EXPECT_EQ(dialog.shown[1].dataSource, QStringLiteral("News"));
+    EXPECT_EQ(dialog.shown[1].recordNumber, 4);
+}
+
+TEST_F(SurfacePropPageTest, AModelsAndAnImagesDatabaseLinksAreTheirOwn)
+{
+    SurfacePageTestLinkDialog dialog;
+    orvia::ScopedService<orvia::ui::IDbLinkDialog> installed(&dialog);
+    dialog.answer.dataSource = QStringLiteral("Sales");
+    dialog.answer.table = QStringLiteral("Prices");
+    dialog.answer.field = QStringLiteral("Total");
+    dialog.answer.recordNumber = 2;
+    dialog.answer.linkFlags = 1;
+    Control<QCheckBox>(CSurfacePropPage::kLock)->click();
+    Page()->SetCurrentSurface(2);
+    Page()->OnDBLinkClicked();
+    ASSERT_EQ(dialog.shown.size(), 1u);
+    orvia::MaterialLayer* second = mesh->GetGroupMaterialLayer(1, 0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_STREQ(second->link.dataSource, "Sales");
+    EXPECT_STREQ(second->link.column, "Total");
+    EXPECT_EQ(second->link.row, 2);
+    EXPECT_STREQ(mesh->GetGroupMaterialLayer(0, 0)->link.dataSource, "") << "only the page's surface";
+
+    auto* image = new C2DObjectPrimitive;
+    Select(AddNode(image));
+    ASSERT_EQ(Page()->GetPrimitive(), image);
+    ASSERT_TRUE(Page()->Control(CSurfacePropPage::kDBLink)->isEnabled()) << "an image keeps a link of its own";
+    Control<QPushButton>(CSurfacePropPage::kDBLink)->click();
+    ASSERT_EQ(dialog.shown.size(), 2u);
+    EXPECT_EQ(image->GetDBLinkRecord().strTable, "Prices");
+    EXPECT_EQ(image->GetDBLinkRecord().nRecord, 2);
+}
+
+TEST_F(SurfacePropPageTest, AnImagesUpdateLinksAreItsOwn)
+{
+    auto* image = new C2DObjectPrimitive;
+    Select(AddNode(image));
+    auto* vl = Control<QCheckBox>(CSurfacePropPage::kVLUpdate);
+    auto* external = Control<QCheckBox>(CSurfacePropPage::kExternalUpdate);
+    ASSERT_TRUE(external->isEnabled());
+    external->click();
+    EXPECT_TRUE(vl->isChecked());
+    EXPECT_EQ(image->GetExternalUpdate(), 1);
+    EXPECT_EQ(image->GetRemoteUpdate(), 1);
+    vl->click();
+    EXPECT_FALSE(external->isChecked());
+    EXPECT_EQ(image->GetExternalUpdate(), 0);
+    EXPECT_EQ(image->GetRemoteUpdate(), 0);
+}
+
 TEST_F(SurfacePropPageTest, AModelOfAnotherTypeReportsEachGroupAsUnknown)
 {
     auto* imported = new SurfacePageTestImported;
@@ -557,6 +657,56 @@ TEST_F(SurfacePropPageTest, AMovieFromTheSourceListTexturesTheSurfaceAndReports3
     EXPECT_TRUE(other->textureFile.isEmpty()) << "the other surfaces keep theirs";
 }
 
+// The movie slots of models' layers: which layers hold a movie.
+class SurfacePageTestMovieLayers : public orvia::IMovieLayers
+{
+public:
+    bool OpenMovie(const orvia::MaterialLayer& layer, const QString&, const orvia::MaterialLayer*) override
+    {
+        open.insert(&layer);
+        return true;
+    }
+    void AdvanceFrame(const orvia::MaterialLayer&) override {}
+    bool ReleaseTexture(const orvia::MaterialLayer&, uint32_t) override { return false; }
+    uint32_t FrameTexture(const orvia::MaterialLayer&) override { return 0; }
+    bool TakeFrame(const orvia::MaterialLayer&, int32_t) override { return false; }
+    void CloseMovie(const orvia::MaterialLayer& layer) override { open.erase(&layer); }
+    bool AdoptMovie(const orvia::MaterialLayer& layer, std::unique_ptr<orvia::CMovieMgr>) override
+    {
+        open.insert(&layer);
+        return true;
+    }
+    std::set<const orvia::MaterialLayer*> open;
+};
+
+TEST_F(SurfacePropPageTest, NoneAfterAMovieClosesTheSurfacesMovie)
+{
+    SurfacePageTestMovieLayers movies;
+    orvia::ScopedService<orvia::IMovieLayers> installed(&movies);
+    std::vector<int32_t> reports;
+    view->Sheet()->SetReporter([&reports](QWidget*, const orvia::ui::PageReport& report) {
+        if (const auto* word = std::get_if<int32_t>(&report))
+            reports.push_back(*word);
+    });
+    auto* sources = Control<QComboBox>(CSurfacePropPage::kSourceList);
+    Page()->OnSurfaceChosen(2);
+    const QString movie = SurfacePageTestMovie("short.mov");
+    SurfacePageTestModal<orvia::ui::CMovieDialog> answer(
+        [&movie](orvia::ui::CMovieDialog& dialog) { SurfacePageTestChooseMovie(dialog, movie); });
+    sources->activated(sources->findData(kSourceKindMedia));
+    ASSERT_TRUE(answer.seen);
+    orvia::MaterialLayer* layer = mesh->GetGroupMaterialLayer(1, 0);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(movies.open.count(layer), 1u) << "the surface plays the movie";
+    ASSERT_EQ(sources->currentData().toInt(), kSourceKindMedia);
+
+    sources->activated(sources->findData(kSourceKindNone));
+    EXPECT_EQ(SurfacePageTestCodes(reports),
+              (std::vector<uint32_t>{static_cast<uint32_t>(kCodeMediaChosen), static_cast<uint32_t>(kCodeSourceNone)}));
+    EXPECT_EQ(movies.open.count(layer), 0u) << "the movie is closed";
+    EXPECT_FALSE(layer->movieOpen);
+}
+
 // A plug-in object as the page sees it: one surface; the movie layers the
 // plug-in objects' service finds for a file.
 class SurfacePageTestPluginObject : public CPrimitive
@@ -605,6 +755,23 @@ TEST_F(SurfacePropPageTest, APluginObjectsMovieTakesTheDialogsSettings)
     ASSERT_TRUE(answer.seen);
     EXPECT_EQ(movies.asked, movie);
     EXPECT_FALSE(movies.movie.GetLoop()) << "the dialog's settings";
+}
+
+TEST_F(SurfacePropPageTest, TexturesOnAPluginObjectSetsItsTexturedFlag)
+{
+    auto* object = new SurfacePageTestPluginObject;
+    Select(AddNode(object));
+    ASSERT_EQ(Page()->GetPrimitive(), object);
+    auto* textures = Control<QCheckBox>(CSurfacePropPage::kEmbedTextures);
+    ASSERT_TRUE(textures->isEnabled());
+    EXPECT_FALSE(textures->isChecked()) << "off as the object is made";
+    textures->click();
+    EXPECT_TRUE(object->IsTextured()) << "its images go into the message";
+    Page()->Refresh();
+    EXPECT_TRUE(textures->isChecked()) << "shown from the object";
+    textures->click();
+    EXPECT_FALSE(object->IsTextured());
+    EXPECT_FALSE(Control<QCheckBox>(CSurfacePropPage::kEmbedGeometry)->isEnabled()) << "no geometry of its own";
 }
 
 TEST_F(SurfacePropPageTest, AMediaFileWithoutVideoChangesNothing)

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <iterator>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using namespace orvia::ui::surface;
@@ -29,6 +34,77 @@ TEST(SurfaceRecord, AnObjectThatAnswersNothingLeavesEachFieldsDefault)
     EXPECT_EQ(record.diffuseTransparency, 0.0);
     EXPECT_EQ(record.sourceKind, kSourceKindNone);
     EXPECT_EQ(record.diffuseColour, 0u);
+}
+
+// An object whose typed getters answer each code with the code itself
+// (as a number, a set flag, or "code N" for texts), for the surface and
+// channel asked.
+class SurfaceRecordTestAnswering : public orvia::test::TestPrimitive
+{
+public:
+    explicit SurfaceRecordTestAnswering(int32_t type) : TestPrimitive(type) {}
+    bool GetSurfaceDouble(int32_t property, int32_t surface, int32_t channel, double* value) override
+    {
+        asked.push_back({property, surface, channel});
+        *value = property;
+        return true;
+    }
+    bool GetSurfaceInt(int32_t property, int32_t, int32_t, int32_t* value) override
+    {
+        *value = property;
+        return true;
+    }
+    bool GetSurfaceBool(int32_t, int32_t, int32_t, bool* value) override
+    {
+        *value = true;
+        return true;
+    }
+    bool GetSurfaceStringW(int32_t property, int32_t, int32_t, QString* value) override
+    {
+        *value = QStringLiteral("code %1").arg(property);
+        return true;
+    }
+    std::vector<std::array<int32_t, 3>> asked;
+};
+
+TEST(SurfaceRecord, EachCodeReadsBackIntoItsField)
+{
+    SurfaceRecordTestAnswering primitive(orvia::ptype::Character3D);
+    SurfaceRecord record;
+    ReadRecordFromObject(primitive, 2, 1, &record);
+    const std::pair<double, double> numbers[] = {
+        {record.shininess, kCodeShininess},
+        {record.diffuseTransparency, 100.0 - kCodeDiffuseTransparency}, // the alpha shown
+        {record.textureTransparency, 100.0 - kCodeTextureTransparency},
+        {record.xScale, kCodeXScale},
+        {record.yScale, kCodeYScale},
+        {record.xOffset, kCodeXOffset},
+        {record.yOffset, kCodeYOffset},
+        {record.xCentre, kCodeXCentre},
+        {record.yCentre, kCodeYCentre},
+        {record.rotation, kCodeRotation},
+        {record.blur, kCodeBlur},
+        {static_cast<double>(record.diffuseColour), kCodeDiffuseColour},
+        {static_cast<double>(record.specularColour), kCodeSpecularColour},
+        {static_cast<double>(record.textureMode), kCodeTextureMode},
+        {static_cast<double>(record.mapping), kCodeMapping},
+        {static_cast<double>(record.generate), kCodeGenerate},
+        {static_cast<double>(record.sourceKind), kCodeSourceKind},
+    };
+    for (size_t n = 0; n < std::size(numbers); ++n)
+        EXPECT_EQ(numbers[n].first, numbers[n].second) << "row " << n;
+    for (int32_t flag : {record.textureFlag35, record.textureFlag36, record.flipHorizontal, record.flipVertical,
+                         record.textureSwitch, record.wrap})
+        EXPECT_EQ(flag, 1);
+    EXPECT_EQ(record.sourceName, QStringLiteral("code 22"));
+    for (const auto& [code, surface, channel] : primitive.asked)
+        EXPECT_TRUE(surface == 2 && channel == 1) << "code " << code;
+
+    // Only a 3D character gives its wrap.
+    SurfaceRecordTestAnswering model(orvia::ptype::WavefrontObject);
+    SurfaceRecord other;
+    ReadRecordFromObject(model, 1, 0, &other);
+    EXPECT_EQ(other.wrap, 0);
 }
 
 TEST(SurfaceRecord, OptionTablesMapStoredValuesToRows)
