@@ -749,6 +749,51 @@ TEST(OrviaProgram, TelnetReadsPutSampleMessagesOnTheVirtualOutput)
     }
 }
 
+// A board record for board 1 of 1280 x 720 at 59.94: the start-up restores
+// it, and the virtual output's shared frames are of that size before the
+// first read (their index says so to a reader); a sample message read over
+// telnet goes on air in frames of that size, its text laid out in them.
+TEST(OrviaProgram, ABoardRecordSizesTheVirtualOutputsSharedFrames)
+{
+    orvia::test::TempDir messages;
+    std::filesystem::copy_file(orvia::test::testDataDir() + "/../../samples/messages/00000001.orv",
+                               messages.file("00000001.orv"));
+    std::string section;
+    const uint16_t port = TelnetSection(&section);
+    WriteSettings("\"MESSAGES\"=\"" + messages.path() + "\"\r\n",
+                  section + "\r\n[HKEY_CURRENT_USER\\Software\\Pelmar\\Orvia\\Board Configs\\Board1]\r\n"
+                            "\"VIDEOREZ X\"=dword:00000500\r\n\"VIDEOREZ Y\"=dword:000002d0\r\n\"FPS\"=\"59.94\"\r\n");
+    Child child = Start({"--headless"});
+    ASSERT_GT(child.pid, 0);
+    ASSERT_NE(ReadUntil(child.out, kReady).find(kReady), std::string::npos);
+    orvia::CSharedFrameReader before;
+    EXPECT_TRUE(before.Open(1)) << before.LastError().toStdString();
+    EXPECT_EQ(before.GetWidth(), 1280);
+    EXPECT_EQ(before.GetHeight(), 720);
+    EXPECT_EQ(before.GetStride(), 1280 * 4);
+    before.Close();
+
+    const int client = ConnectLoopback(port);
+    ASSERT_GE(client, 0);
+    ReadUntil(client, "\r\n\r\n");
+    EXPECT_EQ(Command(client, "Y\\1\xF8\\\\\r"), "*\r\n");
+    orvia::CSharedFrameReader reader;
+    orvia::test::TempDir stills;
+    int32_t first = -1;
+    const std::optional<orvia::Image> shown = NextPublishedFrame(reader, &first, stills.file("fb1_"));
+    close(client);
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitExit(child.pid), 0);
+    close(child.out);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width, 1280);
+    EXPECT_EQ(shown->height, 720);
+    const Coverage coverage = CoverageOf(*shown);
+    EXPECT_GT(coverage.lowerThird, 2000);
+    EXPECT_EQ(coverage.above, 0);
+    EXPECT_NE(Logs().find("Restoring settings: Output for board #1 to (1280, 720)"), std::string::npos);
+}
+
 // Polls the program's logs until one holds `text`; false after `wait`.
 bool WaitForLog(const std::string& text, std::chrono::seconds wait = std::chrono::seconds(60))
 {

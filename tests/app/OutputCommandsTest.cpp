@@ -10,6 +10,7 @@
 #include "document/ports/OutputChannelControl.h"
 #include "output/FrameBufferManager.h"
 #include "output/framebuffer/FrameBuffer.h"
+#include "output/virtual/FrameBufferVirtual.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
@@ -81,7 +82,8 @@ TEST(OrviaAppOutputs, TheDocumentsOutputCommandsReachTheProgramsChannels)
 
 // Configuration > "&Canvas Resolution" in the running program: the dialog
 // lists the outputs, and a standard applied to the current output becomes
-// the canvas's raster.
+// the canvas's raster (and a virtual output's picture); an automation
+// client's Configure of it answers 1 when nothing changed.
 namespace canvas_resolution_command_test {
 
 class CanvasResolutionCommand : public orvia::test::InProcessProgramTest
@@ -130,6 +132,27 @@ TEST_F(CanvasResolutionCommand, AppliedStandardBecomesTheCanvasRaster)
         EXPECT_EQ(standard.frameRate, 50.0f);
         EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetDword(QStringLiteral("Preference"), QStringLiteral("VIDEORES CX"), 0),
                   1280u);
+        // A virtual output's picture follows at once (its shared frames too).
+        if (dynamic_cast<orvia::CFrameBufferVirtual*>(current)) {
+            EXPECT_EQ(current->GetWidth(), 1280);
+            EXPECT_EQ(current->GetHeight(), 720);
+        }
+
+        // An automation client's Configure runs the same dialog: closed
+        // without a change it answers 1 and the raster stays.
+        auto* cancel = new QTimer;
+        cancel->setInterval(10);
+        QObject::connect(cancel, &QTimer::timeout, [cancel] {
+            if (auto* dialog = dynamic_cast<CCanvasResolution*>(QApplication::activeModalWidget())) {
+                cancel->stop();
+                cancel->deleteLater();
+                dialog->reject();
+            }
+        });
+        cancel->start();
+        EXPECT_EQ(window->RunConfigureCommand(orvia::cmd::ID_CANVAS_RESOLUTION), 1);
+        current->GetCS(&standard);
+        EXPECT_EQ(standard.width, 1280);
     }
 }
 

@@ -1,6 +1,6 @@
 // The canvas view's modes and display switches as the operator uses them
 // in the main window: Multi view from the canvas frame's bar lays out the
-// four view angles, a split bar dragged with the mouse moves two of them,
+// four view angles, a split bar dragged with the mouse (QTest) moves two of them,
 // Top from the menu goes back to one view; the Canvas Color button is
 // pressed while the background shows; the frames button changes its
 // picture; the 4:3 frame inside a 16:9 safe title; the canvas scroll bars
@@ -12,6 +12,7 @@
 
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
+#include "core/preferences/Preferences.h"
 #include "mainframe/MainFrame.h"
 #include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
@@ -20,6 +21,7 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/ReferenceImage.h"
 #include "support/WidgetApplication.h"
 #include "views/CanvasBackgroundSettings.h"
 #include "views/MfcglView.h"
@@ -30,6 +32,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -106,6 +109,41 @@ protected:
         m_window->OnIdleUpdate();
         return true;
     }
+    // A click on the tool-bar button of `command`.
+    bool Click(uint32_t command)
+    {
+        m_window->OnIdleUpdate();
+        QAction* action = Button(command);
+        QWidget* button = nullptr;
+        for (QToolBar* bar : m_window->findChildren<QToolBar*>()) {
+            if (QWidget* widget = action ? bar->widgetForAction(action) : nullptr)
+                button = widget;
+        }
+        if (!button || !action->isEnabled())
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        m_window->OnIdleUpdate();
+        return true;
+    }
+    // What the view shows of the canvas, at the canvas's size.
+    orvia::Image CanvasPicture()
+    {
+        m_window->OnIdleUpdate();
+        const QImage shot = m_view->grab().toImage().convertToFormat(QImage::Format_RGBA8888);
+        const QImage canvas = shot.copy(m_view->GetCanvasRect())
+                                  .scaled(kModesCanvas.width, kModesCanvas.height, Qt::IgnoreAspectRatio,
+                                          Qt::FastTransformation);
+        orvia::Image image(canvas.width(), canvas.height());
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                const QRgb p = canvas.pixel(x, y);
+                image.SetPixelRGBA(x, y, (uint32_t(qRed(p)) << 24) | (uint32_t(qGreen(p)) << 16) |
+                                             (uint32_t(qBlue(p)) << 8) | uint32_t(qAlpha(p)));
+            }
+        }
+        return image;
+    }
     std::array<int32_t, 4> ViewportOf(int32_t index) const
     {
         std::array<int32_t, 4> viewport{};
@@ -118,11 +156,6 @@ protected:
         const QRect shown = m_view->GetCanvasRect();
         return {shown.left() + canvas.x() * shown.width() / kModesCanvas.width,
                 shown.top() + canvas.y() * shown.height() / kModesCanvas.height};
-    }
-    void Mouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons buttons)
-    {
-        QMouseEvent event(type, QPointF(at), m_view->mapToGlobal(QPointF(at)), button, buttons, {});
-        QApplication::sendEvent(m_view, &event);
     }
 
     std::unique_ptr<CMainFrame> m_core;
@@ -144,10 +177,10 @@ TEST_F(CanvasViewModes, MultiViewFromTheFramesBarAndASplitBarDraggedWithTheMouse
     // The vertical split bar dragged to three quarters across.
     const QPoint from = ViewPointOf({360, 100});
     const QPoint to = ViewPointOf({540, 100});
-    Mouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QTest::mouseMove(m_view, from);
+    QTest::mousePress(m_view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(m_view, to);
+    QTest::mouseRelease(m_view, Qt::LeftButton, {}, to);
     EXPECT_NEAR(m_view->GetSplitRatios()[0], 0.75, 0.01);
     EXPECT_DOUBLE_EQ(m_view->GetSplitRatios()[1], 0.5);
     const std::array<int32_t, 4> left = ViewportOf(0);
@@ -163,6 +196,11 @@ TEST_F(CanvasViewModes, MultiViewFromTheFramesBarAndASplitBarDraggedWithTheMouse
     glGetIntegerv(GL_VIEWPORT, applied.data());
     const std::array<int32_t, 4> bottomRight = ViewportOf(2);
     EXPECT_EQ((std::array<int32_t, 4>{applied[0], applied[1], applied[2], applied[3]}), bottomRight);
+    // A point on a border two or four views share leaves the higher index current.
+    CMfcglViewCommands::SelectViewAtPoint(*m_view, left[2], 100);
+    EXPECT_EQ(m_buffer->GetCurrentViewAngle(), 1u);
+    CMfcglViewCommands::SelectViewAtPoint(*m_view, left[2], 243);
+    EXPECT_EQ(m_buffer->GetCurrentViewAngle(), 3u);
 
     // The menu's Top goes back to one view of that kind.
     EXPECT_TRUE(m_window->OnCommand(ID_VIEW_TOP));
@@ -181,7 +219,7 @@ TEST_F(CanvasViewModes, TheCanvasColourButtonIsPressedWhileTheBackgroundShows)
     QAction* colour = Button(ID_TOGGLE_CANVAS_BACKGROUND);
     ASSERT_NE(colour, nullptr);
     EXPECT_FALSE(colour->isChecked());
-    ASSERT_TRUE(Press(ID_TOGGLE_CANVAS_BACKGROUND));
+    ASSERT_TRUE(Click(ID_TOGGLE_CANVAS_BACKGROUND));
     EXPECT_TRUE(m_view->ViewBackground().IsShown());
     EXPECT_EQ(orvia::ServiceOrDefault<CRegistryStore>().GetProfileInt(QStringLiteral("Preference"), QStringLiteral("BGCOLOR_ENABLE"),
                                                        -1),
@@ -219,6 +257,46 @@ TEST_F(CanvasViewModes, AnEightHundredPixelSafeTitleNarrowsAHundredASide)
     EXPECT_EQ(m_view->GetSafeTitle4x3(), frame) << "kept until emptied";
     m_view->ForgetSafeTitle4x3();
     EXPECT_EQ(m_view->GetSafeTitle4x3().width(), 300);
+}
+
+// The 4:3 frame inside a 16:9 safe title and the four views of a text
+// window, as the view draws them on a 720 x 486 canvas: each compared with
+// its reference picture (ORVIA_UPDATE_REFERENCES=1 writes them anew).
+TEST_F(CanvasViewModes, TheFourViewsAndThe4x3FrameMatchTheirPictures)
+{
+    // A 16:9 safe title of 576 x 324 from (72, 81): the 4:3 frame, in
+    // green, 72 pixels in on each side.
+    CMainFrame::SafeTitleArea area;
+    area.left = 72.0f;
+    area.top = 81.0f;
+    area.width = 576.0f;
+    area.height = 324.0f;
+    m_core->SetSafeTitleArea(area);
+    m_core->Preferences().Set(PrefInt::Show4x3SafeTitle, 1);
+    m_view->ForgetSafeTitle4x3();
+    EXPECT_EQ(m_view->GetSafeTitle4x3().left(), 144);
+    EXPECT_EQ(m_view->GetSafeTitle4x3().width(), 432);
+    const orvia::Image framed = CanvasPicture();
+    // Rows with the frame's green near its left edge.
+    int green = 0;
+    for (int y = 100; y < 380; ++y) {
+        bool found = false;
+        for (int x = 140; x <= 148 && !found; ++x) {
+            const uint32_t p = framed.PixelRGBA(x, y);
+            found = ((p >> 16) & 0xFFu) > 200 && (p >> 24) < 60 && ((p >> 8) & 0xFFu) < 60;
+        }
+        green += found ? 1 : 0;
+    }
+    EXPECT_GT(green, 200) << "the frame's left edge";
+    orvia::test::ExpectImageMatchesReference(framed, "views/safe_title_4x3_in_16x9", 8);
+    m_core->Preferences().Set(PrefInt::Show4x3SafeTitle, 0);
+    m_view->ForgetSafeTitle4x3();
+
+    ASSERT_NE(m_editor->AddText(QStringLiteral("Orvia"), 220, 200, 280, 80), nullptr);
+    ASSERT_TRUE(Press(ID_VIEW_MULTI));
+    orvia::test::ExpectImageMatchesReference(CanvasPicture(), "views/four_views", 8);
+    EXPECT_TRUE(m_window->OnCommand(ID_VIEW_FRONT));
+    QApplication::processEvents();
 }
 
 // The canvas frame shows the view's scroll bars: a click on the left arrow

@@ -16,6 +16,8 @@
 #include "output/ViewAngle.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
+#include "output/scenes/PlayItem.h"
+#include "output/scenes/SceneManager.h"
 #include "platform/egl/EglContext.h"
 #include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
@@ -694,6 +696,17 @@ TEST_F(CanvasViewCommands, AMiddlePressMakesTheViewUnderItCurrent)
     QApplication::sendEvent(m_view.get(), &release);
     EXPECT_EQ(m_buffer->GetCurrentViewAngle(), 2u);
     m_view->OnCommand(ID_VIEW_FRONT);
+}
+
+// End Output (34005): the current buffer's output lets every message go.
+TEST_F(CanvasViewCommands, EndOutputEmptiesTheCurrentBuffersOutput)
+{
+    orvia::CSceneManager* output = m_buffer->GetOutputSceneManager();
+    ASSERT_NE(output, nullptr);
+    ASSERT_GE(output->AddScene(new orvia::CPlayItem(std::make_unique<CSceneGraph>(false)), 0, true), 0);
+    ASSERT_EQ(output->GetPlayMapSize(), 1);
+    m_view->OnCommand(ID_END_OUTPUT);
+    EXPECT_EQ(output->GetPlayMapSize(), 0);
 }
 
 // A profile's layout coming back with its words set gives the frame its

@@ -194,8 +194,16 @@ void CFrameBufferSharedMemory::PrefaultFrames()
         madvise(m_data.Data(), m_data.Size(), MADV_POPULATE_WRITE);
 }
 
+CFrameBufferSharedMemory::~CFrameBufferSharedMemory()
+{
+    Close();
+}
+
 void CFrameBufferSharedMemory::Close()
 {
+    // Readers that still map these frames learn that they are gone.
+    if (m_index.IsWritable() && m_index.Size() >= FrameIndexLayout::SizeFor(1))
+        std::atomic_ref<uint32_t>(Index()->magic).store(FrameIndexLayout::kWithdrawn, std::memory_order_release);
     m_data.Close();
     m_index.Close();
     m_frameCount = 0;

@@ -37,6 +37,10 @@ namespace orvia {
 struct FrameIndexLayout
 {
     static constexpr uint32_t kMagic = 0x4F465849; // "OFXI"
+    // Written over the signature when the writer gives the frames up (a
+    // resized output makes new objects of the same names): a reader that
+    // still maps these finds no signature and opens the frames again.
+    static constexpr uint32_t kWithdrawn = 0x4F465844; // "OFXD"
     static constexpr uint32_t kLogLength = 256;
 
     struct SlotState
@@ -86,7 +90,8 @@ public:
     static int32_t ReclaimStale();
 
     CFrameBufferSharedMemory() = default;
-    ~CFrameBufferSharedMemory() = default;
+    // Withdraws the frames (Close).
+    ~CFrameBufferSharedMemory();
     CFrameBufferSharedMemory(const CFrameBufferSharedMemory&) = delete;
     CFrameBufferSharedMemory& operator=(const CFrameBufferSharedMemory&) = delete;
 
@@ -95,6 +100,8 @@ public:
     // False with LastError() when no suffix is (nothing is held then).
     bool Create(int32_t number, int32_t frameCount, uint32_t pixelFormat, int32_t width, int32_t height,
                 int32_t stride);
+    // Gives the frames up: the index's signature becomes kWithdrawn, then
+    // both objects are unmapped (and their names removed).
     void Close();
     bool IsValid() const { return m_data.IsValid() && m_index.IsValid(); }
 

@@ -222,10 +222,18 @@ double CFrameBufferVirtual::GetFrameRate() const
         return override;
     CS raster;
     CS own;
-    GetCS(&own);
-    if (CFrameBufferContexts::StandardRaster(m_standardNumber, own, &raster) && raster.frameRate > 0.0f)
+    const int32_t number = RasterNumber(&own);
+    if (CFrameBufferContexts::StandardRaster(number, own, &raster) && raster.frameRate > 0.0f)
         return raster.frameRate;
     return 29.97;
+}
+
+int32_t CFrameBufferVirtual::RasterNumber(CS* own) const
+{
+    std::lock_guard lock(m_rasterLock);
+    if (own)
+        *own = m_ownRaster;
+    return m_standardNumber;
 }
 
 bool CFrameBufferVirtual::SetVideoRes(int32_t standard)
@@ -237,14 +245,68 @@ bool CFrameBufferVirtual::SetVideoRes(int32_t standard)
     CS raster;
     if (!CFrameBufferContexts::StandardRaster(standard, own, &raster) || raster.width <= 0 || raster.height <= 0)
         return false;
-    m_standardNumber = standard;
+    CFrameBuffer::SetResolution(raster);
+    return TakeRaster(standard, raster);
+}
+
+bool CFrameBufferVirtual::SetResolution(const CS& standard)
+{
+    CFrameBuffer::SetResolution(standard);
+    // A record without a raster (GetCS passes such over) leaves the picture.
+    if (standard.width < 1 || standard.height <= 1)
+        return true;
+    if (IsRunning() || IsPlaying()) {
+        // The play's contexts, rings and shared frames stay as they are; the
+        // next record handed in while the output rests resizes it (a new
+        // message's transfer hands its board record in again).
+        if (standard.width != GetWidth() || standard.height != GetHeight())
+            CLogger::Instance().Log(3, "FB", "FB%d plays: its picture stays %d x %d (its record: %d x %d)", GetNumber(),
+                                    GetWidth(), GetHeight(), standard.width, standard.height);
+        return true;
+    }
+    return TakeRaster(RasterNumberFor(standard), standard);
+}
+
+int32_t CFrameBufferVirtual::RasterNumberFor(const CS& standard) const
+{
+    const auto fits = [&standard](int32_t number) {
+        CS raster;
+        return number != kOwnRaster && CFrameBufferContexts::StandardRaster(number, CS(), &raster) &&
+               raster.width == standard.width && raster.height == standard.height &&
+               (standard.frameRate <= 0.0f || raster.frameRate == standard.frameRate);
+    };
+    // The standard the output has, when the record is its raster; else the
+    // first built-in one of the record's size and rate; else the record
+    // itself as the output's own raster.
+    const int32_t current = RasterNumber(nullptr);
+    if (fits(current))
+        return current;
+    for (int32_t number = 0; number < kRasterCount; ++number) {
+        if (fits(number))
+            return number;
+    }
+    return kOwnRaster;
+}
+
+bool CFrameBufferVirtual::TakeRaster(int32_t standard, const CS& raster)
+{
+    {
+        std::lock_guard lock(m_rasterLock);
+        m_standardNumber = standard;
+        m_ownRaster = raster;
+    }
     const bool sameSize = HasPixelBuffer() && raster.width == GetWidth() && raster.height == GetHeight();
-    SetResolution(raster);
     if (sameSize)
         return true;
+    // Readers of the shared memory find frames of the new size at once (its
+    // index gives the size): frames that were published are made again now,
+    // not at the next play.
+    const bool published = HasSharedFrames();
     DeleteSharedMemory();
     SetPictureSize(raster.width, raster.height);
     PixelBuffer().assign(static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4, 0);
+    if (published && !PrepareSharedFrames())
+        CLogger::Instance().Log(7, "FB", "FB%d: no shared frames of %d x %d", GetNumber(), raster.width, raster.height);
     return CFrameBuffer::SetVideoRes(standard);
 }
 
@@ -337,9 +399,9 @@ bool CFrameBufferVirtual::WarmUpPictureUploads()
     if (IsRunning() || (m_displayWorker.IsStarted() && !m_displayWorker.IsIdle()))
         return false;
     CS own;
-    GetCS(&own);
+    const int32_t number = RasterNumber(&own);
     FollowAntialias();
-    if (!m_contexts.SizePBufferContext(m_standardNumber, own, false))
+    if (!m_contexts.SizePBufferContext(number, own, false))
         return false;
     // The smallest pictures that still have levels below them, in the
     // formats the picture uploads use (TextureUploader).
@@ -438,9 +500,9 @@ bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
     }
     // The playout thread owns the render context for the play.
     CS own;
-    GetCS(&own);
+    const int32_t number = RasterNumber(&own);
     FollowAntialias();
-    if (m_contexts.SizePBufferContext(m_standardNumber, own, false))
+    if (m_contexts.SizePBufferContext(number, own, false))
         EnsureCaptureTarget();
     // The masks draw beside the capture target: the same sample count (not
     // the antialias mode's number).
@@ -864,9 +926,9 @@ bool CFrameBufferVirtual::RedrawOutput(bool skipRender)
     FitWindowPixels();
     if (!skipRender) {
         CS own;
-        GetCS(&own);
+        const int32_t number = RasterNumber(&own);
         FollowAntialias();
-        if (m_contexts.SizePBufferContext(m_standardNumber, own, false)) {
+        if (m_contexts.SizePBufferContext(number, own, false)) {
             SetRenderingMarks(true);
             if (m_capture.Create(GetWidth(), GetHeight(), 0, GetPixelFormat()) && m_capture.BeginFrame()) {
                 std::vector<CPlayItem*> items;
@@ -894,17 +956,17 @@ bool CFrameBufferVirtual::RenderPreviewFrame(uint8_t* pixels, int32_t width, int
     if (!pixels || width != GetWidth() || height != GetHeight())
         return false;
     CS own;
-    GetCS(&own);
+    const int32_t number = RasterNumber(&own);
     // A running play holds the primary: its contexts follow at the next prepare.
     if (!IsRunning() && !IsPlaying())
         FollowAntialias();
     // The alternate context needs a primary one beside it.
     if (!m_contexts.GetPrimary()) {
-        if (!m_contexts.SizePBufferContext(m_standardNumber, own, false))
+        if (!m_contexts.SizePBufferContext(number, own, false))
             return false;
         m_contexts.ReleaseCurrent();
     }
-    if (!m_contexts.SizePBufferContext(m_standardNumber, own, false, true))
+    if (!m_contexts.SizePBufferContext(number, own, false, true))
         return false;
     std::vector<CPlayItem*> items;
     CSceneManager* canvas = GetCanvasSceneManager();
@@ -933,8 +995,8 @@ bool CFrameBufferVirtual::RenderPreviewFrame(uint8_t* pixels, int32_t width, int
 CPBufferContext* CFrameBufferVirtual::GetRenderContext(bool create)
 {
     CS own;
-    GetCS(&own);
-    return m_contexts.GetRenderContext(create, m_standardNumber, own);
+    const int32_t number = RasterNumber(&own);
+    return m_contexts.GetRenderContext(create, number, own);
 }
 
 int32_t CFrameBufferVirtual::DeletePBuffer()

@@ -147,6 +147,13 @@ public:
     // ERROR"); the frames are unmapped only once the runs have stopped.
     void DeleteSharedMemory() override;
     bool SetVideoRes(int32_t standard) override;
+    // The record's raster becomes the output's picture while the output
+    // rests: its window bitmap, render contexts and shared frames (made
+    // again at once when they were there, with the new size in their index)
+    // take its width and height; a built-in standard of that size and rate
+    // is the output's standard, else the record itself. While it plays the
+    // picture stays and the next record handed in at rest resizes it.
+    bool SetResolution(const CS& standard) override;
     double GetFrameRate() const override;
 
     // ---- previews ----
@@ -352,6 +359,14 @@ private:
     // The frame lent to the window instead (a play's shown frame); false
     // when the window took nothing.
     bool LendToWindow(const uint8_t* pixels);
+    // The standard number the plays size their contexts by, and the
+    // output's own raster (what number 6 stands for).
+    int32_t RasterNumber(CS* own) const;
+    // The standard number a record's raster takes (RasterNumber's).
+    int32_t RasterNumberFor(const CS& standard) const;
+    // Makes `standard` (its raster `raster`) the output's: the picture,
+    // window bitmap and shared frames resized when its size is new.
+    bool TakeRaster(int32_t standard, const CS& raster);
 
     CFrameBufferContexts m_contexts;
     COutputFrameCapture m_capture;
@@ -409,7 +424,12 @@ private:
         int32_t lentSlot = -1; // the shared slot the window holds, kept out of the ring
     };
     DisplayClock m_display;
+    // The standard numbers of CFrameBufferContexts: 6 is the output's own raster.
+    static constexpr int32_t kOwnRaster = 6;
+    static constexpr int32_t kRasterCount = 9;
+    mutable std::mutex m_rasterLock; // guards m_standardNumber and m_ownRaster
     int32_t m_standardNumber = 2;
+    CS m_ownRaster;
     std::atomic<int32_t> m_attachedInputs{0}; // streaming inputs registered with this output
 };
 

@@ -136,6 +136,10 @@ CSharedFrameReader::Result CSharedFrameReader::VisitNext(const PixelUse& use, in
     if (!IsOpen() || !use || !frame)
         return Result::Broken;
     const FrameIndexLayout* index = Index();
+    if (std::atomic_ref<const uint32_t>(index->magic).load(std::memory_order_acquire) != FrameIndexLayout::kMagic) {
+        m_lastError = QStringLiteral("the frames were withdrawn (the output was resized or closed): open them again");
+        return Result::Broken;
+    }
     const uint64_t frameCount = static_cast<uint64_t>(m_geometry.frameCount);
     const uint64_t published = index->published.load(std::memory_order_acquire);
     if (published < m_taken)

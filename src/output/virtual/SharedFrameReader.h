@@ -29,7 +29,8 @@ public:
         Frame,   // a frame was copied out
         Nothing, // nothing new was published
         Missed,  // frames were overwritten before they could be read (skipped)
-        Broken,  // the objects are gone or damaged
+        Broken,  // the objects are gone or damaged, or the writer withdrew
+                 // them (a resized output publishes new ones: open again)
     };
 
     // The geometry an index block describes.

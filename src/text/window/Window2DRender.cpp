@@ -5,6 +5,7 @@
 #include "text/window/Window2D.h"
 #include "text/window/Window2DPrivate.h"
 #include "text/window/ObjectTextureSnapshot.h"
+#include "text/window/AncestorTransform.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -76,22 +77,28 @@ CAnimationState* CWindow2D::Data::BuildOwnAnimationState(CAnimationState* state,
     // A playing scene's ancestors stand at their transformations' current frames.
     const CSceneGraph* scene = owner.GetSceneGraph();
     const int32_t at = scene && scene->IsRunning(false, false) ? -1 : frame;
+    auto read = [](const CAnimationState& from, int32_t first) {
+        return orvia::textwindow::AncestorTransform::Triple{from.GetAttribute(first, true), from.GetAttribute(first + 1, true),
+                                                            from.GetAttribute(first + 2, true)};
+    };
+    // Composed as the scene composes a model child's matrix: the offset is
+    // turned and scaled by each group above before the group's place is added.
+    orvia::textwindow::AncestorTransform placed(read(own, orvia::attr::XPosition), read(own, orvia::attr::XRotation),
+                                                read(own, orvia::attr::XScale));
     int depth = 0;
     for (CNode* ancestor = parent; ancestor && ancestor != node && depth < kMostAncestors;
          ancestor = ancestor->GetParent(), ++depth) {
-        const CAnimationState* theirs = ancestor->GetAnimationState(at, field, false);
-        if (theirs) {
-            for (int32_t axis = 0; axis < 3; ++axis) {
-                own.SetAttribute(orvia::attr::XPosition + axis, own.GetAttribute(orvia::attr::XPosition + axis, true)
-                                                                    + theirs->GetAttribute(orvia::attr::XPosition + axis, true));
-                own.SetAttribute(orvia::attr::XScale + axis, own.GetAttribute(orvia::attr::XScale + axis, true)
-                                                                 * theirs->GetAttribute(orvia::attr::XScale + axis, true));
-                own.SetAttribute(orvia::attr::XRotation + axis, own.GetAttribute(orvia::attr::XRotation + axis, true)
-                                                                    + theirs->GetAttribute(orvia::attr::XRotation + axis, true));
-            }
-        }
+        if (const CAnimationState* theirs = ancestor->GetAnimationState(at, field, false))
+            placed.Under(read(*theirs, orvia::attr::XPosition), read(*theirs, orvia::attr::XRotation),
+                         read(*theirs, orvia::attr::XScale));
         if (ancestor->GetParent() == ancestor)
             break;
+    }
+    const orvia::textwindow::AncestorTransform::Triple angles = placed.Angles();
+    for (int32_t axis = 0; axis < 3; ++axis) {
+        own.SetAttribute(orvia::attr::XPosition + axis, placed.Position()[axis]);
+        own.SetAttribute(orvia::attr::XScale + axis, placed.Scale()[axis]);
+        own.SetAttribute(orvia::attr::XRotation + axis, angles[axis]);
     }
     return &own;
 }

@@ -315,6 +315,70 @@ TEST_F(VirtualOutput, AnotherProgramReadsEachSharedFrameOnceInOrder)
     EXPECT_EQ(exitCode, 0);
 }
 
+// A resolution record (a board's video format) sizes the output at rest:
+// its picture, its window bitmap and its shared frames, made again at once
+// with the new size in their index, and the next play draws frames of that
+// size; a record of a built-in standard's size and rate takes that standard
+// (its rate), another its own. While a play runs the picture stays, and the
+// record handed in again at rest resizes it.
+TEST_F(VirtualOutput, AResolutionRecordResizesItsPictureAndSharedFramesAtRest)
+{
+    SetSharedCount(4);
+    CFrameBuffer& buffer = *m_output;
+    ASSERT_TRUE(m_output->PrepareSharedFrames());
+    struct Case
+    {
+        CS record;
+        double rate;
+    };
+    const Case cases[] = {
+        {CS(1280, 720, 1, 1, 0, 0, 59.94f), 59.94f},
+        {CS(1024, 576, 1, 1, 0, 0, 25.0f), 25.0},
+        {CS(720, 486, 9, 10, 0, 0, 29.97f), 29.97f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record.width);
+        orvia::CSharedFrameReader before;
+        ASSERT_TRUE(before.Open(m_number, m_output->GetSharedMemory()->GetSuffix())) << before.LastError().toStdString();
+        EXPECT_TRUE(buffer.SetResolution(c.record));
+        EXPECT_EQ(buffer.GetWidth(), c.record.width);
+        EXPECT_EQ(buffer.GetHeight(), c.record.height);
+        EXPECT_EQ(buffer.GetPixelBuffer().size(), static_cast<size_t>(c.record.width) * c.record.height * 4);
+        EXPECT_NEAR(buffer.GetFrameRate(), c.rate, 1e-3);
+        orvia::CSharedFrameReader reader;
+        ASSERT_TRUE(reader.Open(m_number, m_output->GetSharedMemory()->GetSuffix())) << reader.LastError().toStdString();
+        EXPECT_EQ(reader.GetWidth(), c.record.width);
+        EXPECT_EQ(reader.GetHeight(), c.record.height);
+        EXPECT_EQ(reader.GetStride(), c.record.width * 4);
+        // A reader of the frames before is told they were withdrawn.
+        std::vector<uint8_t> old;
+        int32_t oldFrame = -1;
+        EXPECT_EQ(before.ReadNext(&old, &oldFrame), orvia::CSharedFrameReader::Result::Broken);
+        Play(buffer, 2);
+        std::vector<uint8_t> pixels;
+        int32_t frame = -1;
+        EXPECT_EQ(reader.ReadNext(&pixels, &frame), orvia::CSharedFrameReader::Result::Frame);
+        EXPECT_EQ(pixels.size(), static_cast<size_t>(c.record.width) * c.record.height * 4);
+    }
+
+    // Playing: the record is kept, the picture is not resized under the play.
+    ASSERT_TRUE(buffer.PrepareOutputBuffers(1));
+    ASSERT_TRUE(buffer.StartOutput(CFrameBufferVirtual::kNoLimit));
+    RenderFrames(buffer, 1);
+    const CS wide(1920, 1080, 1, 1, 0, 0, 29.97f);
+    buffer.SetRunning(true);
+    EXPECT_TRUE(buffer.SetResolution(wide));
+    EXPECT_EQ(buffer.GetWidth(), 720);
+    buffer.SetRunning(false);
+    ASSERT_TRUE(buffer.FinishOutput(1, 5));
+    EXPECT_TRUE(buffer.SetResolution(wide));
+    EXPECT_EQ(buffer.GetWidth(), 1920);
+    EXPECT_EQ(m_output->GetSharedMemory()->GetWidth(), 1920);
+    // A record without a raster (a placeholder of 1 x 1) leaves the picture.
+    EXPECT_TRUE(buffer.SetResolution(CS(1, 1, 1, 1, 0, 0, 29.97f)));
+    EXPECT_EQ(buffer.GetWidth(), 1920);
+}
+
 // Shared frames are made present when the block is made (the first frames of
 // a play then copy into memory already there, not page by page on air), and
 // a block that a writer which ended left (here a child process that ends

@@ -152,6 +152,25 @@ TEST(SharedFrameReader, AReaderThatComesLateStartsAtTheFrameOnAir)
     EXPECT_EQ(frame, 13);
 }
 
+// Frames the writer withdrew (its output was resized or closed) are refused
+// from the next read on, with a reason, even with frames still unread.
+TEST(SharedFrameReader, WithdrawnFramesAreRefusedFromTheNextReadOn)
+{
+    SharedFrames frames(3);
+    CSharedFrameReader reader;
+    ASSERT_TRUE(frames.Attach(reader));
+    frames.Publish(0, 1);
+    frames.Publish(1, 2);
+    std::vector<uint8_t> pixels;
+    int32_t frame = -1;
+    ASSERT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Frame);
+    frames.index->magic = FrameIndexLayout::kWithdrawn;
+    EXPECT_EQ(reader.ReadNext(&pixels, &frame), CSharedFrameReader::Result::Broken);
+    EXPECT_TRUE(reader.LastError().contains(QStringLiteral("withdrawn"))) << reader.LastError().toStdString();
+    CSharedFrameReader latecomer;
+    EXPECT_FALSE(frames.Attach(latecomer));
+}
+
 TEST(SharedFrameReader, ASlotBeingWrittenOrOutsideTheFramesIsNeverCopiedAsAFrame)
 {
     struct Case

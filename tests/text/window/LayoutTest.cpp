@@ -4,6 +4,7 @@
 // switches.
 
 #include "text/window/LayoutTestSupport.h"
+#include "support/scene/SceneTestSupport.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/TextWindowTestSupport.h"
 
@@ -13,6 +14,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementObj.h"
 #include "text/ports/TextLayoutView.h"
@@ -24,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -189,6 +193,59 @@ TEST_F(WindowLayoutView, TheFlatDepthFollowsTheScenesSetting)
         EXPECT_EQ(gl.Has("Translatef(0, 0, 1.2)"), flat);
     }
     node->Release();
+}
+
+// A window drawn without the scene camera stands where its group would put
+// a model child: the group's turn and scale swing and stretch the window's
+// offset about the group's place (the window's own translation is the first
+// one its placement issues).
+TEST_F(WindowLayoutView, AWindowInAGroupIsPlacedAsTheGroupPlacesAModelChild)
+{
+    struct Case
+    {
+        const char* label;
+        int32_t attributes[3];
+        double values[3];
+        std::array<double, 3> placed;
+    };
+    namespace attr = orvia::attr;
+    const Case cases[] = {
+        {"a moved group moves the window by its place", {attr::XPosition, attr::YPosition, attr::ZPosition}, {3, 2, 0},
+         {4, 2, -1}},
+        {"a group turned 90 about z puts the window 1 to its right 1 above it",
+         {attr::XRotation, attr::YRotation, attr::ZRotation}, {0, 0, 90}, {0, 1, -1}},
+        {"a group scaled 2x doubles the offset", {attr::XScale, attr::YScale, attr::ZScale}, {2, 2, 1}, {2, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CSceneGraph scene(false);
+        CNode* group = orvia::test::MakeNode(orvia::ptype::Group, QStringLiteral("Group"), &scene);
+        group->AddRef();
+        ASSERT_GE(scene.AddLink(group, nullptr, -1, true), 0);
+        auto* owned = new CWindow2D();
+        CNode* node = new CNode(owned, &scene, true);
+        node->AddRef();
+        ASSERT_GE(scene.AddLink(node, group, -1, true), 0);
+        ASSERT_EQ(node->GetParent(), group);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(group->SetAttributeAt(c.attributes[i], c.values[i], 0, 0));
+        ASSERT_EQ(owned->AddText(u"Hi"), orvia::S_OK);
+        CAnimationState state = StateAt(1.0, 0.0, 1.0);
+        const int32_t frame = 0;
+        gl.ClearCalls();
+        owned->Render(&state, &frame, 0);
+        const auto calls = gl.Calls();
+        const auto first = std::find_if(calls.begin(), calls.end(),
+                                        [](const std::string& call) { return call.rfind("Translatef(", 0) == 0; });
+        ASSERT_NE(first, calls.end());
+        std::array<double, 3> placed{};
+        ASSERT_EQ(std::sscanf(first->c_str(), "Translatef(%lf, %lf, %lf)", &placed[0], &placed[1], &placed[2]), 3)
+            << *first;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(placed[i], c.placed[i], 1e-5) << *first;
+        node->Release();
+        group->Release();
+    }
 }
 
 TEST_F(WindowLayoutView, PlayingCrawlMovesTheProjectionByItsOffset)
