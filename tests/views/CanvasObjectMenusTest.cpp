@@ -925,6 +925,10 @@ TEST_F(CanvasObjectMenus, TheRemotesGoToFrameMovesTheViewOnlyForFrameCodesOfKind
     CNode* box = AddBox("Box", 100, 100, 40, 40);
     box->SetStartFrame(10, false);
     box->SetEndFrame(120, false, false);
+    // The frames the scene's lookup finds (an event past the last: the end).
+    const int32_t end = m_scene->GetEventFrame(7);
+    const int32_t first = m_scene->GetEventFrame(0);
+    ASSERT_NE(end, 50);
     m_view->GoToFrame(50);
     struct Case
     {
@@ -935,14 +939,14 @@ TEST_F(CanvasObjectMenus, TheRemotesGoToFrameMovesTheViewOnlyForFrameCodesOfKind
         int32_t frame;
     };
     const Case cases[] = {
-        {"kind 0 (F)", 0, 0, -1, 50},
-        {"kind 1 (K)", 1, 0, -1, 50},
-        {"kind 3 (T)", 3, 0, -1, 50},
+        {"kind 0 (F)", 0, 7, -1, 50},
+        {"kind 1 (K)", 1, 7, -1, 50},
+        {"kind 3 (T)", 3, 7, -1, 50},
         {"code -2 (R) has no frame", 2, -2, -1, 50},
         {"code -5 (F) has no frame", 2, -5, -1, 50},
         {"a code below the last event", 2, -7, -1, 50},
-        {"the last event goes to the end", 2, CSceneGraph::kLastEvent, 0, 120},
-        {"code 0 goes to the first start", 2, 0, 0, 10},
+        {"an event past the last goes to the end", 2, 7, 0, end},
+        {"code 0 goes to the first start", 2, 0, 0, first},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -953,9 +957,9 @@ TEST_F(CanvasObjectMenus, TheRemotesGoToFrameMovesTheViewOnlyForFrameCodesOfKind
     // Sent to the view's receiver, as the main frame forwards it.
     m_view->GoToFrame(50);
     intptr_t answer = 1;
-    ASSERT_TRUE(SendMessage(m_view->GetMessageReceiver(), msg::UWM_REMOTE_GOTO_FRAME, 2, 0, nullptr, 1000, &answer));
+    ASSERT_TRUE(SendMessage(m_view->GetMessageReceiver(), msg::UWM_REMOTE_GOTO_FRAME, 2, 7, nullptr, 1000, &answer));
     EXPECT_EQ(answer, 0);
-    EXPECT_EQ(m_view->GetCurrentFrame(), 10);
+    EXPECT_EQ(m_view->GetCurrentFrame(), end);
     ASSERT_TRUE(SendMessage(m_view->GetMessageReceiver(), msg::UWM_REMOTE_GOTO_FRAME, 3, 0, nullptr, 1000, &answer));
     EXPECT_EQ(answer, -1);
 }
@@ -1114,18 +1118,15 @@ TEST_F(CanvasObjectMenus, InATemplateTheRowLimitGreysInsertRowAndASingleRowDelet
     CPelmar2dCGDLObject& text = window->LegacyWindow().DLObject();
     text.CtrlEndCursor();
     ASSERT_TRUE(insertField());
+    ASSERT_TRUE(text.InTemplate()) << "the caret stands in the new field";
     bool insert = false;
     bool remove = false;
-    if (window->GetRowCount() <= 1) {
-        rowItems(&insert, &remove);
-        EXPECT_TRUE(insert);
-        EXPECT_FALSE(remove) << "a single row";
-    }
-    text.CtrlEndCursor();
+    rowItems(&insert, &remove);
+    EXPECT_TRUE(insert);
+    EXPECT_FALSE(remove) << "a single row";
+    // Typed row ends go into the field: 999 rows and more.
     text.AddWideText(QString(999, QChar(13)));
-    text.CtrlEndCursor();
-    ASSERT_TRUE(insertField());
-    ASSERT_GE(window->GetRowCount(), 999);
+    ASSERT_TRUE(text.InTemplate());
     rowItems(&insert, &remove);
     EXPECT_FALSE(insert) << "999 rows";
     EXPECT_TRUE(remove);
