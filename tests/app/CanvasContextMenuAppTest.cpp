@@ -272,9 +272,20 @@ void RunGoToFrameRequests(std::initializer_list<const char*> arguments, bool wit
         SCOPED_TRACE(c.what);
         std::string reply;
         EXPECT_TRUE(telnet::WhileServing([&] { reply = telnet::Exchange(client, c.command); }));
-        if (c.acknowledged)
+        if (c.acknowledged) {
+            // The acknowledgement, then its line with the checksum (which may come apart).
+            const std::string checked = "*V\\7\\\\";
+            if (reply.find(checked) == std::string::npos) {
+                EXPECT_TRUE(telnet::WhileServing(
+                    [&] { reply += telnet::ReadFor(client, checked, std::chrono::seconds(60)); }));
+            }
+            if (reply.rfind("\r\n") + 2 != reply.size()) {
+                EXPECT_TRUE(telnet::WhileServing(
+                    [&] { reply += telnet::ReadFor(client, "\r\n", std::chrono::seconds(60)); }));
+            }
             EXPECT_EQ(reply.rfind("*\r\n", 0), 0u) << reply;
-        else
+            EXPECT_NE(reply.find(checked), std::string::npos) << reply;
+        } else
             EXPECT_EQ(reply, "00004192\r\n");
         QCoreApplication::processEvents();
         EXPECT_EQ(buffer->GetCurrentFrame(), c.frame);
