@@ -433,9 +433,20 @@ TEST_F(CanvasObjectMenus, TheTextWindowMenuShowsTheWindowsState)
                     !menus::IsEnabled(*popup, cmd::ID_DELETE_PAUSE));
         EXPECT_FALSE(menus::IsEnabled(*popup, cmd::ID_PAUSE_PROPERTIES));
     }
-    // The frames are off: "&2D Frames On" greys.
+    // The frames are off: "&2D Frames On" greys. The switch is the whole
+    // process's: it is put back for the tests after this one.
     {
         const bool shown = m_view->GetShowTextFrames();
+        struct FramesRestore
+        {
+            CMfcglView& view;
+            bool shown;
+            ~FramesRestore()
+            {
+                if (view.GetShowTextFrames() != shown)
+                    view.OnCommand(cmd::ID_TOGGLE_WINDOW_FRAMES);
+            }
+        } restore{*m_view, shown};
         QMenu bar;
         QMenu* popup = m_view->BuildTextWindowMenu(window, bar);
         EXPECT_EQ(menus::IsEnabled(*popup, cmd::ID_TEXT_WINDOW_FRAMES), shown);
