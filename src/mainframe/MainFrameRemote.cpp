@@ -472,8 +472,11 @@ int32_t CMainFrame::OnRemoteGotoFrame(int32_t kind, int32_t code)
     constexpr int32_t kFrameCodeKind = 2;
     constexpr int32_t kRefused = -1;
     // The go-to-frame is handed to the canvas view, whose frame comes
-    // forward first; the view refuses what it cannot go to.
+    // forward first; the view refuses what it cannot go to. Without a view
+    // that serves it the current frame buffer moves by the same rules.
     View().ActivateFrame();
+    if (const std::optional<int32_t> answer = View().GoToRemoteFrame(kind, code))
+        return *answer;
     CTimelineDoc* document = Document();
     CSceneGraph* scene = document ? document->GetCurrentScene() : nullptr;
     if (kind != kFrameCodeKind || !scene)

@@ -186,6 +186,14 @@ intptr_t CCanvasViewPort::SendViewMessage(uint32_t message, uintptr_t wParam, in
     return m_view ? m_view->OnViewMessage(message, wParam, lParam, std::move(payload)) : 0;
 }
 
+std::optional<int32_t> CCanvasViewPort::GoToRemoteFrame(int32_t kind, int32_t code)
+{
+    if (!m_view)
+        return std::nullopt;
+    return static_cast<int32_t>(m_view->OnViewMessage(msg::UWM_REMOTE_GOTO_FRAME, static_cast<uintptr_t>(kind),
+                                                      code, nullptr));
+}
+
 void CCanvasViewPort::RefreshTextEditing()
 {
     if (m_view)

@@ -51,6 +51,8 @@ public:
     void EnableCurrentTemplate() override;
     void RefreshCurrentTemplate() override;
     std::optional<bool> HasGLExtension(const char* name) override;
+    // The view's own answer to the remote's go-to-frame (none once the view has gone).
+    std::optional<int32_t> GoToRemoteFrame(int32_t kind, int32_t code) override;
     // The view's handler of a message the main frame passes on (0 once the
     // view has gone).
     intptr_t SendViewMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,

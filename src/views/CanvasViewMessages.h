@@ -44,6 +44,9 @@
 //                                                      node, or none); 0
 //   UWM_SQUEEZE_WORD_LEFT, UWM_SQUEEZE_WORD_RIGHT,     the edited window's words squeezed, its
 //   UWM_EXPAND_ROW, UWM_SQUEEZE_ROW                    rows expanded or squeezed; 0
+//   UWM_REMOTE_GOTO_FRAME        wParam kind,          kind 2 (the remote's S): the view goes to
+//                                lParam frame code     the frame the scene finds for the code; 0,
+//                                                      -1 for other kinds and codes without a frame
 //
 // The others wait for the subsystems that serve them (custom properties, the
 // property manager, the automation layer's text services, the clip device,

@@ -330,4 +330,6 @@ public:
     static intptr_t OnObjectChanged(CMfcglView& view, uintptr_t flags, CPrimitive* primitive);
     // Play with the output alone, as with Ctrl held (MfcglViewForcedPlay.cpp).
     static void OnPlayForcedOutput(CMfcglView& view);
+    // UWM_REMOTE_GOTO_FRAME: the remote's go-to-frame (MfcglViewCursor.cpp).
+    static intptr_t OnRemoteGotoFrame(CMfcglView& view, int32_t kind, int32_t code);
 };

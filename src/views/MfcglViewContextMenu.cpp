@@ -25,6 +25,10 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
+#include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/elements/MyElementObj.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/window/Window2D.h"
 #include "views/menus/CanvasMenus.h"
 #include "views/ports/CanvasFrame.h"
@@ -424,11 +428,16 @@ QMenu* CMfcglView::BuildTextWindowMenu(CWindow2D* window, QMenu& menu)
     menus::Enable(*popup, ID_PAUSE_PROPERTIES, false);
     menus::Enable(*popup, ID_SHOW_EFFECT_PROGRESS, HasEffectProgress(kind));
 
-    const int32_t element = window->GetCurrentElementType();
+    // The element at the caret by its kind (not its type, which names a
+    // template 30 and an image by its object's type).
+    const CMyElementObj* current = window->LegacyWindow().DLObject().CurrentElement();
+    const int32_t element = current ? current->Kind() : -1;
     if (element == kElementTemplate) {
         const orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();
         ContextMenuTick(*popup, ID_TEMPLATE_PROPERTIES, bars && bars->AreTemplatePropertiesShown());
-        const int32_t rows = window->GetRowCount();
+        // The rows of the template the caret is in, as its bar lists them.
+        const auto* placed = dynamic_cast<const CLegacy2DElement*>(current);
+        const int32_t rows = placed && placed->RowBased() ? placed->RowBased()->RowCount() : 0;
         menus::Enable(*popup, ID_INSERT_ROW, rows < kTemplateRowLimit);
         menus::Enable(*popup, ID_DELETE_ROW, rows > 1);
     } else {

@@ -19,11 +19,18 @@
 #include "platform/log/Logger.h"
 #include "views/ports/CanvasEventClients.h"
 #include "views/ports/PositionStatus.h"
+#include "views/ports/TextEditPropertyPage.h"
+#include "views/ports/TextEntryFrame.h"
 
 namespace {
 
 // The readout while the mouse is off the canvas.
 const QString kNoPosition = QStringLiteral("X:  Y:  Z:  ");
+
+// WM_KEYDOWN with the Insert key, as the text edit page's field takes it.
+constexpr uint32_t kOverwriteKeyMessage = 0x0100;
+constexpr uintptr_t kOverwriteInsertKey = 0x2D;
+constexpr intptr_t kOverwriteKeyData = 0x100;
 
 } // namespace
 
@@ -142,4 +149,46 @@ void CMfcglView::ShowPositionText(const QString& text)
     m_state->positionText = text;
     if (auto* status = orvia::Service<orvia::views::IPositionStatus>())
         status->ShowPositionText(text);
+}
+
+// The remote's go-to-frame: of the F, K, S and T requests (kinds 0 to 3)
+// only S names a frame, by a code of the scene's frame lookup. The codes
+// the lookup has no frame for (the remote's R and F letters, -2 and -5, and
+// those below the last event) are refused, as are the other kinds and a
+// view without a scene: -1; else the view goes to the frame: 0.
+intptr_t CMfcglViewCommands::OnRemoteGotoFrame(CMfcglView& view, int32_t kind, int32_t code)
+{
+    constexpr int32_t kFrameCodeKind = 2;
+    constexpr intptr_t kRefused = -1;
+    if (kind != kFrameCodeKind || !view.GoToMark(code))
+        return kRefused;
+    const orvia::CFrameBuffer* buffer = view.GetFrameBuffer();
+    CLogger::Instance().Log(1, "Automation", "FB%d Remote go to frame %d (code %d)", buffer ? buffer->GetNumber() : 0,
+                            view.GetCurrentFrame(), code);
+    return 0;
+}
+
+// The text edit page's typing mode follows the main window's
+// insert/overwrite setting (its Insert key and overstrike pane); without
+// the main window the view types in insert mode. The page is told only
+// while it edits a template, so that overwriteMode stays the mode its field
+// has. Returns the program's mode.
+bool CMfcglView::Data::SyncOverwriteMode()
+{
+    const orvia::views::ITextEntryFrame* frame = orvia::Service<orvia::views::ITextEntryFrame>();
+    const bool overwrite = frame && !frame->IsInsertMode();
+    if (overwrite != overwriteMode)
+        SetOverwriteMode(overwrite);
+    return overwrite;
+}
+
+// The page's field flips its own mode on the Insert key.
+void CMfcglView::Data::SetOverwriteMode(bool on)
+{
+    orvia::views::ITextEditPropertyPage* page = orvia::Service<orvia::views::ITextEditPropertyPage>();
+    if (!page || !owner.GetActiveTemplate())
+        return;
+    overwriteMode = on;
+    owner.ShowPropertyPage();
+    page->ForwardKey(kOverwriteKeyMessage, kOverwriteInsertKey, kOverwriteKeyData);
 }

@@ -569,6 +569,9 @@ bool CMfcglView::Data::TypeIntoTemplate(char16_t key)
     constexpr char16_t kTypedDeleteKey = 0x7F;
     if (key >= kFirstTypedCharacter && key != kTypedDeleteKey && RefuseTemplateCharacter(*active, key))
         return true;
+    // The text edit page, which shows the template's text, types as the
+    // main window's insert/overwrite setting says.
+    SyncOverwriteMode();
     owner.EnsureContextCurrent();
     const bool typed = templates->TypeIntoTemplate(*active, key);
     owner.ReleaseContext(false);

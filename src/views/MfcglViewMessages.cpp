@@ -68,6 +68,8 @@ intptr_t CMfcglView::Data::OnPrivateMessage(uint32_t message, uintptr_t wParam, 
         return OnCanvasPlay(static_cast<int32_t>(wParam), lParam != 0);
     case orvia::msg::UWM_VIEW_CREATE_CARET:
         return OnCreateCaret(wParam, lParam);
+    case orvia::msg::UWM_REMOTE_GOTO_FRAME:
+        return CMfcglViewCommands::OnRemoteGotoFrame(owner, static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
     case orvia::msg::UWM_LAYOUT_RESTORED:
         // The layout came back (a profile was loaded): with either word
         // set the boards' video formats and the frame's bars come back with

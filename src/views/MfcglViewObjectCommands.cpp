@@ -1,6 +1,7 @@
 // The canvas view's commands on the selected object as a whole: its masks
 // (mask object, soft mask, mask inside, mask layers 1 to 6, given to every
-// child of a group), alpha trim, bounding box, centre of rotation, template
+// child of a group), the edited text's character as a matte, a spline
+// window's path, alpha trim, bounding box, centre of rotation, template
 // lock and text-window frames, the plug-in commands on objects, renaming it,
 // colour-coding the scene graph's entries and selecting the next object;
 // and the one update handler that enables and ticks these items in the
@@ -16,6 +17,7 @@
 #include "document/commands/CommandIds.h"
 #include "document/commands/CommandRecording.h"
 #include "document/ports/PluginCommands.h"
+#include "effects/paths/SplineWindow.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
@@ -25,6 +27,9 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
+#include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/window/Window2D.h"
 #include "views/ports/PropertyBar.h"
 #include "views/ports/SdBoardFamily.h"
@@ -68,6 +73,18 @@ CNode* ObjectCommandsTopLevel(CNode* node)
     while (node && node->GetParent())
         node = node->GetParent();
     return node;
+}
+
+// The character "Mask Character" works on: the current element of the
+// active text window (the character before its caret), or of the template
+// the caret is in; null when that is no character.
+CMyCharObj* MaskCharacterOf(CMfcglView& view)
+{
+    auto* window = dynamic_cast<CWindow2D*>(view.GetActiveTextWindow(false));
+    CMyElementObj* element = window ? window->LegacyWindow().DLObject().CurrentElement() : nullptr;
+    if (auto* placed = dynamic_cast<CLegacy2DElement*>(element))
+        return placed->RowBased() ? placed->RowBased()->CurrentElement() : nullptr;
+    return dynamic_cast<CMyCharObj*>(element);
 }
 
 bool IsTextWindowFamily(const CPrimitive* primitive)
@@ -281,6 +298,28 @@ void CMfcglViewCommands::OnObjectCommand(CMfcglView& view, uint32_t command)
         // The text windows' frames are drawn by the view's overlay switch.
         OnToggleWindowFrames(view);
         return;
+    case ID_MODIFY_SPLINE:
+        // The spline window's path, text and timing in the "Spline Editor";
+        // not while the frame buffer plays.
+        if (view.IsFrameBufferPlaying())
+            return;
+        if (auto* spline = dynamic_cast<CSplineWindow*>(primitive)) {
+            if (spline->EditSpline())
+                view.m_state->document->SetModified(true);
+            view.DrawNow();
+        }
+        return;
+    case ID_MASK_CHARACTER: {
+        // The character becomes a matte of the window's text, or stops being one.
+        CMyCharObj* character = MaskCharacterOf(view);
+        if (!character || !character->CanMask())
+            return;
+        character->Mask(!character->IsMask());
+        RecordToggle(ID_MASK_CHARACTER, character->IsMask());
+        if (auto* window = dynamic_cast<CWindow2D*>(view.GetActiveTextWindow(false)))
+            window->MarkContentChanged();
+        break;
+    }
     default:
         return;
     }
@@ -348,6 +387,15 @@ void CMfcglViewCommands::OnUpdateObjectCommand(CMfcglView& view, uint32_t comman
     case ID_SAVE_3D_OBJECT_AS:
         state.enabled = orvia::ptype::IsMeshObject(type);
         break;
+    case ID_MODIFY_SPLINE:
+        state.enabled = dynamic_cast<const CSplineWindow*>(primitive) && !view.IsFrameBufferPlaying();
+        break;
+    case ID_MASK_CHARACTER: {
+        const CMyCharObj* character = MaskCharacterOf(view);
+        state.enabled = character && character->CanMask();
+        state.checked = character && character->IsMask();
+        break;
+    }
     default:
         break;
     }

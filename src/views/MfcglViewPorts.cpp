@@ -291,9 +291,10 @@ void CMfcglView::ResetTextEditFocus()
 intptr_t CMfcglView::OnViewMessage(uint32_t message, uintptr_t wParam, intptr_t lParam,
                                    std::unique_ptr<orvia::MessagePayload> payload)
 {
-    // The template bar's refresh and the re-sort of a window's rows are the
-    // view's own, as when they are sent to it.
-    if (message == orvia::msg::UWM_REFRESH_TEXT_EDITING || message == orvia::msg::UWM_SORT_TEXT_ROWS)
+    // The template bar's refresh, the re-sort of a window's rows and the
+    // remote's go-to-frame are the view's own, as when they are sent to it.
+    if (message == orvia::msg::UWM_REFRESH_TEXT_EDITING || message == orvia::msg::UWM_SORT_TEXT_ROWS ||
+        message == orvia::msg::UWM_REMOTE_GOTO_FRAME)
         return m_state->OnPrivateMessage(message, wParam, lParam, payload.get());
     // An object an automation client changed.
     if (message == orvia::msg::UWM_OBJECT_CHANGED)

@@ -243,6 +243,15 @@ struct CMfcglView::Data
     // (MfcglViewTemplateText.cpp): null without a template, its text or the
     // page; `active` is the active template in any case.
     orvia::views::ITextEditPropertyPage* TemplateTextPage(C3DTemplate** active);
+    // The typing mode of the text edit page follows the main window's
+    // insert/overwrite setting (MfcglViewCursor.cpp): when the setting
+    // differs from overwriteMode and the page edits the active template,
+    // SetOverwriteMode shows the page and hands it the Insert key, which
+    // flips its field's own mode. SyncOverwriteMode returns the setting's mode.
+    bool SyncOverwriteMode();
+    void SetOverwriteMode(bool on);
+    // The mode the page's field was last put in: it starts in insert mode.
+    bool overwriteMode = false;
     // The text window a background picture goes to: the selected one while
     // text editing is not locked (MfcglViewBackgroundImport.cpp).
     CWindow2D* BackgroundTargetWindow() const;

@@ -62,6 +62,8 @@ void CMfcglViewCommands::SendTextToEditPage(CMfcglView& view, const QString& tex
     orvia::views::ITextEditPropertyPage* page = view.m_state->TemplateTextPage(&active);
     if (!active)
         return;
+    // The text goes in as the main window's insert/overwrite setting says.
+    view.m_state->SyncOverwriteMode();
     view.ShowPropertyPage();
     if (page)
         page->ReplaceSelection(text);

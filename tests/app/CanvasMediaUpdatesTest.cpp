@@ -196,6 +196,11 @@ TEST(CanvasMediaUpdates, TheCanvasViewTakesMediaByNameAndChecksWhatAReadNames)
     movie->SetVisibleFlag(true);
     EXPECT_EQ(SendToFrame(*frame, msg::UWM_UPDATE_MOVIE_BY_NAME, QStringLiteral("Clip"), QStringLiteral("[-]")), 0);
     EXPECT_FALSE(movie->GetVisibleFlag());
+    // A movie update by the name of an object that is no movie: 16852.
+    EXPECT_EQ(SendToFrame(*frame, msg::UWM_UPDATE_MOVIE_BY_NAME, QStringLiteral("Picture"), QStringLiteral("[-]")),
+              vexlan::kBadFieldNumber);
+    EXPECT_EQ(view->OnMediaUpdate(msg::UWM_UPDATE_MOVIE_BY_NAME, QStringLiteral("Picture"), QStringLiteral("[-]")),
+              16852);
     prompts.Clear();
     EXPECT_EQ(view->UpdateMovie(movie, QStringLiteral("missing.mov")), vexlan::kBitmapNotFound);
     ASSERT_EQ(prompts.Count(), 1u);

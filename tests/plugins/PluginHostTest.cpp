@@ -26,6 +26,7 @@
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 #include "ui/ports/AutomationClients.h"
+#include "views/ports/CanvasEventClients.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -509,6 +510,33 @@ TEST_F(PluginHostTest, EventExReachesEveryPluginAndTheClients)
     EXPECT_EQ(log.Count("Plugin", "Begin OrviaPlugin::EventEx(8,6) to Same Title"), 1u);
     EXPECT_EQ(log.Count("Plugin", "End OrviaPlugin::EventEx(8,6) to Same Title"), 1u);
     EXPECT_EQ(clients.sink->Names(), (std::vector<QString>{QStringLiteral("EventEx"), QStringLiteral("EventEx")}));
+}
+
+// The canvas view's events reach the plug-ins that take them: a has
+// "SetCursor" and "CaretPosition" and is the one sink, b has neither; an
+// event a lacks ("CaretSize") calls nothing. With the host's services
+// withdrawn the view has no subscribers.
+TEST_F(PluginHostTest, TheCanvasViewsCursorAndCaretEventsReachThePluginsThatTakeThem)
+{
+    LoadBoth();
+    views::ICanvasEventClients* clients = Service<views::ICanvasEventClients>();
+    ASSERT_NE(clients, nullptr);
+    EXPECT_TRUE(clients->CaretEventsOn());
+    const std::vector<CDispatchObject*> sinks = clients->Sinks();
+    ASSERT_EQ(sinks.size(), 1u);
+    EXPECT_EQ(clients->Sinks(), sinks) << "the same sink each time";
+    constexpr DISPID kCursorEvent = 2;
+    constexpr DISPID kCaretSizeEvent = 3;
+    constexpr DISPID kCaretPositionEvent = 4;
+    EXPECT_GE(sinks[0]->Invoke(kCursorEvent, DISPATCH_METHOD, {Variant::FromI4(5)}, nullptr), 0);
+    EXPECT_NE(Heard("plugin_a").find("SetCursor 5\n"), std::string::npos) << Heard("plugin_a");
+    const std::vector<Variant> caret{Variant::FromI4(1), Variant::FromI4(2), Variant::FromI4(3), Variant::FromI4(4)};
+    EXPECT_GE(sinks[0]->Invoke(kCaretPositionEvent, DISPATCH_METHOD, caret, nullptr), 0);
+    EXPECT_NE(Heard("plugin_a").find("CaretPosition 1 2 3 4\n"), std::string::npos) << Heard("plugin_a");
+    EXPECT_GE(sinks[0]->Invoke(kCaretSizeEvent, DISPATCH_METHOD, caret, nullptr), 0);
+    EXPECT_EQ(Heard("plugin_b").find("SetCursor"), std::string::npos);
+    m_host.WithdrawServices();
+    EXPECT_EQ(Service<views::ICanvasEventClients>(), nullptr);
 }
 
 // A plain event (a text window's frame event) reaches every plug-in's

@@ -30,6 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 #include <utility>
 #include <vector>
 
@@ -247,6 +250,26 @@ TEST(CanvasViewPort, AnObjectsUpdateRecordGoesThroughTheViewAndAGoneNodeTakesNon
         << "a node of no scene";
     stray->Release();
     view.DetachDocument();
+}
+
+// The remote's go-to-frame: the port gives the view's own answer (-1 for a
+// kind other than S, 0 for a frame code), and none once the view has gone,
+// so that the main frame answers it itself.
+TEST(CanvasViewPort, TheRemotesGoToFrameIsTheViewsAnswerAndNoneWithoutTheView)
+{
+    orvia::test::WidgetApplication();
+    orvia::test::EditorCanvas editor(kPortCanvas);
+    auto view = std::make_unique<CMfcglView>(&editor.Document());
+    orvia::CCanvasViewPort port(*view);
+    constexpr int32_t kFrameCodeKind = 2;
+    constexpr int32_t kTimeKind = 3;
+    EXPECT_EQ(port.GoToRemoteFrame(kTimeKind, 0), std::optional<int32_t>(-1));
+    EXPECT_EQ(port.GoToRemoteFrame(kFrameCodeKind, -2), std::optional<int32_t>(-1));
+    const bool withScene = view->GetCurrentScene() != nullptr;
+    EXPECT_EQ(port.GoToRemoteFrame(kFrameCodeKind, 0), std::optional<int32_t>(withScene ? 0 : -1));
+    view->DetachDocument();
+    view.reset();
+    EXPECT_EQ(port.GoToRemoteFrame(kFrameCodeKind, 0), std::nullopt);
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
 #include "views/ports/TextEditPropertyPage.h"
+#include "views/ports/TextEntryFrame.h"
 #include "views/ports/ImportFileChoice.h"
 #include "text/richtext/RichTextLine.h"
 #include "text/richtext/RichTextPara.h"
@@ -62,6 +63,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <cmath>
@@ -297,6 +299,48 @@ TEST_F(CanvasEditorObjects, TheRowCommandsSelectTheCaretsRowAndStepBackByTheText
     m_view->OnTemplateDeleteRow();
     m_view->OnTemplateInsertRow();
     EXPECT_TRUE(page.replaced.empty());
+}
+
+// The main window's insert/overwrite setting as the view reads it.
+class OverwriteSetting : public views::ITextEntryFrame
+{
+public:
+    bool IsInsertMode() const override { return insert; }
+    void SetInsertMode(bool on) override { insert = on; }
+    void EnableTranslationPane(bool) override {}
+    void EnableLockPane(bool) override {}
+    bool insert = true;
+};
+
+// Text for the template's page goes in as the main window's Insert key
+// left the setting: each change of the setting hands the page one Insert
+// key (which flips its field), no change none; without a template under
+// edit the page is not told, and is told once one is.
+TEST_F(CanvasEditorObjects, TheEditPageTypesAsTheMainWindowsInsertSettingSays)
+{
+    RowsPage page;
+    ScopedService<views::ITextEditPropertyPage> pageService(&page);
+    OverwriteSetting setting;
+    ScopedService<views::ITextEntryFrame> settingService(&setting);
+    C3DTemplate headline;
+    headline.ReplaceText(QStringLiteral("One"));
+    const auto inserts = [&page] { return std::count(page.keys.begin(), page.keys.end(), uintptr_t{0x2D}); };
+    m_view->SetTemplateOverride(&headline);
+    m_view->OnTemplateInsertRow();
+    EXPECT_EQ(inserts(), 0) << "insert mode, as the page starts";
+    setting.insert = false;
+    m_view->OnTemplateInsertRow();
+    EXPECT_EQ(inserts(), 1) << "overwrite: the page flips once";
+    m_view->OnTemplateInsertRow();
+    EXPECT_EQ(inserts(), 1) << "no change, no key";
+    setting.insert = true;
+    m_view->SetTemplateOverride(nullptr);
+    m_view->OnTemplateInsertRow();
+    EXPECT_EQ(inserts(), 1) << "no template: the page is not told";
+    m_view->SetTemplateOverride(&headline);
+    m_view->OnTemplateInsertRow();
+    EXPECT_EQ(inserts(), 2) << "back to insert once the template is edited";
+    m_view->SetTemplateOverride(nullptr);
 }
 
 class BackgroundLines : public IMacroRecorder

@@ -10,7 +10,10 @@
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "document/ports/DocumentView.h"
+#include "effects/paths/SplineWindow.h"
+#include "effects/ports/SplinePathEditor.h"
 #include "platform/messaging/MessageNumbers.h"
+#include "platform/messaging/Messaging.h"
 #include "platform/messaging/WindowMessages.h"
 #include "document/commands/CommandIds.h"
 #include "document/message/DocumentStreamSections.h"
@@ -38,6 +41,8 @@
 #include "scene/primitive/Primitive.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
+#include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/templates/tagTemplate0.h"
 #include "text/window/Window2D.h"
 #include "views/CanvasOutputs.h"
 #include "views/menus/CanvasMenus.h"
@@ -428,9 +433,20 @@ TEST_F(CanvasObjectMenus, TheTextWindowMenuShowsTheWindowsState)
                     !menus::IsEnabled(*popup, cmd::ID_DELETE_PAUSE));
         EXPECT_FALSE(menus::IsEnabled(*popup, cmd::ID_PAUSE_PROPERTIES));
     }
-    // The frames are off: "&2D Frames On" greys.
+    // The frames are off: "&2D Frames On" greys. The switch is the whole
+    // process's: it is put back for the tests after this one.
     {
         const bool shown = m_view->GetShowTextFrames();
+        struct FramesRestore
+        {
+            CMfcglView& view;
+            bool shown;
+            ~FramesRestore()
+            {
+                if (view.GetShowTextFrames() != shown)
+                    view.OnCommand(cmd::ID_TOGGLE_WINDOW_FRAMES);
+            }
+        } restore{*m_view, shown};
         QMenu bar;
         QMenu* popup = m_view->BuildTextWindowMenu(window, bar);
         EXPECT_EQ(menus::IsEnabled(*popup, cmd::ID_TEXT_WINDOW_FRAMES), shown);
@@ -904,6 +920,227 @@ TEST_F(CanvasObjectMenus, TheSelectedTextWindowClaimsThePointerOverItsTextUnless
     EXPECT_TRUE(beamSeen());
     m_view->SetTextEditLocked(true);
     EXPECT_FALSE(beamSeen());
+}
+
+} // namespace
+} // namespace orvia::test
+
+namespace orvia::test {
+namespace {
+
+// The remote's go-to-frame as the view answers it: only kind 2 (the S
+// request) goes to a frame; the F, K and T kinds and the codes the scene
+// has no frame for are refused with -1 and leave the frame where it was.
+TEST_F(CanvasObjectMenus, TheRemotesGoToFrameMovesTheViewOnlyForFrameCodesOfKindTwo)
+{
+    CNode* box = AddBox("Box", 100, 100, 40, 40);
+    box->SetStartFrame(10, false);
+    box->SetEndFrame(120, false, false);
+    // The frames the scene's lookup finds (an event past the last: the end).
+    const int32_t end = m_scene->GetEventFrame(7);
+    const int32_t first = m_scene->GetEventFrame(0);
+    ASSERT_NE(end, 50);
+    m_view->GoToFrame(50);
+    struct Case
+    {
+        const char* what;
+        int32_t kind;
+        int32_t code;
+        intptr_t answer;
+        int32_t frame;
+    };
+    const Case cases[] = {
+        {"kind 0 (F)", 0, 7, -1, 50},
+        {"kind 1 (K)", 1, 7, -1, 50},
+        {"kind 3 (T)", 3, 7, -1, 50},
+        {"code -2 (R) has no frame", 2, -2, -1, 50},
+        {"code -5 (F) has no frame", 2, -5, -1, 50},
+        {"a code below the last event", 2, -7, -1, 50},
+        {"an event past the last goes to the end", 2, 7, 0, end},
+        {"code 0 goes to the first start", 2, 0, 0, first},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(m_view->OnViewMessage(msg::UWM_REMOTE_GOTO_FRAME, static_cast<uintptr_t>(c.kind), c.code, nullptr),
+                  c.answer);
+        EXPECT_EQ(m_view->GetCurrentFrame(), c.frame);
+    }
+    // Sent to the view's receiver, as the main frame forwards it.
+    m_view->GoToFrame(50);
+    intptr_t answer = 1;
+    ASSERT_TRUE(SendMessage(m_view->GetMessageReceiver(), msg::UWM_REMOTE_GOTO_FRAME, 2, 7, nullptr, 1000, &answer));
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(m_view->GetCurrentFrame(), end);
+    ASSERT_TRUE(SendMessage(m_view->GetMessageReceiver(), msg::UWM_REMOTE_GOTO_FRAME, 3, 0, nullptr, 1000, &answer));
+    EXPECT_EQ(answer, -1);
+}
+
+} // namespace
+} // namespace orvia::test
+
+namespace orvia::test {
+namespace {
+
+// "Mask C&haracter" makes the character before the edited window's caret a
+// matte of its text, and back; it is ticked by the character's state and
+// recorded with it, and greyed (doing nothing) with no character there.
+TEST_F(CanvasObjectMenus, MaskCharacterTogglesTheCaretsCharacterAndIsRecordedWithItsState)
+{
+    MenuLines lines;
+    ScopedService<IMacroRecorder> recorder(&lines);
+    CWindow2D* window = OpenNameWindow();
+    ASSERT_NE(window, nullptr);
+    Select(NodeNamed("Name"));
+    ASSERT_EQ(m_view->GetActiveTextWindow(false), window);
+    CPelmar2dCGDLObject& text = window->LegacyWindow().DLObject();
+    text.CtrlHomeCursor();
+    EXPECT_FALSE(StateOf(cmd::ID_MASK_CHARACTER, {true, true}).enabled) << "nothing before the caret";
+    m_view->OnCommand(cmd::ID_MASK_CHARACTER);
+    EXPECT_TRUE(lines.lines.empty());
+    ASSERT_TRUE(text.MoveCaretPos(1));
+    auto* character = dynamic_cast<CMyCharObj*>(text.CurrentElement());
+    ASSERT_NE(character, nullptr);
+    ASSERT_FALSE(character->IsMask());
+    cmd::CommandState state = StateOf(cmd::ID_MASK_CHARACTER);
+    EXPECT_TRUE(state.enabled);
+    EXPECT_FALSE(state.checked);
+    m_view->OnCommand(cmd::ID_MASK_CHARACTER);
+    EXPECT_TRUE(character->IsMask());
+    EXPECT_TRUE(StateOf(cmd::ID_MASK_CHARACTER).checked);
+    ASSERT_FALSE(lines.lines.empty());
+    EXPECT_EQ(lines.lines.back(), QStringLiteral("ActiveCanvas.Selection.Toggle \"Mask Character\", true\r\n"));
+    m_view->OnCommand(cmd::ID_MASK_CHARACTER);
+    EXPECT_FALSE(character->IsMask());
+    EXPECT_EQ(lines.lines.back(), QStringLiteral("ActiveCanvas.Selection.Toggle \"Mask Character\", false\r\n"));
+}
+
+} // namespace
+} // namespace orvia::test
+
+namespace orvia::test {
+namespace {
+
+// An editor that takes the path as it is and counts its openings.
+class CountingSplineEditor : public ISplineEditor
+{
+public:
+    bool Edit(CFxData&, SplineEditSettings&) override
+    {
+        ++calls;
+        return true;
+    }
+    int calls = 0;
+};
+
+// "Modif&y Spline" opens the selected spline window's editor, and is
+// greyed (doing nothing) for any other object.
+TEST_F(CanvasObjectMenus, ModifySplineOpensTheSplineWindowsEditorOnly)
+{
+    CountingSplineEditor editor;
+    ScopedService<ISplineEditor> editorService(&editor);
+    CNode* box = AddBox("Box", 100, 100, 40, 40);
+    Select(box);
+    EXPECT_FALSE(StateOf(cmd::ID_MODIFY_SPLINE, {true, false}).enabled);
+    m_view->OnCommand(cmd::ID_MODIFY_SPLINE);
+    EXPECT_EQ(editor.calls, 0);
+    auto* spline = new CSplineWindow;
+    auto* node = new CNode(spline, m_scene, true);
+    node->SetName(QStringLiteral("Path"));
+    ASSERT_GE(m_scene->AddLink(node, nullptr, -1, true), 0);
+    Select(node);
+    m_document->SetModified(false);
+    EXPECT_TRUE(StateOf(cmd::ID_MODIFY_SPLINE).enabled);
+    m_view->OnCommand(cmd::ID_MODIFY_SPLINE);
+    EXPECT_EQ(editor.calls, 1);
+    EXPECT_TRUE(m_document->IsModified()) << "an accepted edit changes the message";
+    // While the frame buffer plays: greyed in the window's menu too, and nothing opens.
+    m_buffer->SetPlaying(true);
+    EXPECT_FALSE(StateOf(cmd::ID_MODIFY_SPLINE).enabled);
+    QMenu bar;
+    QMenu* popup = m_view->BuildTextWindowMenu(spline, bar);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(menus::IsEnabled(*popup, cmd::ID_MODIFY_SPLINE));
+    m_view->OnCommand(cmd::ID_MODIFY_SPLINE);
+    m_buffer->SetPlaying(false);
+    EXPECT_EQ(editor.calls, 1);
+}
+
+} // namespace
+} // namespace orvia::test
+
+namespace orvia::test {
+namespace {
+
+// A right click on the selected object's manipulator opens the Transform
+// menu with "Coord Space" and "Manipulator" below its tools; one on the
+// object away from the manipulator opens the object's own menu.
+TEST_F(CanvasObjectMenus, AManipulatorHandleClickShowsTheCoordinateSpaceAndManipulatorMenus)
+{
+    AddBox("Box", 100, 100, 120, 120);
+    Select(NodeNamed("Box"));
+    m_view->DrawNow();
+    QMenu cornerBar;
+    QMenu* corner = m_view->BuildContextMenu(QPoint(108, 108), cornerBar);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->title(), QStringLiteral("Bitmap"));
+    EXPECT_EQ(menus::FindSubmenu(*corner, QStringLiteral("Coord Space")), nullptr);
+    // The manipulator stands at the object's centre, its handles along the axes.
+    bool found = false;
+    for (int32_t dx = 0; dx <= 60 && !found; dx += 2) {
+        for (const QPoint& at : {QPoint(160 + dx, 160), QPoint(160, 160 - dx)}) {
+            QMenu bar;
+            QMenu* popup = m_view->BuildContextMenu(at, bar);
+            if (!popup || !menus::FindSubmenu(*popup, QStringLiteral("Coord Space")))
+                continue;
+            EXPECT_NE(menus::FindSubmenu(*popup, QStringLiteral("Manipulator")), nullptr);
+            found = true;
+            break;
+        }
+    }
+    EXPECT_TRUE(found) << "no manipulator handle near the object's centre";
+}
+
+} // namespace
+} // namespace orvia::test
+
+namespace orvia::test {
+namespace {
+
+// In a template of the text window the row items follow the rows: 999 rows
+// grey "&Insert Row", a single row greys "&Delete Row".
+TEST_F(CanvasObjectMenus, InATemplateTheRowLimitGreysInsertRowAndASingleRowDeleteRow)
+{
+    CWindow2D* window = OpenNameWindow();
+    ASSERT_NE(window, nullptr);
+    Select(NodeNamed("Name"));
+    const auto insertField = [window] {
+        tagTemplate0 settings;
+        settings.text = QStringLiteral("field");
+        settings.number = 1;
+        return window->InsertTemplate(&settings) != nullptr;
+    };
+    const auto rowItems = [this, window](bool* insert, bool* remove) {
+        QMenu bar;
+        QMenu* popup = m_view->BuildTextWindowMenu(window, bar);
+        ASSERT_NE(popup, nullptr);
+        *insert = menus::IsEnabled(*popup, cmd::ID_INSERT_ROW);
+        *remove = menus::IsEnabled(*popup, cmd::ID_DELETE_ROW);
+    };
+    CPelmar2dCGDLObject& text = window->LegacyWindow().DLObject();
+    text.CtrlEndCursor();
+    ASSERT_TRUE(insertField());
+    ASSERT_TRUE(text.InTemplate()) << "the caret stands in the new field";
+    bool insert = false;
+    bool remove = false;
+    rowItems(&insert, &remove);
+    EXPECT_TRUE(insert);
+    EXPECT_FALSE(remove) << "a single row";
+    // Typed row ends go into the field: 999 rows and more.
+    text.AddWideText(QString(999, QChar(13)));
+    ASSERT_TRUE(text.InTemplate());
+    rowItems(&insert, &remove);
+    EXPECT_FALSE(insert) << "999 rows";
+    EXPECT_TRUE(remove);
 }
 
 } // namespace

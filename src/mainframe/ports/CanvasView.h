@@ -120,6 +120,16 @@ public:
         return std::nullopt;
     }
     static constexpr int32_t kNoCanvasView = 105;
+    // The remote's go-to-frame (UWM_REMOTE_GOTO_FRAME: the kind of its F, K,
+    // S or T request and the frame code), as the view answers it: 0, or -1
+    // for a kind or code it has no frame for; none when the view does not
+    // serve it (the main frame then moves the current frame buffer itself).
+    virtual std::optional<int32_t> GoToRemoteFrame(int32_t kind, int32_t code)
+    {
+        (void)kind;
+        (void)code;
+        return std::nullopt;
+    }
     // Whether the OpenGL driver of the view's rendering context reports the
     // extension; none when the view has no rendering context.
     virtual std::optional<bool> HasGLExtension(const char* name)

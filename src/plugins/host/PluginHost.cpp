@@ -9,6 +9,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "plugins/cipher/DataCipher.h"
 #include "plugins/host/AlternateManagerHolder.h"
+#include "plugins/host/CanvasEventConnections.h"
 #include "plugins/host/ClassDescription.h"
 #include "plugins/host/PrimitivePluginHost.h"
 #include "plugins/properties/ScriptPropertyStore.h"
@@ -82,7 +83,8 @@ CPluginHost::CPluginHost(std::string programFolder)
       m_recordCipher(MakeRecordCipher()), m_itvDocuments(std::make_unique<CITVEventDocTemplate>()),
       m_itvTransmission(*m_itvDocuments), m_primitiveHost(std::make_unique<CPrimitivePluginHost>(*this)),
       m_propertyStore(std::make_unique<CScriptPropertyStore>()),
-      m_alternate(std::make_unique<CAlternateManagerHolder>())
+      m_alternate(std::make_unique<CAlternateManagerHolder>()),
+      m_canvasEvents(std::make_unique<CCanvasEventConnections>(*this))
 {
     m_uiReceiver = std::make_unique<MessageReceiver>(
         [](uint32_t msg, uintptr_t, intptr_t, std::unique_ptr<MessagePayload> payload) -> intptr_t {
@@ -227,6 +229,7 @@ void CPluginHost::UnloadAllPlugins()
     if (m_profiler && m_installed)
         InstallService<IOutputProfiler>(nullptr);
     m_profiler.reset();
+    m_canvasEvents->Forget();
     m_plugins.clear();
     m_classLibraries.clear();
 }
@@ -266,6 +269,7 @@ void CPluginHost::InstallServices()
     InstallService<IPluginHost>(m_primitiveHost.get());
     InstallService<automation::ICustomPropertyStore>(m_propertyStore.get());
     InstallService<automation::IAlternatePropertyManager>(m_alternate.get());
+    InstallService<views::ICanvasEventClients>(m_canvasEvents.get());
     if (m_profiler)
         InstallService<IOutputProfiler>(m_profiler.get());
     m_installed = true;
@@ -293,6 +297,7 @@ void CPluginHost::WithdrawServices()
     InstallService<IPluginHost>(nullptr);
     InstallService<automation::ICustomPropertyStore>(nullptr);
     InstallService<automation::IAlternatePropertyManager>(nullptr);
+    InstallService<views::ICanvasEventClients>(nullptr);
     if (m_profiler)
         InstallService<IOutputProfiler>(nullptr);
     m_installed = false;

@@ -25,8 +25,9 @@
 //
 // With its services the host installs the scene's plug-in object kinds'
 // host (CPrimitivePluginHost: plug-ins, kinds, property defaults), the
-// objects' custom properties for scripts (CScriptPropertyStore) and its
-// hold on the alternate property manager (CAlternateManagerHolder).
+// objects' custom properties for scripts (CScriptPropertyStore), its
+// hold on the alternate property manager (CAlternateManagerHolder) and the
+// canvas view's event connection point (CCanvasEventConnections).
 
 #include "automation/ports/PluginList.h"
 #include "automation/ports/PluginTextureSources.h"
@@ -73,6 +74,7 @@ class CITVEventDocTemplate;
 class CAlternateManagerHolder;
 class CScriptPropertyStore;
 class CPrimitivePluginHost;
+class CCanvasEventConnections;
 
 class CPluginHost : public IPluginEvents,
                     public IOutputPluginEvents,
@@ -276,6 +278,8 @@ private:
     std::unique_ptr<CPrimitivePluginHost> m_primitiveHost;
     std::unique_ptr<CScriptPropertyStore> m_propertyStore;
     std::unique_ptr<CAlternateManagerHolder> m_alternate;
+    // The canvas view's event connection point: the plug-ins that take its events.
+    std::unique_ptr<CCanvasEventConnections> m_canvasEvents;
 };
 
 } // namespace orvia::plugins

@@ -9,7 +9,7 @@
 // without it (tests, tools, before the host starts) the view has no event
 // subscribers and its caret stays its own.
 //
-// Implemented by: the plug-in host's event connections, not built yet
+// Implemented by: src/plugins/host/CanvasEventConnections.h, installed with the plug-in host
 
 #include "platform/dispatch/DispatchObject.h"
 

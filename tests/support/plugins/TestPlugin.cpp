@@ -62,6 +62,9 @@ const char* const kMethods[] = {
 #ifdef TEST_PLUGIN_CLIP_CONTROL
     "ClipControl",
 #endif
+#ifdef TEST_PLUGIN_CANVAS_EVENTS
+    "SetCursor", "CaretPosition",
+#endif
 };
 constexpr int kMethodCount = sizeof(kMethods) / sizeof(kMethods[0]);
 
@@ -709,6 +712,15 @@ int32_t Invoke(void*, int32_t id, const OrviaValue* args, int32_t count, OrviaVa
         Heard("DrawOverlay " + std::to_string(g_root->invoke(g_root->self, drawList, &stream, 1, &ignored)));
         return ORVIA_S_OK;
     }
+#ifdef TEST_PLUGIN_CANVAS_EVENTS
+    if (name == "SetCursor" || name == "CaretPosition") {
+        std::string line = name;
+        for (int32_t i = 0; i < count; ++i)
+            line += " " + std::to_string(args[i].integer);
+        Heard(line);
+        return ORVIA_S_OK;
+    }
+#endif
     if (name == "OnCanvasSize") {
         Heard("CanvasSize " + std::to_string(count));
         return ORVIA_S_OK;
