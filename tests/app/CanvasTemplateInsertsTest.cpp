@@ -1,15 +1,19 @@
 // 3D templates and template fields inserted through the main window's
-// "Field" button on the Tools bar, with the program's own services: with
-// Ctrl held a 3D template named by the scene's template counter (one undo
-// step), without it a 2D field at the selected text window's caret (one
+// "Field" button on the Tools bar, with the program's own services (the
+// keyboard's Ctrl is a fake): with Ctrl held a 3D template named by the
+// scene's template counter (one undo step), also over a selected text
+// window; without it a 2D field at the selected text window's caret (one
 // undo step); a numeric template refuses a letter typed into it with its
-// message; the roll kind records its macro line; and a message read moves
-// the canvas's insert point back to the origin.
+// message; the roll kind records its macro line; and a message read takes
+// the old scene from the canvas (17) and brings the read one (18), which
+// moves the canvas's insert point back to the origin.
 
 #include "app/OrviaApp.h"
+#include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
 #include "document/undo/UndoList.h"
+#include "document/ports/InputState.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptCollector.h"
 #include "platform/services/ServiceSlot.h"
@@ -18,6 +22,7 @@
 #include "scene/ports/MacroRecording.h"
 #include "support/LogCapture.h"
 #include "support/ProgramArguments.h"
+#include "support/TempDir.h"
 #include "templates3d/template/Template3D.h"
 #include "text/richtext/RichTextPara.h"
 #include "text/window/Window2D.h"
@@ -32,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -69,6 +75,24 @@ void SendKey(QWidget* target, QEvent::Type type, Qt::Key key, Qt::KeyboardModifi
     QApplication::sendEvent(target, &event);
 }
 
+// The keyboard with Ctrl held.
+class CtrlHeld : public orvia::IInputState
+{
+public:
+    bool ControlDown() const override { return true; }
+    bool ShiftDown() const override { return false; }
+    bool PrimaryButtonDown() const override { return false; }
+    bool ArrowKeyDown() const override { return false; }
+};
+
+// Notes the change codes the canvas document sends its views.
+class HeardCodes : public orvia::IDocumentView
+{
+public:
+    void OnUpdate(orvia::IDocumentView*, uint32_t hint, void*) override { codes.push_back(orvia::hint::Code(hint)); }
+    std::vector<uint32_t> codes;
+};
+
 int CountNamed(CSceneGraph& scene, const QString& name)
 {
     int count = 0;
@@ -97,13 +121,17 @@ TEST(CanvasTemplateInserts, TheFieldButtonInsertsA3DTemplateWithCtrlAndA2DFieldI
     CSceneGraph* scene = document->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
 
-    // Ctrl held: a 3D template, one undo step.
+    // Ctrl held: a 3D template, one undo step, and the canvas draws again.
     int32_t steps = document->GetUndoList().Count();
-    SendKey(view, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
-    ASSERT_TRUE(PressFieldButton(*window));
-    SendKey(view, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    const int32_t drawsBefore = view->GetInvalidateCount();
+    {
+        CtrlHeld ctrl;
+        orvia::ScopedService<orvia::IInputState> keyboard(&ctrl);
+        ASSERT_TRUE(PressFieldButton(*window));
+    }
     CNode* first = scene->FindNodeW(QStringLiteral("3D Template 1"), nullptr);
     ASSERT_NE(first, nullptr);
+    EXPECT_GT(view->GetInvalidateCount(), drawsBefore);
     auto* headline = dynamic_cast<C3DTemplate*>(first->GetPrimitive());
     ASSERT_NE(headline, nullptr);
     EXPECT_EQ(document->GetUndoList().Count(), steps + 1);
@@ -147,6 +175,34 @@ TEST(CanvasTemplateInserts, TheFieldButtonInsertsA3DTemplateWithCtrlAndA2DFieldI
     EXPECT_EQ(text->GetRegionCount(), regions + 1);
     EXPECT_EQ(document->GetUndoList().Count(), steps + 1);
     EXPECT_EQ(CountNamed(*scene, QStringLiteral("3D Template 3")), 0) << "no 3D template without Ctrl";
+
+    // Ctrl held while the text window is selected: a 3D template all the same.
+    ASSERT_EQ(document->GetSelectedNode() ? document->GetSelectedNode()->GetPrimitive() : nullptr, made);
+    {
+        CtrlHeld ctrl;
+        orvia::ScopedService<orvia::IInputState> keyboard(&ctrl);
+        ASSERT_TRUE(PressFieldButton(*window));
+    }
+    EXPECT_EQ(text->GetRegionCount(), regions + 1) << "no second field";
+    EXPECT_EQ(CountNamed(*scene, QStringLiteral("3D Template 3")), 1);
+
+    // A message read: the canvas's scene leaves the view (17) and the read
+    // one arrives (18), which puts the insert point back at the origin.
+    orvia::test::TempDir dir;
+    const QString message = QString::fromStdString(dir.file("00000152.orv"));
+    ASSERT_TRUE(document->SaveMessage(message));
+    ASSERT_TRUE(view->ScreenToInsertPoint(500.0, 100.0));
+    ASSERT_NE(view->GetInsertPoint()[0], 0.0);
+    HeardCodes heard;
+    document->AddView(&heard);
+    EXPECT_EQ(app.OpenDocumentFileW(message, true), COrviaApp::OpenResult::Document);
+    document->RemoveView(&heard);
+    EXPECT_NE(std::find(heard.codes.begin(), heard.codes.end(), orvia::hint::kUpdatesSuspended), heard.codes.end());
+    const auto arrived = std::find(heard.codes.begin(), heard.codes.end(), orvia::hint::kUpdatesResumed);
+    ASSERT_NE(arrived, heard.codes.end());
+    EXPECT_LT(std::find(heard.codes.begin(), heard.codes.end(), orvia::hint::kUpdatesSuspended), arrived)
+        << "the old scene leaves before the read one arrives";
+    EXPECT_EQ(view->GetInsertPoint(), (std::array<double, 3>{0.0, 0.0, -2.0}));
 }
 
 } // namespace canvas_template_inserts_test
