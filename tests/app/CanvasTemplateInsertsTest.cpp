@@ -28,6 +28,7 @@
 #include "text/window/Window2D.h"
 #include "ui/MainFrameWnd.h"
 #include "views/MfcglView.h"
+#include "views/ports/PropertyBar.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -91,6 +92,29 @@ class HeardCodes : public orvia::IDocumentView
 public:
     void OnUpdate(orvia::IDocumentView*, uint32_t hint, void*) override { codes.push_back(orvia::hint::Code(hint)); }
     std::vector<uint32_t> codes;
+};
+
+// Notes, when the canvas document tells its views a node left (code 5),
+// whether the node is the one expected and whether the canvas's 3D template
+// bar is still shown then (the canvas view hears the code first).
+class HeardNodeLeaving : public orvia::IDocumentView
+{
+public:
+    HeardNodeLeaving(const CMfcglView& canvas, const CNode* expected) : m_canvas(canvas), m_expected(expected) {}
+    void OnUpdate(orvia::IDocumentView*, uint32_t hint, void* object) override
+    {
+        if (orvia::hint::Code(hint) != orvia::hint::kNodesLeft || object != m_expected)
+            return;
+        heard = true;
+        const orvia::views::IPropertyBar* bars = orvia::Service<orvia::views::IPropertyBar>();
+        barShownThen = bars && bars->IsBarShown(m_canvas, orvia::views::EditingBar::Template3DBar);
+    }
+    bool heard = false;
+    bool barShownThen = true;
+
+private:
+    const CMfcglView& m_canvas;
+    const CNode* m_expected;
 };
 
 int CountNamed(CSceneGraph& scene, const QString& name)
@@ -203,6 +227,57 @@ TEST(CanvasTemplateInserts, TheFieldButtonInsertsA3DTemplateWithCtrlAndA2DFieldI
     EXPECT_LT(std::find(heard.codes.begin(), heard.codes.end(), orvia::hint::kUpdatesSuspended), arrived)
         << "the old scene leaves before the read one arrives";
     EXPECT_EQ(view->GetInsertPoint(), (std::array<double, 3>{0.0, 0.0, -2.0}));
+}
+
+// A 3D template inserted with Ctrl+"Field", its bar opened; the operator's
+// "Delete Objects" (the Edit menu and the timeline's Delete) takes the
+// node from the scene, tells the views it left (code 5 with the node), and
+// the canvas closes the bar that showed it.
+TEST(CanvasDeleteClosesDialog, ADeletedTemplateClosesItsBar)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    orvia::test::ProgramArguments commandLine;
+    orvia::test::LogCapture log;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
+    CMainFrameWnd* window = app.GetMainWindow();
+    CMfcglView* view = app.GetCanvasView();
+    CTimelineDoc* document = app.GetTimelineDoc();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(document, nullptr);
+    CSceneGraph* scene = document->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    auto* bars = orvia::Service<orvia::views::IPropertyBar>();
+    ASSERT_NE(bars, nullptr);
+
+    {
+        CtrlHeld ctrl;
+        orvia::ScopedService<orvia::IInputState> keyboard(&ctrl);
+        ASSERT_TRUE(PressFieldButton(*window));
+    }
+    CNode* node = scene->FindNodeW(QStringLiteral("3D Template 1"), nullptr);
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(document->GetSelectedNode(), node);
+    // The operator opens the template's bar ("3D Template Properties").
+    if (!bars->IsBarShown(*view, orvia::views::EditingBar::Template3DBar))
+        view->OnCommand(orvia::cmd::ID_3D_TEMPLATE_PROPERTIES);
+    ASSERT_TRUE(bars->IsBarShown(*view, orvia::views::EditingBar::Template3DBar));
+
+    HeardNodeLeaving heard(*view, node);
+    document->AddView(&heard);
+    EXPECT_TRUE(window->OnCommand(orvia::cmd::ID_DELETE_OBJECTS));
+    QApplication::processEvents();
+    document->RemoveView(&heard);
+    EXPECT_EQ(CountNamed(*scene, QStringLiteral("3D Template 1")), 0);
+    ASSERT_TRUE(heard.heard) << "the views hear that the node left";
+    EXPECT_FALSE(heard.barShownThen) << "the node's leaving closes the bar";
+    EXPECT_FALSE(bars->IsBarShown(*view, orvia::views::EditingBar::Template3DBar));
+    EXPECT_NE(document->GetSelectedNode(), node);
 }
 
 } // namespace canvas_template_inserts_test
