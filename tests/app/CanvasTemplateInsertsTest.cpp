@@ -6,7 +6,10 @@
 // undo step); a numeric template refuses a letter typed into it with its
 // message; the roll kind records its macro line; and a message read takes
 // the old scene from the canvas (17) and brings the read one (18), which
-// moves the canvas's insert point back to the origin.
+// moves the canvas's insert point back to the origin. A node deleted with
+// "Delete Objects" closes its bar as the canvas hears it leave; an image
+// chosen as the "Surface" tab's texture source reaches the selected model
+// through the canvas (code 14), and "None" in its Source list sends 16.
 
 #include "app/OrviaApp.h"
 #include "document/CanvasHints.h"
@@ -27,10 +30,22 @@
 #include "text/richtext/RichTextPara.h"
 #include "text/window/Window2D.h"
 #include "ui/MainFrameWnd.h"
+#include "platform/prompt/PromptService.h"
+#include "scene/primitive/Primitive.h"
+#include "ui/PropertiesWindow.h"
+#include "ui/controls/FillButton.h"
+#include "ui/dialogs/MyFileDialog.h"
+#include "ui/properties/StyleView.h"
+#include "ui/properties/SurfacePropPage.h"
 #include "views/MfcglView.h"
 #include "views/ports/PropertyBar.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QToolBar>
 #include <QToolButton>
@@ -278,6 +293,148 @@ TEST(CanvasDeleteClosesDialog, ADeletedTemplateClosesItsBar)
     EXPECT_FALSE(heard.barShownThen) << "the node's leaving closes the bar";
     EXPECT_FALSE(bars->IsBarShown(*view, orvia::views::EditingBar::Template3DBar));
     EXPECT_NE(document->GetSelectedNode(), node);
+}
+
+// The code 14 and 16 notices the canvas document sends its views, with
+// their surface (the high word) and, for 14, the image name.
+class HeardTextureCodes : public orvia::IDocumentView
+{
+public:
+    void OnUpdate(orvia::IDocumentView*, uint32_t hint, void* object) override
+    {
+        const uint32_t code = orvia::hint::Code(hint);
+        if (code == orvia::hint::kTextureAssigned && object)
+            assigned.push_back({orvia::hint::Argument(hint), QString::fromLocal8Bit(static_cast<const char*>(object))});
+        else if (code == orvia::hint::kTextureRemoved)
+            removed.push_back(orvia::hint::Argument(hint));
+    }
+    std::vector<std::pair<uint32_t, QString>> assigned;
+    std::vector<uint32_t> removed;
+};
+
+// An imported model selected, an image file chosen for it on the "Surface"
+// tab ("Image" in the Source list, then the file): the page reports the source, the properties window tells
+// the views (code 14, the whole model's surface, the file), and the canvas
+// gives the model the texture of the first kind on the page's channel;
+// "None" in the Source list tells the views (code 16) for that surface.
+TEST(CanvasSurfaceTextures, AnImageChosenOnTheSurfaceTabTexturesTheSelectedModel)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("DISPLAY", ":offscreen", 1);
+    orvia::test::ProgramArguments commandLine;
+    orvia::test::LogCapture log;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    ::unsetenv("DISPLAY");
+    ASSERT_NE(orvia::EglContext::Root(), nullptr) << orvia::EglContext::RootError();
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
+    CMainFrameWnd* window = app.GetMainWindow();
+    CMfcglView* view = app.GetCanvasView();
+    CTimelineDoc* document = app.GetTimelineDoc();
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(document, nullptr);
+    QMdiSubWindow* propertiesFrame = app.GetPropertiesFrame();
+    ASSERT_NE(propertiesFrame, nullptr);
+    auto* properties = dynamic_cast<CStyleView*>(propertiesFrame->widget());
+    ASSERT_NE(properties, nullptr);
+    CSurfacePropPage* page = properties->Pages()->SurfacePage();
+    ASSERT_NE(page, nullptr);
+
+    // The model comes from the Tools bar's import and its file dialog.
+    const QString cube = QString::fromStdString(orvia::test::testDataDir() + "/app/UnitCube.obj");
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<CMyFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        dialog->OnSelectionChanged(cube);
+        dialog->accept();
+    });
+    poll.start();
+    QToolBar* tools = window->GetToolBar(orvia::cmd::ID_VIEW_TOOLS_BAR);
+    ASSERT_NE(tools, nullptr);
+    bool imported = false;
+    for (QAction* action : tools->actions()) {
+        auto* button = action->data().toUInt() == orvia::cmd::ID_IMPORT_3D_OBJECT
+                           ? qobject_cast<QToolButton*>(tools->widgetForAction(action))
+                           : nullptr;
+        if (button && button->isEnabled()) {
+            button->click();
+            QApplication::processEvents();
+            imported = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(imported);
+    CSceneGraph* scene = document->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    CNode* node = scene->FindNodeW(QStringLiteral("UnitCube"), nullptr);
+    ASSERT_NE(node, nullptr);
+    CPrimitive* model = node->GetPrimitive();
+    ASSERT_NE(model, nullptr);
+    properties->ActivatePage(CPropertiesWindow::kSurfacePageId);
+    // Selected as a click on its timeline row selects it.
+    document->SelectNode(node, true, false, false, scene);
+    document->UpdateAllViews(nullptr, orvia::hint::kSelectNode, node);
+    QApplication::processEvents();
+    ASSERT_EQ(document->GetSelectedNode(scene), node);
+    ASSERT_EQ(page->GetPrimitive(), model);
+    const int32_t surface = page->GetSurfaceIndex();
+    const int32_t channel = page->CurrentChannel();
+
+    orvia::test::TempDir dir;
+    const QString picture = QString::fromStdString(dir.file("Brick.png"));
+    QImage brick(8, 8, QImage::Format_ARGB32);
+    brick.fill(Qt::red);
+    ASSERT_TRUE(brick.save(picture));
+
+    auto* sources = dynamic_cast<QComboBox*>(page->Control(CSurfacePropPage::kSourceList));
+    ASSERT_NE(sources, nullptr);
+    const auto chooseSource = [sources](const QString& text) {
+        const int row = sources->findText(text);
+        if (row < 0)
+            return false;
+        sources->setCurrentIndex(row);
+        sources->activated(row);
+        QApplication::processEvents();
+        return true;
+    };
+    HeardTextureCodes heard;
+    document->AddView(&heard);
+    // "Image" in the Source list opens the file dialog of the texture swatch.
+    QTimer pollImage;
+    pollImage.setInterval(10);
+    QObject::connect(&pollImage, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<CMyFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        pollImage.stop();
+        dialog->OnSelectionChanged(picture);
+        dialog->accept();
+    });
+    pollImage.start();
+    ASSERT_TRUE(chooseSource(QStringLiteral("Image")));
+    pollImage.stop();
+    QApplication::processEvents();
+    ASSERT_EQ(heard.assigned.size(), 1u) << "the drop reaches the views as one code 14";
+    EXPECT_EQ(heard.assigned[0].first, static_cast<uint32_t>(surface));
+    EXPECT_EQ(heard.assigned[0].second, picture);
+    int32_t state = -1;
+    EXPECT_TRUE(model->GetSurfaceInt(14, surface, channel, &state));
+    EXPECT_EQ(state, 1) << "a texture of the first kind";
+
+    // "None" in the Source list: code 16 for the surface.
+    ASSERT_TRUE(chooseSource(QStringLiteral("None")));
+    document->RemoveView(&heard);
+    ASSERT_EQ(heard.removed.size(), 1u);
+    EXPECT_EQ(heard.removed[0], static_cast<uint32_t>(surface));
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace canvas_template_inserts_test
