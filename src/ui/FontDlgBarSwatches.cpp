@@ -56,6 +56,14 @@ CFontDlgBar* MainFontBar()
     return dynamic_cast<CFontDlgBar*>(Service<IFontTools>());
 }
 
+// A gradient chosen from a swatch names its entry in the swatch's palette:
+// the palette set's current group, which the canvas reads the entry in.
+void ChooseGradientGroup(CMainFrame* frame, int32_t palette)
+{
+    if (frame)
+        frame->GetPalettes().SetCurrentGroup(palette);
+}
+
 bool SelectedIsCharacter3D()
 {
     CTimelineDoc* document = Service<CTimelineDoc>();
@@ -232,6 +240,7 @@ void CFontDlgBar::RefreshSwatchItem(int32_t component, int32_t item, bool solid,
     swatch->update();
     if (apply) {
         m_entryIndex = item - 1;
+        ChooseGradientGroup(m_frame, component);
         Apply(false, face ? kFaceGradient : kEdgeGradient, &m_entryIndex);
     }
 }
@@ -284,6 +293,7 @@ void CFontDlgBar::OnFacePicked(int item)
         return;
     }
     m_entryIndex = item - 1;
+    ChooseGradientGroup(m_frame, kFaceComponent);
     Apply(false, kFaceGradient, &m_entryIndex);
     BuildItemBitmap(*m_face, item);
     m_face->SetEditSwatch(m_format.faceColour, item);
@@ -334,6 +344,7 @@ void CFontDlgBar::OnEdgePicked(int item)
             document->RestoreTextStyle(document->GetCurrentTextFont(), effects, document->GetCurrentTextStyleNumber());
         }
         m_entryIndex = item - 1;
+        ChooseGradientGroup(m_frame, kEdgeComponent);
         Apply(false, kEdgeGradient, &m_entryIndex);
     }
     BuildItemBitmap(*m_edge, item);
@@ -510,6 +521,7 @@ void CFontDlgBar::SetPaletteEntry(bool isFont, int32_t kind, int32_t entry)
     case kPickerKind8: {
         CSwatchCbox& swatch = kind == kFaceGradient ? *m_face : *m_edge;
         swatch.SetPlainColour(entry + 1, false);
+        ChooseGradientGroup(m_frame, swatch.Palette());
         if (entry >= 0 && entry < kPaletteColours) {
             SelectQuietly(swatch, entry + 1);
             Apply(isFont, kind, &m_entryIndex);

@@ -100,19 +100,17 @@ struct EffectEditRamp
     int32_t drawingCase = kDrawCorners;
 };
 
-// The gradient a ramp edit names: the notice's value points to its number
-// in the palette set, counted palette by palette (palette x 17 + entry);
-// null for no number, a number outside the set or a solid entry.
+// The gradient a ramp edit names: the notice's value points to an entry
+// number of the palette set's current group (the palette the operator chose
+// the gradient from); null for no number, a number outside the palette or
+// a solid entry.
 const ROVUColorGradient::Entry* EffectEditGradient(const void* object)
 {
     const ROVUColorGradient* palettes = orvia::Service<ROVUColorGradient>();
     if (!object || !palettes)
         return nullptr;
     const int32_t number = *static_cast<const int32_t*>(object);
-    if (number < 0)
-        return nullptr;
-    const ROVUColorGradient::Entry* entry =
-        palettes->GetEntry(number / ROVUColorGradient::kEntries, number % ROVUColorGradient::kEntries);
+    const ROVUColorGradient::Entry* entry = palettes->GetEntry(palettes->GetCurrentGroup(), number);
     return entry && entry->solid == 0 ? entry : nullptr;
 }
 

@@ -258,14 +258,18 @@ TEST_F(FontBar, SwatchPicksApplyTheirColourOrOpenNothingWithoutAPicker)
     EXPECT_EQ(log.hints[0].value, 0x00A0B0);
     EXPECT_EQ(bar->Data().faceColour, 0x00A0B0u);
 
-    // A gradient edge entry: kind 6 pointing at the entry; the 3D template's
-    // edge takes the entry's corner anchors (the selection is no 3D character).
+    // A gradient edge entry: kind 6 pointing at the entry of the edge
+    // palette, which becomes the palette set's current group; the 3D
+    // template's edge takes the entry's corner anchors (the selection is no
+    // 3D character).
     log.hints.clear();
+    ASSERT_TRUE(palettes.SetCurrentGroup(3));
     edge->setCurrentIndex(5);
     Q_EMIT edge->activated(5);
     ASSERT_EQ(log.hints.size(), 1u);
     EXPECT_EQ(log.hints[0].hint, 0x6000Cu);
     EXPECT_EQ(*reinterpret_cast<const int32_t*>(log.hints[0].value), 4);
+    EXPECT_EQ(palettes.GetCurrentGroup(), 1) << "the canvas reads entry 4 of the edge palette";
     const EFFPAR& effects = document.GetCurrentTextEffects();
     EXPECT_NE(effects.edgeHasRamp[5], 0);
     EXPECT_EQ(effects.edgeRamp[5][3].Color(), ramp[3].Color());

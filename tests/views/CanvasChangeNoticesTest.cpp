@@ -604,6 +604,61 @@ TEST_F(CanvasChangeNotices, ReleasedCharactersLeaveTheSelectionTheirContainersAn
     m_scene->SetPropertyManager(nullptr);
 }
 
+// WM_USER+613, by the references a character node holds when the message
+// reaches the view (the message's own among them): the scene, its parent
+// and the message (3) and nothing else hold it, so it goes; one more holder
+// (4) keeps it with that holder's reference alone; a node neither in the
+// scene nor among the template's children is let go of once.
+TEST_F(CanvasChangeNotices, ReleasedCharactersGiveBackTheMessagesReferenceAndKeepEveryOtherHoldersOne)
+{
+    struct Case
+    {
+        const char* what;
+        bool inScene;
+        int32_t otherHolders;
+        int32_t referencesAtTheView;
+        bool gone;
+        int32_t referencesAfter;
+    };
+    const Case cases[] = {
+        {"scene, parent and message", true, 0, 3, true, 0},
+        {"scene, parent, message and one holder", true, 1, 4, false, 1},
+        {"outside the scene and the template, with one holder", false, 1, 2, false, 1},
+    };
+    CNode* templateNode = AddNode(new CNode(new TestPrimitive(ptype::Template3D), m_scene, true));
+    const int32_t templateReferences = templateNode->GetRefCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* letter = new TestPrimitive(ptype::Character3D);
+        bool deleted = false;
+        letter->onDelete = [&deleted] { deleted = true; };
+        auto* node = new CNode(letter, c.inScene ? m_scene : nullptr, true);
+        if (c.inScene) {
+            ASSERT_GE(m_scene->AddLink(node, templateNode, -1, true), 0);
+        } else {
+            node->AddRef();
+        }
+        for (int32_t holder = c.inScene ? 0 : 1; holder < c.otherHolders; ++holder)
+            node->AddRef();
+        auto payload = MakePayload<CCharacterNodeRelease>(templateNode, std::vector<CNode*>{node});
+        ASSERT_EQ(node->GetRefCount(), c.referencesAtTheView);
+        intptr_t answer = -1;
+        ASSERT_TRUE(SendMessage(m_view->GetMessageReceiver(), msg::UWM_VIEW_RELEASE_CHARACTERS, 0, 0,
+                                std::move(payload), 1000, &answer));
+        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(deleted, c.gone);
+        if (deleted)
+            continue;
+        EXPECT_FALSE(m_scene->ContainsNode(node));
+        EXPECT_NE(node->GetParent(), templateNode);
+        EXPECT_EQ(node->GetRefCount(), c.referencesAfter);
+        letter->onDelete = nullptr;
+        for (int32_t held = node->GetRefCount(); held > 0; --held)
+            node->Release();
+    }
+    EXPECT_EQ(templateNode->GetRefCount(), templateReferences) << "the template's reference went back";
+}
+
 // Code 12/3 on a 3D character: the document's whole effect record goes to
 // it (here its face texture, a picture file on the face).
 TEST_F(CanvasChangeNotices, TheSidesEditGivesACharacterTheWholeRecord)
@@ -676,8 +731,9 @@ TEST_F(CanvasChangeNotices, AnAddedNodeAndItsChildrenAreCheckedForTheirFaces)
     EXPECT_TRUE(named);
 }
 
-// Codes 12/5 to 12/7: a gradient of the palette set (named by its number,
-// palette x 17 + entry) becomes the face ramp or the edge ramp of the
+// Codes 12/5 to 12/7: a gradient of the palette set (named by its entry
+// number in the set's current group, the palette it was chosen from)
+// becomes the face ramp or the edge ramp of the
 // document's record and goes to the faces, the bevels or the sides of the
 // selected 3D character: on the first channel that has no texture or a
 // ramp, white under the ramp; with every channel the context draws
@@ -693,7 +749,8 @@ TEST_F(CanvasChangeNotices, GradientEditsRampTheRecordAndTheFirstFreeChannelOfTh
     anchors[3].SetColor(0xFF0000);
     ASSERT_TRUE(palettes.SetPaletteEntryAnchors(2, 3, anchors.data()));
     ASSERT_TRUE(palettes.SetPaletteEntryColor(0, 0, 0x00FF00));
-    int32_t gradient = 2 * ROVUColorGradient::kEntries + 3;
+    ASSERT_TRUE(palettes.SetCurrentGroup(2));
+    int32_t gradient = 3;
     int32_t solid = 0;
 
     ASSERT_TRUE(m_view->EnsureContextCurrent());
@@ -737,11 +794,15 @@ TEST_F(CanvasChangeNotices, GradientEditsRampTheRecordAndTheFirstFreeChannelOfTh
     EXPECT_EQ(record.edgeHasRamp[1], 1);
     EXPECT_EQ(record.edgeRampCount[1], 2);
 
-    // A solid entry: the record and the character stay as they are.
+    // A solid entry: the record and the character stay as they are; so
+    // does the gradient's number read in a group where it is solid.
+    ASSERT_TRUE(palettes.SetPaletteEntryColor(0, 3, 0x0000FF));
+    ASSERT_TRUE(palettes.SetCurrentGroup(0));
     character->states.clear();
     character->colours.clear();
     EFFPAR before = record;
     Notice(hint::kTextStyleChanged, 5, &solid);
+    Notice(hint::kTextStyleChanged, 6, &gradient);
     EXPECT_TRUE(character->colours.empty());
     EXPECT_TRUE(m_document->GetCurrentTextEffects().IsBasicallyTheSame(before));
     EXPECT_EQ(m_document->GetCurrentTextEffects().faceHasRamp, 1);

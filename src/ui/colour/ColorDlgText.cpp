@@ -125,6 +125,10 @@ void CColorDlg::SendToTextStyle(const orvia::ui::TextStyleRoute& route, int32_t 
     CTimelineDoc* document = orvia::Service<CTimelineDoc>();
     auto* bar = dynamic_cast<orvia::ui::CFontDlgBar*>(orvia::Service<orvia::IFontTools>());
     int32_t entryIndex = entry;
+    // A gradient is an entry of the page it was chosen on: the canvas reads
+    // it in the palette set's current group.
+    if (!s.solid)
+        s.Palettes().SetCurrentGroup(s.currentPage);
     if (route.via == Via::TemplateEdge || route.via == Via::TemplateEdgeRamp) {
         EFFPAR effects = document->GetCurrentTextEffects();
         AnchorInformation* corners = effects.edgeRamp[kTextApplyTemplateEdge];

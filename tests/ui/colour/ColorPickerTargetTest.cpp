@@ -119,6 +119,7 @@ protected:
         orvia::test::WidgetApplication();
         store = std::make_unique<CRegistryStore>(dir.file("settings.reg"));
         frame = std::make_unique<orvia::CMainFrame>(store.get());
+        frameService.emplace(frame.get());
         document.AddView(&log);
         pickers = std::make_unique<orvia::ui::CColorPickerDialogs>();
         installed.emplace(pickers.get());
@@ -136,6 +137,7 @@ protected:
         installed.reset();
         pickers.reset();
         document.RemoveView(&log);
+        frameService.reset();
     }
     void SetColour(int red, int green, int blue)
     {
@@ -156,6 +158,7 @@ protected:
     orvia::test::TempDir dir;
     std::unique_ptr<CRegistryStore> store;
     std::unique_ptr<orvia::CMainFrame> frame;
+    std::optional<orvia::ScopedService<orvia::CMainFrame>> frameService;
     CTimelineDoc document;
     ColourHints log;
     orvia::ScopedService<CTimelineDoc> current{&document};
@@ -202,8 +205,10 @@ TEST_F(ApplyToText, RampsGoToTheFaceEdgeThirdAndTemplateEdgeKinds)
     for (const Case& c : {Case{0, 5}, Case{1, 6}, Case{2, 7}, Case{3, 6}}) {
         document.SetColourTarget(c.target);
         log.hints.clear();
+        ASSERT_TRUE(frame->GetPalettes().SetCurrentGroup(0));
         picker->Button(CColorDlg::kIdApply)->click();
         EXPECT_EQ(LastKind(), c.kind) << "target " << c.target;
+        EXPECT_EQ(frame->GetPalettes().GetCurrentGroup(), 2) << "the canvas reads the entry on the picker's page";
     }
     EXPECT_NE(document.GetCurrentTextEffects().edgeHasRamp[5], 0) << "the 3D template's edge took the ramp";
 }

@@ -208,6 +208,14 @@ bool ROVUColorGradient::SetEntryBitmap(int32_t palette, int32_t entry, std::shar
     return true;
 }
 
+bool ROVUColorGradient::SetCurrentGroup(int32_t palette)
+{
+    if (palette < 0 || palette >= kPalettes)
+        return false;
+    m_currentGroup = palette;
+    return true;
+}
+
 void ROVUColorGradient::ResetToPresets()
 {
     for (int32_t p = 0; p < kPalettes; ++p) {

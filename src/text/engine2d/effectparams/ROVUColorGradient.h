@@ -78,8 +78,16 @@ public:
     // The set's archive form (docs/formats/text-engine.md).
     void Serialize(CArchive& ar);
 
+    // The palette whose entry a gradient number alone names: the one the
+    // operator last chose a gradient from (the font bar's face or edge
+    // swatch, a page of the colour picker). Not stored with the set; false,
+    // unchanged, outside 0-6.
+    bool SetCurrentGroup(int32_t palette);
+    int32_t GetCurrentGroup() const { return m_currentGroup; }
+
 private:
     Entry* MutableEntry(int32_t palette, int32_t entry);
 
     std::array<std::array<Entry, kEntries>, kPalettes> m_palettes;
+    int32_t m_currentGroup = 0;
 };
