@@ -21,6 +21,7 @@
 #include "output/effectsboard/rings/LtvPixelBuffer.h"
 #include "output/scenes/SceneManager.h"
 #include "output/playout/PairedOperations.h"
+#include "platform/egl/EglContext.h"
 #include "platform/log/Logger.h"
 
 #include <GL/gl.h>
@@ -121,6 +122,7 @@ bool CFrameBufferLeitch::ReceiveOperation(int32_t operation, uintptr_t argument)
     case CPairedOperations::kBeginPlay:
         m_stereoUnrendered = false;
         BeginPlayContext();
+        m_playContext.Begin(GetNumber(), GetWidth(), GetHeight());
         if (renderer) {
             renderer->SetAbortEvent(false);
             SetPreroll(frame);
@@ -153,6 +155,7 @@ bool CFrameBufferLeitch::ReceiveOperation(int32_t operation, uintptr_t argument)
         m_stereoBuffer = nullptr;
         m_stereoLeftEye.store(nullptr);
         EndPlayContext();
+        m_playContext.End();
         break;
     default:
         break;
@@ -164,8 +167,9 @@ void CFrameBufferLeitch::RenderStereoFrame(int32_t frame)
 {
     SetCurrentFrame(frame);
     KeepPlayContextCurrent();
+    m_playContext.Begin(GetNumber(), GetWidth(), GetHeight());
     CGL* gl = GL(ContextTypeCurrent);
-    if (!gl) {
+    if (!gl || !EglContext::Current()) {
         if (!m_stereoUnrendered)
             CLogger::Instance().Log(7, "Stereo", "FB%d right eye without a render context", GetNumber());
         m_stereoUnrendered = true;
