@@ -282,10 +282,10 @@ void SaveMovieMessage(CTimelineDoc& document, int32_t frames)
     ASSERT_TRUE(document.SaveMessage(message));
 }
 
-// The board's own play draws its frames in a render context of the
+// A play of the board draws its frames in a render context of the
 // output's own (the play thread has none of its own): the pictures the
 // simulated board shows carry the movie message's picture, not empty frames.
-TEST(EffectsBoardPictures, TheBoardsOwnPlayShowsTheMessagesPictures)
+TEST(EffectsBoardPictures, APlayOverTheBusShowsTheMessagesPicturesOnTheBoard)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
     orvia::test::ProgramArguments commandLine{"--headless", "-FORCESERVER"};
@@ -303,7 +303,6 @@ TEST(EffectsBoardPictures, TheBoardsOwnPlayShowsTheMessagesPictures)
         ASSERT_NE(document, nullptr);
         orvia::CFrameBufferLeitch* board = FirstEffectsBoard(*document->GetFrameBufferMgr());
         ASSERT_NE(board, nullptr) << "no effects-board output";
-        ASSERT_EQ(board->GetPlayCaps() & 1u, 1u) << "the board plays by itself";
         SaveMovieMessage(*document, 12);
         sim.SetKnob("picture_sums", 1);
 

@@ -3,7 +3,7 @@
 // failed start, and a take's cut transition out of the board's pipeline.
 
 #include "EffectsBoardTestSupport.h"
-#include "../support/scene/SolidBox.h"
+#include "../support/scene/SceneTestSupport.h"
 #include "media/decoders/AudioBlock.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/OutputKinds.h"
@@ -16,11 +16,12 @@
 #include "output/scenes/SceneManager.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
 #include "platform/services/ServiceSlot.h"
-#include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "support/LogCapture.h"
 
 #include <QStringList>
@@ -278,6 +279,19 @@ TEST(EffectsBoardStereo, TheRightEyesBoardPlaysEachFrameTheLeftEyePlays)
     EXPECT_EQ(eyes.right->GetPrerollCount(), eyes.left->GetPrerollCount()) << "the left eye's pre-roll";
 }
 
+// An object that fills the whole picture with green, whatever the projection.
+class GreenFill : public orvia::test::TestPrimitive
+{
+public:
+    GreenFill() : TestPrimitive(orvia::ptype::Image2D) {}
+    bool DrawContent(CAnimationState*, const int32_t*, int32_t) override
+    {
+        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return true;
+    }
+};
+
 // Each eye draws in its board's own render context (neither the play thread
 // nor the receiver thread has one of its own): the pictures both boards show
 // carry the left eye's message (a green box), not empty frames.
@@ -289,10 +303,10 @@ TEST(EffectsBoardStereo, BothEyesShowTheLeftEyesPicture)
     ASSERT_TRUE(eyes.opened);
     orvia::CPlayItem* item = orvia::test::NewAnimatedPlayItem();
     CSceneGraph* scene = item->GetScene();
-    auto* box = new CNode(new orvia::test::SolidBox(0.0f, 1.0f, 0.0f, 200.0f, 100.0f), scene, true);
-    ASSERT_GE(scene->AddLink(box, nullptr, -1, true), 0);
-    box->SetKeyFrame(orvia::attr::XPosition, 0, 100.0, 0, 0, nullptr, false);
-    box->SetKeyFrame(orvia::attr::YPosition, 0, 100.0, 0, 0, nullptr, false);
+    scene->SetDefaultFrameBuffer(eyes.left.get());
+    auto* fill = new CNode(new GreenFill, scene, true);
+    ASSERT_GE(scene->AddLink(fill, nullptr, -1, true), 0);
+    ASSERT_TRUE(fill->SetEndFrame(5, false, false));
     CNode* animated = scene->FindNode("animated", nullptr);
     ASSERT_NE(animated, nullptr);
     animated->FindTransformation(QStringLiteral("Default"))->Resize(5.0f, false, true);

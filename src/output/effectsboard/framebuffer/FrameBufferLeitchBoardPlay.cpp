@@ -25,6 +25,7 @@
 #include "output/audio/SceneAudioClips.h"
 #include "output/effectsboard/rings/LtvPixelBuffer.h"
 #include "output/framebuffer/OutputKinds.h"
+#include "output/masks/FrameBufferMasks.h"
 #include "output/playout/BoardPlaySchedule.h"
 #include "output/playout/PairedOperations.h"
 #include "platform/log/Logger.h"
@@ -93,7 +94,13 @@ bool CFrameBufferLeitch::RenderBoardFrame(int32_t frame, bool moving)
     // The board's own context, unless the play brought one (again when
     // something run between frames let it go).
     m_playContext.Begin(GetNumber(), GetWidth(), GetHeight());
+    // The frame fills the picture (the viewport DrawBoardFrame sets), not
+    // a view angle's (one a canvas view sized for its window, or never sized).
+    CFrameBufferMasks& masks = GetMasks();
+    const bool sizing = masks.IsViewportSizing();
+    masks.SetViewportSizing(true);
     const bool drawn = DrawBoardFrame("Pipeline");
+    masks.SetViewportSizing(sizing);
     SetRenderBusy(false);
     // Read back from the play's context, as the board takes it.
     const bool put = PutAnimateFrame(*renderer, buffer, nullptr, frame, drawn);

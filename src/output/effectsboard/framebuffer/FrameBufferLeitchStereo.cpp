@@ -19,6 +19,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "output/effectsboard/rings/LtvPixelBuffer.h"
+#include "output/masks/FrameBufferMasks.h"
 #include "output/scenes/SceneManager.h"
 #include "output/playout/PairedOperations.h"
 #include "platform/egl/EglContext.h"
@@ -181,7 +182,12 @@ void CFrameBufferLeitch::RenderStereoFrame(int32_t frame)
     // a receiver driven without a left eye draws its own canvas.
     CFrameBufferLeitch* left = m_stereoLeftEye.load();
     CSceneManager* shown = left ? left->GetCanvasSceneManager() : nullptr;
+    // The frame fills the picture, not a view angle's viewport.
+    CFrameBufferMasks& masks = GetMasks();
+    const bool sizing = masks.IsViewportSizing();
+    masks.SetViewportSizing(true);
     RenderCanvasFrame(true, 0, gl, shown ? shown->GetCurrentItem() : nullptr, false);
+    masks.SetViewportSizing(sizing);
 }
 
 } // namespace orvia
