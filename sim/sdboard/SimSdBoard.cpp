@@ -280,6 +280,21 @@ void SimFieldLoop(int32_t index)
             if (sdsim::Recording())
                 sdsim::Record("field(" + std::to_string(index) + ", " + std::to_string(shown) + ", "
                               + std::to_string(board.frameTable[0]) + ")");
+            // With the knob "field_sums", the sum of the field's pixels too
+            // (a pixel test of what the play drew).
+            if (sdsim::Recording() && sdsim::Knob("field_sums", 0) != 0 && board.fieldTable[shown]) {
+                const size_t count = static_cast<size_t>((board.lines625 ? kSimMaxLines : 486) / 2) * kSimLineWidth;
+                long long sum = 0;
+                long long lit = 0;
+                for (size_t i = 0; i < count; ++i) {
+                    const uint32_t pixel = board.fieldTable[shown][i];
+                    const long long colour = (pixel & 0xFFu) + ((pixel >> 8) & 0xFFu) + ((pixel >> 16) & 0xFFu);
+                    sum += colour;
+                    lit += colour != 0 ? 1 : 0;
+                }
+                sdsim::Record("fieldsum(" + std::to_string(index) + ", " + std::to_string(board.frameTable[0]) + ", "
+                              + std::to_string(sum) + ", " + std::to_string(lit) + ")");
+            }
             if (board.fieldsLeft > 0 && --board.fieldsLeft == 0)
                 board.fieldPlayback = false;
         }

@@ -13,7 +13,9 @@
 // boot, BA, ME or VM command, default 2), "short_write" (1: a write takes
 // one byte less than it is given), "refuse" (1: a write takes nothing),
 // "record" (0: nothing is recorded; default 1), "field_us" (above 0: a
-// field every that many microseconds instead of the standard's rate).
+// field every that many microseconds instead of the standard's rate),
+// "field_sums" (1: each shown field also records "fieldsum(board, frame,
+// sum of its pixels' colour bytes, pixels with any colour)").
 //
 // Recorder lines: "name(arg, arg, ...)": integers in decimal, texts as they
 // came (a boot image by its file name only); each command of a written text

@@ -9,12 +9,16 @@
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
+#include "media/movie/MoviePrimitive.h"
 #include "output/FrameBufferManager.h"
 #include "output/effectsboard/LtvDdrLibrary.h"
 #include "output/effectsboard/framebuffer/FrameBufferLeitch.h"
+#include "platform/egl/EglContext.h"
 #include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/Node.h"
+#include "support/media/MovieClips.h"
 #include "support/LogCapture.h"
 #include "support/ProgramArguments.h"
 #include "support/TempDir.h"
@@ -94,6 +98,24 @@ public:
         for (int32_t i = 0; count && frame && i < count(board); ++i)
             shown.push_back(frame(board, i));
         return shown;
+    }
+
+    // The byte sums of the pictures shown (with the knob "picture_sums" set), in order.
+    std::vector<long long> ShownSums(int32_t board) const
+    {
+        void* handle = dlopen(m_library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        auto count = handle ? reinterpret_cast<int32_t (*)(int32_t)>(dlsym(handle, "ltvSimShownCount")) : nullptr;
+        auto sum = handle ? reinterpret_cast<long long (*)(int32_t, int32_t)>(dlsym(handle, "ltvSimShownSum")) : nullptr;
+        std::vector<long long> sums;
+        for (int32_t i = 0; count && sum && i < count(board); ++i)
+            sums.push_back(sum(board, i));
+        return sums;
+    }
+    void SetKnob(const char* key, long long value) const
+    {
+        void* handle = dlopen(m_library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (auto set = handle ? reinterpret_cast<void (*)(const char*, long long)>(dlsym(handle, "ltvSimSet")) : nullptr)
+            set(key, value);
     }
 
 private:
@@ -235,6 +257,85 @@ TEST(EffectsBoardOutputs, WithTheJitLibraryMessage42GoesOnAirThroughIt)
         EXPECT_EQ(log.Count("SplashScreen", "LeitchJit.so loaded successfully"), 1u);
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("vexo-jit-client"));
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// Message 42: the canvas's default content and a movie clip's pictures,
+// `frames` frames long.
+void SaveMovieMessage(CTimelineDoc& document, int32_t frames)
+{
+    CSceneGraph* scene = document.GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    scene->CreateDefaultContent();
+    auto* movie = new orvia::CMoviePrimitive();
+    auto* node = new CNode(movie, scene, true);
+    ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+    ASSERT_TRUE(movie->SetMovieFile(
+        QString::fromStdString(orvia::test::MovieClipPath(orvia::test::MovieClip::QtrleArgbWithStereo48k)), false,
+        true, true));
+    // A message lasts as long as its longest node: the default content's
+    // camera and lights (the default animation length) end with the movie.
+    for (CNode* each = scene->GetNextNode(nullptr); each; each = scene->GetNextNode(each))
+        ASSERT_TRUE(each->SetEndFrame(frames - 1, false, false));
+    const QString message = document.GetMessageFilePath(42, QStringLiteral(".orv"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(message).absolutePath()));
+    ASSERT_TRUE(document.SaveMessage(message));
+}
+
+// A play of the board draws its frames in a render context of the
+// output's own (the play thread has none of its own): the pictures the
+// simulated board shows carry the movie message's picture, not empty frames.
+TEST(EffectsBoardPictures, APlayOverTheBusShowsTheMessagesPicturesOnTheBoard)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
+    orvia::test::ProgramArguments commandLine{"--headless", "-FORCESERVER"};
+    OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
+    SimVexoInProgramFolder sim;
+    COrviaApp app(commandLine.Count(), commandLine.Values());
+    ASSERT_TRUE(app.InitInstance());
+    if (!orvia::EglContext::Root()) {
+        app.ExitInstance();
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    }
+    {
+        CTimelineDoc* document = app.GetTimelineDoc();
+        ASSERT_NE(document, nullptr);
+        orvia::CFrameBufferLeitch* board = FirstEffectsBoard(*document->GetFrameBufferMgr());
+        ASSERT_NE(board, nullptr) << "no effects-board output";
+        SaveMovieMessage(*document, 12);
+        sim.SetKnob("picture_sums", 1);
+
+        QDBusConnection client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("vexo-picture-client"));
+        ASSERT_TRUE(client.isConnected());
+        const QDBusMessage created = CreateServerObject(client);
+        ASSERT_EQ(created.type(), QDBusMessage::ReplyMessage) << created.errorMessage().toStdString();
+        const QString root = created.arguments().value(0).value<QDBusObjectPath>().path();
+        const QString service = created.service();
+        const QString fb = Value(Invoke(client, service, root, "FrameBuffer", 1, {board->GetNumber()}))
+                               .value<QDBusObjectPath>()
+                               .path();
+        ASSERT_EQ(Invoke(client, service, fb, "Load", 1, {42, 0}).type(), QDBusMessage::ReplyMessage);
+        const size_t shownBefore = sim.Shown(0).size();
+        ASSERT_EQ(Invoke(client, service, fb, "Play", 1, {kEffectsImmediatePlay}).type(), QDBusMessage::ReplyMessage);
+        QElapsedTimer waited;
+        waited.start();
+        while ((board->FramesOnAir() < 1 || board->IsRunning()) && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_FALSE(board->IsRunning());
+        const std::vector<int32_t> shown = sim.Shown(0);
+        const std::vector<long long> sums = sim.ShownSums(0);
+        ASSERT_EQ(sums.size(), shown.size());
+        int32_t pictures = 0;
+        for (size_t i = shownBefore; i < shown.size(); ++i) {
+            if (shown[i] < 0)
+                continue;
+            ++pictures;
+            EXPECT_GT(sums[i], 0) << "the picture of frame " << shown[i] << " is empty";
+        }
+        EXPECT_GT(pictures, 0) << "the board showed the play";
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("vexo-picture-client"));
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

@@ -8,8 +8,8 @@
 // finds the device's live input. The frames reach the device through
 // pixel-buffer objects of the output's own render context; Help > About's
 // frame-buffer list shows the device library's own information box. A movie
-// with sound played there is to reach the device's audio and picture frame
-// by frame (disabled: the sound stays silent).
+// with sound played there reaches the device's audio and picture frame by
+// frame.
 
 #include "app/OrviaApp.h"
 #include "document/TimelineDoc.h"
@@ -193,7 +193,10 @@ void SaveMovieMessage(CTimelineDoc& document, int32_t frames)
     ASSERT_TRUE(movie->SetMovieFile(
         QString::fromStdString(orvia::test::MovieClipPath(orvia::test::MovieClip::QtrleArgbWithStereo48k)), false,
         true, true));
-    ASSERT_TRUE(node->SetEndFrame(frames - 1, false, false));
+    // A message lasts as long as its longest node: the default content's
+    // camera and lights (the default animation length) end with the movie.
+    for (CNode* each = scene->GetNextNode(nullptr); each; each = scene->GetNextNode(each))
+        ASSERT_TRUE(each->SetEndFrame(frames - 1, false, false));
     const QString message = document.GetMessageFilePath(42, QStringLiteral(".orv"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(message).absolutePath()));
     ASSERT_TRUE(document.SaveMessage(message));
@@ -206,10 +209,9 @@ long long RecordedNumber(const std::string& line, const std::string& key)
     return at == std::string::npos ? -1 : std::atoll(line.c_str() + at + key.size() + 2);
 }
 
-// Disabled: the play now runs to its end, the movie's 12 frames reach the
-// device with its picture, but their sound is silent (peak 0) and the
-// message plays on past the movie (151 frames); not traced yet.
-TEST(ExternalDeviceMovieSound, DISABLED_AMoviesSoundAndPictureReachTheDevicesFrames)
+// The movie's extracted sound is an audio clip of the output: each frame's
+// share of it is mixed into the frame's audio buffer the device gets.
+TEST(ExternalDeviceMovieSound, AMoviesSoundAndPictureReachTheDevicesFrames)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
     constexpr int32_t kMovieFrames = 12;

@@ -3,6 +3,8 @@
 // failed start, and a take's cut transition out of the board's pipeline.
 
 #include "EffectsBoardTestSupport.h"
+#include "../support/scene/SceneTestSupport.h"
+#include "media/decoders/AudioBlock.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/OutputKinds.h"
 #include "output/playout/BoardPlaySchedule.h"
@@ -10,14 +12,23 @@
 #include "output/playout/PairedOperations.h"
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/ports/OutputCutEffect.h"
+#include "output/ports/OutputPlugins.h"
 #include "output/scenes/SceneManager.h"
+#include "platform/dispatch/Variant.h"
+#include "platform/egl/EglContext.h"
+#include "platform/egl/GLHeaders.h"
+#include "platform/services/ServiceSlot.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "support/LogCapture.h"
+
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <vector>
@@ -120,6 +131,64 @@ TEST(EffectsBoardPlay, FromTheCueBehindEightQueuedFramesTheFirstFrameRenderedIsE
     buffer.Close();
 }
 
+// The board family's plug-in, loaded: the sound blocks it is handed ("name frame first samples").
+class SoundPluginFake : public orvia::IOutputPlugins
+{
+public:
+    orvia::OutputPluginIdentity FindPluginByFolder(const QString&) const override { return {}; }
+    orvia::OutputPluginIdentity FindPluginByTitle(const QString& title) const override
+    {
+        if (title != QStringLiteral("Rondel Vexo"))
+            return {};
+        return {QStringLiteral("Rondel.Vexo"), title, QStringLiteral("/nowhere/RondelVexo.so")};
+    }
+    bool CallPlugin(const orvia::OutputPluginIdentity&, const QString&, const std::vector<orvia::Variant>&,
+                    int32_t* answer) const override
+    {
+        *answer = 0;
+        return true;
+    }
+    int32_t LoadAudio(const orvia::OutputPluginIdentity&, const orvia::OutputAudioBlock& block) const override
+    {
+        blocks.push_back(block.source + QStringLiteral(" %1 %2 %3 %4")
+                                            .arg(block.frame)
+                                            .arg(block.first ? 1 : 0)
+                                            .arg(block.frames)
+                                            .arg(block.samples[0]));
+        return 0;
+    }
+    mutable QStringList blocks;
+};
+
+// A movie's extracted sound (an audio clip of the message) goes to the
+// family's plug-in a frame at a time as the board's own play renders the
+// frames: the movie node's name, the clip's frame, the cadence's samples.
+TEST(EffectsBoardPlay, TheBoardsPlayHandsTheClipsSoundToThePluginFrameByFrame)
+{
+    SoundPluginFake plugin;
+    orvia::InstallService<orvia::IOutputPlugins>(&plugin);
+    {
+        OpenEffectsBoard board;
+        ASSERT_TRUE(board.opened);
+        CFrameBufferLeitch& buffer = *board.buffer;
+        orvia::CPlayItem* item = orvia::test::NewAnimatedPlayItem();
+        CSceneGraph* scene = item->GetScene();
+        CNode* movie = scene->FindNode("animated", nullptr);
+        ASSERT_NE(movie, nullptr);
+        movie->FindTransformation(QStringLiteral("Default"))->Resize(3.0f, false, true);
+        auto sound = std::make_unique<orvia::CAudioBlock>(48000u, 2u, 48000u);
+        std::fill(sound->GetSamples(), sound->GetSamples() + 2 * 48000, int16_t{7});
+        ASSERT_EQ(buffer.AddAudioClip(*movie, sound, 4, 0, 3, false, 0, 29.97f), orvia::S_OK);
+        ASSERT_GE(buffer.GetCanvasSceneManager()->AddScene(item, 0x200, true), 0);
+        ASSERT_TRUE(PlayToTheEnd(buffer));
+        EXPECT_EQ(plugin.blocks, (QStringList{QStringLiteral("animated 0 1 1602 7"), QStringLiteral("animated 1 0 1602 7"),
+                                              QStringLiteral("animated 2 0 1602 7"),
+                                              QStringLiteral("animated 3 0 1602 7")}));
+        buffer.Close();
+    }
+    orvia::InstallService<orvia::IOutputPlugins>(nullptr);
+}
+
 TEST(EffectsBoardPlay, AFailedStartRendersAndSendsNothingAndStillEndsThePlay)
 {
     OpenEffectsBoard board;
@@ -208,6 +277,51 @@ TEST(EffectsBoardStereo, TheRightEyesBoardPlaysEachFrameTheLeftEyePlays)
     EXPECT_EQ(orvia::test::LtvSimShownFrames(1), frames);
     EXPECT_EQ(eyes.right->FramesQueued(), 6);
     EXPECT_EQ(eyes.right->GetPrerollCount(), eyes.left->GetPrerollCount()) << "the left eye's pre-roll";
+}
+
+// An object that fills the whole picture with green, whatever the projection.
+class GreenFill : public orvia::test::TestPrimitive
+{
+public:
+    GreenFill() : TestPrimitive(orvia::ptype::Image2D) {}
+    bool DrawContent(CAnimationState*, const int32_t*, int32_t) override
+    {
+        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return true;
+    }
+};
+
+// Each eye draws in its board's own render context (neither the play thread
+// nor the receiver thread has one of its own): the pictures both boards show
+// carry the left eye's message (a green box), not empty frames.
+TEST(EffectsBoardStereo, BothEyesShowTheLeftEyesPicture)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    StereoBoards eyes;
+    ASSERT_TRUE(eyes.opened);
+    orvia::CPlayItem* item = orvia::test::NewAnimatedPlayItem();
+    CSceneGraph* scene = item->GetScene();
+    scene->SetDefaultFrameBuffer(eyes.left.get());
+    auto* fill = new CNode(new GreenFill, scene, true);
+    ASSERT_GE(scene->AddLink(fill, nullptr, -1, true), 0);
+    ASSERT_TRUE(fill->SetEndFrame(5, false, false));
+    CNode* animated = scene->FindNode("animated", nullptr);
+    ASSERT_NE(animated, nullptr);
+    animated->FindTransformation(QStringLiteral("Default"))->Resize(5.0f, false, true);
+    ASSERT_GE(eyes.left->GetCanvasSceneManager()->AddScene(item, 0x200, true), 0);
+    orvia::test::LtvSimSetKnob("picture_sums", 1);
+    orvia::test::LtvSimClearShownFrames(0);
+    orvia::test::LtvSimClearShownFrames(1);
+    ASSERT_TRUE(PlayToTheEnd(*eyes.left));
+    orvia::test::LtvSimSetKnob("picture_sums", 0);
+    for (const int32_t board : {0, 1}) {
+        const std::vector<long long> sums = orvia::test::LtvSimShownSums(board);
+        EXPECT_EQ(sums.size(), 6u) << "board " << board;
+        for (size_t i = 0; i < sums.size(); ++i)
+            EXPECT_GT(sums[i], 0) << "board " << board << ", picture " << i << " is empty";
+    }
 }
 
 TEST(EffectsBoardStereo, TheReceiverLogsAnUnknownOperationAndGoesOn)

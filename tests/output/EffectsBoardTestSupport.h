@@ -38,6 +38,18 @@ inline std::vector<int32_t> LtvSimShownFrames(int32_t board)
     return shown;
 }
 
+// The byte sums of the pictures board `board` has shown, in order (with the
+// knob "picture_sums" set while they were written and shown).
+inline std::vector<long long> LtvSimShownSums(int32_t board)
+{
+    auto count = reinterpret_cast<int32_t (*)(int32_t)>(LtvSimEntry("ltvSimShownCount"));
+    auto sum = reinterpret_cast<long long (*)(int32_t, int32_t)>(LtvSimEntry("ltvSimShownSum"));
+    std::vector<long long> sums;
+    for (int32_t i = 0; count && sum && i < count(board); ++i)
+        sums.push_back(sum(board, i));
+    return sums;
+}
+
 inline void LtvSimClearShownFrames(int32_t board)
 {
     if (auto clear = reinterpret_cast<void (*)(int32_t)>(LtvSimEntry("ltvSimClearShown")))

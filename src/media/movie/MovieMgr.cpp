@@ -435,7 +435,9 @@ uint32_t CMovieMgr::UpdateTexture(int32_t sceneFrame, int32_t field, uint32_t te
     // second field or a redraw).
     if (m_grabber->HasAudio()) {
         const int32_t a = GetMovieFrame(sceneFrame, field, true);
-        if (a != m_audioFrame && Succeeded(PlayFrameAudio(a)))
+        // A frame counts as sounded once its sound went to the output: a
+        // draw off the output (before the play) leaves it for the play.
+        if (a != m_audioFrame && SoundsOnOutput() && Succeeded(PlayFrameAudio(a)))
             m_audioFrame = a;
     }
     return texture;
@@ -800,6 +802,13 @@ HRESULT CMovieMgr::AddAudioClip()
     if (block)
         m_grabber->SetAudioBlock(std::move(block));
     return hr;
+}
+
+bool CMovieMgr::SoundsOnOutput() const
+{
+    CNode* node = m_owner ? m_owner->GetOwnerNode() : nullptr;
+    CSceneGraph* scene = node ? node->GetScene() : nullptr;
+    return scene && scene->UsesFieldRendering();
 }
 
 HRESULT CMovieMgr::PlayFrameAudio(int32_t audioFrame)

@@ -181,6 +181,8 @@ public:
     // grabber, E_FAIL when the output has no audio device or the movie no
     // sound there.
     HRESULT PlayFrameAudio(int32_t audioFrame);
+    // Whether the owner's scene renders as an output renders it (its sound plays).
+    bool SoundsOnOutput() const;
     bool IsAudioExtracted() const { return m_audioExtracted; }
     // The movie's whole sound saved as a WAVE file (media/export/WaveFile.h),
     // whether extract audio is on or not; a ".mov" goes through the QuickTime

@@ -64,6 +64,11 @@ void CMoviePrimitive::LoadBlock(CArchive& ar)
         const QString file = GetMovieFileName(true);
         if (!file.isEmpty())
             LoadMovieFile(file, true, false, false);
+        // A movie stored with its sound extracted has it again: as a clip of
+        // the output when the node is in its scene, else kept by the movie,
+        // which hands it to the output frame by frame as it plays.
+        if (!file.isEmpty() && m_manager->GetExtractAudio())
+            m_manager->ExtractAudio();
     }
     int32_t kind = kNoEffect;
     ar >> kind;

@@ -32,7 +32,7 @@ void CAudioClipPrimitive::SetRange(const CMovieFrameMap::Range& range)
     m_clip.range = range;
 }
 
-HRESULT CAudioClipPrimitive::PlayFrame(int32_t frame, IOutputAudio& device, float outputRate)
+HRESULT CAudioClipPrimitive::PlayFrame(int32_t frame, IOutputAudio& device, float outputRate, const char* source)
 {
     std::lock_guard lock(m_soundLock);
     if (!m_block || m_block->IsEmpty() || frame < 0)
@@ -56,7 +56,7 @@ HRESULT CAudioClipPrimitive::PlayFrame(int32_t frame, IOutputAudio& device, floa
         return E_FAIL;
     const auto count = static_cast<uint32_t>(std::min<uint64_t>(perFrame, held - position));
     const uint32_t channels = m_block->GetChannels();
-    return device.Play(m_block->GetSamples() + position * channels, count, channels);
+    return device.PlaySource(source, mapped, m_block->GetSamples() + position * channels, count, channels);
 }
 
 void CAudioClipPrimitive::Render(CAnimationState*, const int32_t*, int32_t) {}

@@ -56,8 +56,9 @@ public:
     // S_OK when played; S_FALSE when the frame was played last (a still or
     // paused scene repeats its frame) or lies past the out point of a clip
     // that does not loop; E_FAIL before the clip's start, past its sound or
-    // while the device knows no rate.
-    HRESULT PlayFrame(int32_t frame, IOutputAudio& device, float outputRate);
+    // while the device knows no rate. The device hears the sound as that of
+    // `source` (its movie node's name) at the clip frame played.
+    HRESULT PlayFrame(int32_t frame, IOutputAudio& device, float outputRate, const char* source = "");
 
     // Draws nothing.
     void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;

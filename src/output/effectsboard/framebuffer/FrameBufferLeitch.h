@@ -24,6 +24,7 @@
 #include "output/effectsboard/BoardPluginAudio.h"
 #include "output/effectsboard/pipeline/LeitchRenderer.h"
 #include "output/framebuffer/VideoInputCapture.h"
+#include "output/playout/OwnPlayContext.h"
 #include "output/playout/SimulatedFrameBuffer.h"
 
 #include <atomic>
@@ -116,6 +117,8 @@ public:
     // frames, at most kCutEffectPreroll, queued before the display starts).
     bool RenderEffectFrame(int32_t a, int32_t b, int32_t c, int32_t d) override;
     bool PrepareOutputBuffers(int32_t depth) override;
+    // A frame of the scene manager's play, drawn in the board's own context.
+    int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override;
     bool StartOutput(int32_t limit) override;
     void PaceFrame(int32_t frame) override;
     bool DeliverFrame(const OutputFrame& frame) override;
@@ -204,6 +207,8 @@ private:
     void SendToRightEye(CFrameBufferLeitch* eye, int32_t operation, uintptr_t argument);
     // Renders `frame` into an empty animate slot and puts it (moving: the transport shows it playing).
     bool RenderBoardFrame(int32_t frame, bool moving);
+    // The sound of the message's audio clips at `frame` to the family's plug-in (once a frame).
+    void PlayFrameSound(int32_t frame);
     // An empty animate slot; the wait ends when the play is stopped or aborted (null then).
     CLtvPixelBuffer* WaitForAnimateBuffer(CLeitchRenderer& renderer);
     // Fills the slot's streams from `pixels` (board-sized BGRA) or, when null and
@@ -227,6 +232,10 @@ private:
     CFrameBufferLeitch* m_playRightEye = nullptr; // play thread: the stereo partner of this play
     CLtvPixelBuffer* m_stereoBuffer = nullptr;    // receiver thread: the slot being rendered
     bool m_stereoUnrendered = false;              // receiver thread: no render context this play
+    // The board's own context its plays, its cut effects and its right eye's
+    // frames draw in: current on one thread at a time (the play thread, the
+    // thread of a take's cut effect, the receiver thread of a right eye).
+    COwnPlayContext m_playContext{"effects board"};
     // The left eye whose play this right eye carries out: set by the left eye's
     // play thread before its Begin Play step, cleared by the End Play step. The
     // right eye draws the left eye's message, not a canvas of its own.
@@ -235,6 +244,7 @@ private:
     std::thread m_receiver;
     std::atomic<bool> m_receiverQuit{false};
     int32_t m_queuedThisPlay = 0;  // play thread
+    int32_t m_soundedFrame = -1;   // play thread: the last frame whose clips' sound went out
     std::atomic<int32_t> m_prerollFieldWaits{0};
     CBoardPluginAudio m_pluginAudio{[this](const OutputAudioBlock& block) { return LoadAudio(block); }, 48000};
     std::atomic<int64_t> m_framesQueued{0};

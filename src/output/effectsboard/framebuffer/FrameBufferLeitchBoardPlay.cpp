@@ -22,8 +22,10 @@
 
 #include "gl/PBufferContext.h"
 #include "output/OutputConsumer.h"
+#include "output/audio/SceneAudioClips.h"
 #include "output/effectsboard/rings/LtvPixelBuffer.h"
 #include "output/framebuffer/OutputKinds.h"
+#include "output/masks/FrameBufferMasks.h"
 #include "output/playout/BoardPlaySchedule.h"
 #include "output/playout/PairedOperations.h"
 #include "platform/log/Logger.h"
@@ -88,7 +90,17 @@ bool CFrameBufferLeitch::RenderBoardFrame(int32_t frame, bool moving)
     if (!moving)
         SetTransportMode(0);
     SetCurrentFrame(frame);
+    PlayFrameSound(frame);
+    // The board's own context, unless the play brought one (again when
+    // something run between frames let it go).
+    m_playContext.Begin(GetNumber(), GetWidth(), GetHeight());
+    // The frame fills the picture (the viewport DrawBoardFrame sets), not
+    // a view angle's (one a canvas view sized for its window, or never sized).
+    CFrameBufferMasks& masks = GetMasks();
+    const bool sizing = masks.IsViewportSizing();
+    masks.SetViewportSizing(true);
     const bool drawn = DrawBoardFrame("Pipeline");
+    masks.SetViewportSizing(sizing);
     SetRenderBusy(false);
     // Read back from the play's context, as the board takes it.
     const bool put = PutAnimateFrame(*renderer, buffer, nullptr, frame, drawn);
@@ -96,6 +108,19 @@ bool CFrameBufferLeitch::RenderBoardFrame(int32_t frame, bool moving)
         ++m_queuedThisPlay;
     SendToRightEye(m_playRightEye, CPairedOperations::kEndFrame, static_cast<uintptr_t>(frame));
     return put;
+}
+
+void CFrameBufferLeitch::PlayFrameSound(int32_t frame)
+{
+    // A frame held on air (a pause, the last frame) sounds once.
+    CSceneGraph* scene = GetScene();
+    if (frame == m_soundedFrame || !scene)
+        return;
+    m_soundedFrame = frame;
+    // The message's audio clips (a movie's extracted sound among them) go
+    // to the family's plug-in, when it is there to take them.
+    if (IOutputAudio* audio = GetAudioOutput())
+        PlaySceneAudioClips(*scene, frame, *audio, static_cast<float>(GetFrameRate()));
 }
 
 bool CFrameBufferLeitch::PlayHardware(int32_t startFrame)
@@ -116,6 +141,7 @@ bool CFrameBufferLeitch::PlayHardware(int32_t startFrame)
         PrepareOutputBuffers(GetPrerollCount());
     // The right eye of a stereo pair plays each step with this one.
     m_playRightEye = RightEye();
+    m_soundedFrame = -1;
     SendToRightEye(m_playRightEye, CPairedOperations::kBeginPlay, static_cast<uintptr_t>(m_preroll));
     const int32_t first = startFrame >= 0 ? startFrame : cue + (preloaded ? GetPreloadedFrames() : 0);
     BeginPlayAt(cue);
@@ -200,6 +226,7 @@ bool CFrameBufferLeitch::PlayHardware(int32_t startFrame)
     ShowStatus(QString());
     // The output stands at the last frame, an aborted play where the board stopped.
     FinishBoardPlay(!startedUp ? cue : IsCancelRequested() ? std::clamp(m_lastOnAir.load(), cue, last) : last);
+    m_playContext.End();
     return true;
 }
 
@@ -218,11 +245,15 @@ bool CFrameBufferLeitch::PlayCutEffect()
     SetHardwareBusy(true);
     CPBufferContext* context = GetRenderContext(false);
     const bool madeCurrent = context && !context->IsCurrent() && context->MakeCurrent(true);
+    // Without a context of the buffer's or the caller's, the board's own.
+    const bool ownCurrent = !madeCurrent && m_playContext.Begin(GetNumber(), GetWidth(), GetHeight());
     // The effect's frames and the picture it ends on.
     const int32_t frames = PrepareCutEffect() + 1;
     if (frames <= 1) {
         if (madeCurrent)
             context->MakeCurrent(false);
+        if (ownCurrent)
+            m_playContext.End();
         SetHardwareBusy(false);
         // Without an effect the take cuts.
         return CSimulatedFrameBuffer::RenderEffectFrame(1, 0, -1, 0);
@@ -255,6 +286,8 @@ bool CFrameBufferLeitch::PlayCutEffect()
     }
     if (madeCurrent)
         context->MakeCurrent(false);
+    if (ownCurrent)
+        m_playContext.End();
     if (played && !IsCancelRequested()) {
         if (!m_displayStarted)
             RunStartUpStep(kLeitchStartDisplay);

@@ -47,6 +47,19 @@ bool CFrameBufferLeitch::PrepareOutputBuffers(int32_t depth)
     return true;
 }
 
+int32_t CFrameBufferLeitch::RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items)
+{
+    if (items && Renderer()) {
+        // The scene manager's play draws in the board's own context unless
+        // it brought one; DeliverFrame reads the frame back from it.
+        m_playContext.Begin(GetNumber(), GetWidth(), GetHeight());
+        // The sound of the frame's audio clips to the family's plug-in.
+        if (IOutputAudio* audio = GetAudioOutput())
+            PlayAudioClips(*items, *audio);
+    }
+    return CSimulatedFrameBuffer::RenderOutputFrame(frame, is720p, items);
+}
+
 bool CFrameBufferLeitch::StartOutput(int32_t limit)
 {
     CSimulatedFrameBuffer::StartOutput(limit);
@@ -155,7 +168,9 @@ bool CFrameBufferLeitch::FinishOutput(int32_t framesPlayed, uint32_t flags)
     }
     m_inAnimation = false;
     m_displayStarted = false;
-    return CSimulatedFrameBuffer::FinishOutput(framesPlayed, flags);
+    const bool finished = CSimulatedFrameBuffer::FinishOutput(framesPlayed, flags);
+    m_playContext.End();
+    return finished;
 }
 
 bool CFrameBufferLeitch::Stop(bool erase)

@@ -19,8 +19,10 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "output/effectsboard/rings/LtvPixelBuffer.h"
+#include "output/masks/FrameBufferMasks.h"
 #include "output/scenes/SceneManager.h"
 #include "output/playout/PairedOperations.h"
+#include "platform/egl/EglContext.h"
 #include "platform/log/Logger.h"
 
 #include <GL/gl.h>
@@ -121,6 +123,7 @@ bool CFrameBufferLeitch::ReceiveOperation(int32_t operation, uintptr_t argument)
     case CPairedOperations::kBeginPlay:
         m_stereoUnrendered = false;
         BeginPlayContext();
+        m_playContext.Begin(GetNumber(), GetWidth(), GetHeight());
         if (renderer) {
             renderer->SetAbortEvent(false);
             SetPreroll(frame);
@@ -153,6 +156,7 @@ bool CFrameBufferLeitch::ReceiveOperation(int32_t operation, uintptr_t argument)
         m_stereoBuffer = nullptr;
         m_stereoLeftEye.store(nullptr);
         EndPlayContext();
+        m_playContext.End();
         break;
     default:
         break;
@@ -164,8 +168,9 @@ void CFrameBufferLeitch::RenderStereoFrame(int32_t frame)
 {
     SetCurrentFrame(frame);
     KeepPlayContextCurrent();
+    m_playContext.Begin(GetNumber(), GetWidth(), GetHeight());
     CGL* gl = GL(ContextTypeCurrent);
-    if (!gl) {
+    if (!gl || !EglContext::Current()) {
         if (!m_stereoUnrendered)
             CLogger::Instance().Log(7, "Stereo", "FB%d right eye without a render context", GetNumber());
         m_stereoUnrendered = true;
@@ -177,7 +182,12 @@ void CFrameBufferLeitch::RenderStereoFrame(int32_t frame)
     // a receiver driven without a left eye draws its own canvas.
     CFrameBufferLeitch* left = m_stereoLeftEye.load();
     CSceneManager* shown = left ? left->GetCanvasSceneManager() : nullptr;
+    // The frame fills the picture, not a view angle's viewport.
+    CFrameBufferMasks& masks = GetMasks();
+    const bool sizing = masks.IsViewportSizing();
+    masks.SetViewportSizing(true);
     RenderCanvasFrame(true, 0, gl, shown ? shown->GetCurrentItem() : nullptr, false);
+    masks.SetViewportSizing(sizing);
 }
 
 } // namespace orvia

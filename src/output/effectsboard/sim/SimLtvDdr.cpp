@@ -47,6 +47,10 @@ struct SimBoard
     std::vector<std::vector<uint8_t>> framestores;
     std::vector<int32_t> shownFrames;     // the frames of the pictures shown, in order
     std::map<int32_t, int32_t> placeFrames; // framestore * 65536 + first line: the frame written there
+    // With the knob "picture_sums": the byte sum of the picture written at a
+    // place, and of each picture shown, in order (-1: a place never written).
+    std::map<int32_t, long long> placeSums;
+    std::vector<long long> shownSums;
     long long writes = 0;
     int32_t ancPass = 0;
     std::array<int32_t, 4> ancPass2{};
@@ -234,8 +238,19 @@ LTVSIM_EXPORT int32_t ltvSimShownFrame(int32_t board, int32_t index)
 LTVSIM_EXPORT void ltvSimClearShown(int32_t board)
 {
     std::lock_guard lock(Sim().lock);
-    if (board >= 0 && board < kSimMaxBoards)
+    if (board >= 0 && board < kSimMaxBoards) {
         Sim().boards[static_cast<size_t>(board)].shownFrames.clear();
+        Sim().boards[static_cast<size_t>(board)].shownSums.clear();
+    }
+}
+
+LTVSIM_EXPORT long long ltvSimShownSum(int32_t board, int32_t index)
+{
+    std::lock_guard lock(Sim().lock);
+    if (board < 0 || board >= kSimMaxBoards)
+        return -1;
+    const std::vector<long long>& sums = Sim().boards[static_cast<size_t>(board)].shownSums;
+    return index >= 0 && index < static_cast<int32_t>(sums.size()) ? sums[static_cast<size_t>(index)] : -1;
 }
 
 LTVSIM_EXPORT int32_t ltvSimStandard(int32_t board)
@@ -305,8 +320,13 @@ LTVSIM_EXPORT int32_t LtvGfxSetFramestore(LtvDevice device, int32_t channel, con
             return kSimInvalidArg;
         store->shown = framestore->shown;
         store->shownLine = framestore->firstLine;
-        auto written = board->placeFrames.find((channel * 256 + framestore->shown) * 65536 + framestore->firstLine);
+        const int32_t place = (channel * 256 + framestore->shown) * 65536 + framestore->firstLine;
+        auto written = board->placeFrames.find(place);
         board->shownFrames.push_back(written == board->placeFrames.end() ? -1 : written->second);
+        if (KnobLocked("picture_sums", 0) != 0) {
+            auto sum = board->placeSums.find(place);
+            board->shownSums.push_back(sum == board->placeSums.end() ? -1 : sum->second);
+        }
         return kSimOk;
     }
     store->pixelFormat = framestore->pixelFormat;
@@ -480,8 +500,16 @@ LTVSIM_EXPORT int32_t LtvGfxWrite(LtvDevice device, int32_t channel, int32_t fra
     const auto* bytes = static_cast<const uint8_t*>(request->data);
     memory.assign(bytes, bytes + request->bytes);
     ++board->writes;
-    if (!(request->flags & LTV_WRITE_KEY))
-        board->placeFrames[(channel * 256 + framestore) * 65536 + request->firstLine] = request->frame;
+    if (!(request->flags & LTV_WRITE_KEY)) {
+        const int32_t place = (channel * 256 + framestore) * 65536 + request->firstLine;
+        board->placeFrames[place] = request->frame;
+        if (KnobLocked("picture_sums", 0) != 0) {
+            long long sum = 0;
+            for (const uint8_t byte : memory)
+                sum += byte;
+            board->placeSums[place] = sum;
+        }
+    }
     return kSimOk;
 }
 

@@ -14,7 +14,8 @@
 // default: the standard's rate), "late_fields" (the VBI count jumps on by n
 // fields once), "refuse_standard" (the next n standard changes are refused;
 // -1: all), "min_preroll" (the board's minimum pre-roll, default 4),
-// "query_throws" (1: the device count raises an exception).
+// "query_throws" (1: the device count raises an exception), "picture_sums"
+// (1: each picture written is summed, see ltvSimShownSum).
 //
 // Build variants (compile definitions) leave entries out, so the binding's
 // handling of a driver without them can be seen: LTVSIM_WITHOUT_OPEN62,
@@ -33,5 +34,8 @@ LTVSIM_EXPORT long long ltvSimWrites(int32_t board);
 LTVSIM_EXPORT int32_t ltvSimShownCount(int32_t board);
 LTVSIM_EXPORT int32_t ltvSimShownFrame(int32_t board, int32_t index);
 LTVSIM_EXPORT void ltvSimClearShown(int32_t board);
+// With the knob "picture_sums" set: the byte sum of each picture shown, in
+// the order of ltvSimShownFrame (-1 for a place never written or past the count).
+LTVSIM_EXPORT long long ltvSimShownSum(int32_t board, int32_t index);
 // The board's current standard code (-1 for a board that does not exist).
 LTVSIM_EXPORT int32_t ltvSimStandard(int32_t board);

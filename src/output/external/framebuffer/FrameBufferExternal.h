@@ -158,10 +158,6 @@ private:
     int32_t PresentFrame(CPixelBufferExternal* buffer) override;
 
     CFrameBufferExternalPipeline& Pipeline();
-    // Makes the output's own render context current on the playout thread
-    // (none was); false when another context is current or none can be made.
-    bool BeginOwnPlayContext();
-    void EndOwnPlayContext();
     bool TextureOutput() const;
     void LogNoDevice(const char* text) const;
 

@@ -143,46 +143,15 @@ bool CFrameBufferExternal::SetPreroll(int32_t count)
     return ready;
 }
 
-bool CFrameBufferExternal::BeginOwnPlayContext()
-{
-    // A play that runs in a context of its back-end's keeps to it.
-    if (EglContext::Current() || !EglContext::Root())
-        return false;
-    std::unique_ptr<EglContext>& context = m_data->playContext;
-    if (context && (context->Width() != GetWidth() || context->Height() != GetHeight()))
-        context.reset();
-    if (!context) {
-        EglContextOptions options;
-        options.name = "external output FB" + std::to_string(GetNumber());
-        std::string error;
-        context = EglContext::Create(GetWidth(), GetHeight(), options, &error);
-        if (!context) {
-            CLogger::Instance().Log(7, "External", "FB%d has no render context to play in: %s", GetNumber(),
-                                    error.c_str());
-            return false;
-        }
-    }
-    if (!context->MakeCurrent())
-        return false;
-    glViewport(0, 0, GetWidth(), GetHeight());
-    return true;
-}
-
-void CFrameBufferExternal::EndOwnPlayContext()
-{
-    if (m_data->playContext && EglContext::Current() == m_data->playContext.get())
-        m_data->playContext->DoneCurrent();
-}
-
 bool CFrameBufferExternal::PrepareOutputBuffers(int32_t depth)
 {
     CSimulatedFrameBuffer::PrepareOutputBuffers(depth);
     // The rings' buffer objects are made on the output's own context, which
     // the play's frames are drawn and read back in (RenderOutputFrame).
-    const bool madeCurrent = Device() && BeginOwnPlayContext();
+    const bool madeCurrent = Device() && m_data->playContext.Begin(GetNumber(), GetWidth(), GetHeight());
     const bool ready = SetPreroll(depth);
     if (madeCurrent)
-        EndOwnPlayContext();
+        m_data->playContext.End();
     m_data->devicePlay = ready && !TextureOutput();
     if (m_data->devicePlay && m_data->bufferObjects)
         CLogger::Instance().Log(3, "External", "FB%d reads its frames back through pixel-buffer objects", GetNumber());
@@ -209,11 +178,15 @@ int32_t CFrameBufferExternal::RenderOutputFrame(int32_t frame, bool is720p, cons
     m_data->drawingItems = items != nullptr;
     // Drawn in the output's own context unless the play brought one.
     if (items && Device())
-        BeginOwnPlayContext();
+        m_data->playContext.Begin(GetNumber(), GetWidth(), GetHeight());
     if (items && frame == 0) {
         if (CFrameBufferExternalCaller* device = Device())
             device->StartSequence();
     }
+    // The sound of the audio clips (a movie's extracted sound among them)
+    // joins the frame's sound before the movies draw and add theirs.
+    if (items && GetAudioOutput())
+        PlayAudioClips(*items, m_data->frameAudio);
     return CSimulatedFrameBuffer::RenderOutputFrame(frame, is720p, items);
 }
 
@@ -295,7 +268,7 @@ bool CFrameBufferExternal::FinishOutput(int32_t framesPlayed, uint32_t flags)
             ProcessGL().BindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     }
     const bool finished = CSimulatedFrameBuffer::FinishOutput(framesPlayed, flags);
-    EndOwnPlayContext();
+    m_data->playContext.End();
     return finished;
 }
 

@@ -6,7 +6,7 @@
 #include "output/external/StreamingVideoTextureSource.h"
 #include "output/external/framebuffer/FrameBufferExternal.h"
 #include "output/external/pipeline/FrameBufferExternalPipeline.h"
-#include "platform/egl/EglContext.h"
+#include "output/playout/OwnPlayContext.h"
 
 #include <atomic>
 #include <memory>
@@ -34,7 +34,7 @@ struct CFrameBufferExternal::Data
     std::atomic<bool> bufferObjects{false}; // its render buffers are pixel-pack buffer objects
     // The output's own context a play draws in (made on the first play, at
     // the picture's size; current on the playout thread while a play runs).
-    std::unique_ptr<EglContext> playContext;
+    COwnPlayContext playContext{"external output"};
     std::atomic<bool> inputsAttached{false};
     // The sound of the movies and audio clips the buffer plays, frame by frame.
     CExternalFrameAudio frameAudio;

@@ -232,7 +232,9 @@ HRESULT CFrameBufferExternalPipeline::SetupRings(uint32_t flags, int32_t count, 
             d.animate = NamedRing("FB%d Animate Buffer", board);
         if (const HRESULT hr = d.animate->Create(frameBytes, storage | CRingBuffer::kSingleFull, slots); Failed(hr))
             return hr;
-        SetupAudioRing(audioFrames);
+        // Each frame in flight (in a render slot or a shared frame) keeps
+        // its own audio buffer until the device has taken it.
+        SetupAudioRing(audioFrames + static_cast<uint32_t>(slots));
         if (!d.sharedCopy)
             d.sharedCopy = NamedRing("FB%d Shared Copy Buffer", board);
         if (!d.shared || Failed(d.sharedCopy->CreateShared(*d.shared, CRingBuffer::kSingleFull)))
@@ -296,11 +298,13 @@ HRESULT CFrameBufferExternalPipeline::SendEndMarker()
     Data& d = *m_data;
     d.abort.Reset();
     d.owner.PresentFrame(nullptr);
-    if (d.audio)
-        d.audio->Reset();
+    // The frames before the marker keep their sound: the audio ring starts
+    // again with the next play's set-up, not here (its first buffer may
+    // still be a frame in flight), and the marker carries none.
     CPixelBufferExternal* buffer = GetRenderBuffer(kNoLimit);
     if (!buffer)
         return E_POINTER;
+    buffer->SetAudioBuffer(nullptr);
     buffer->SetFrameTag(kEndMarker);
     return QueueRenderBuffer(buffer);
 }
