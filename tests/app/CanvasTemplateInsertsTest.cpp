@@ -434,6 +434,10 @@ TEST(CanvasSurfaceTextures, AnImageChosenOnTheSurfaceTabTexturesTheSelectedModel
     document->RemoveView(&heard);
     ASSERT_EQ(heard.removed.size(), 1u);
     EXPECT_EQ(heard.removed[0], static_cast<uint32_t>(surface));
+    // ... and the model's texture is gone.
+    state = -1;
+    const bool answered = model->GetSurfaceInt(14, surface, channel, &state);
+    EXPECT_TRUE(!answered || state == 0) << "texture state after None: " << state;
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

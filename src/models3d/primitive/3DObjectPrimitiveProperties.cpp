@@ -35,6 +35,7 @@ enum MeshProperty : int32_t {
     kHasTexture = 15,
     kTextureUScale = 16,
     kTextureRotation = 20,
+    kTextureReload = 21,
     kPolygonCount = 25,
     kRefused35 = 35,
     kRefused36 = 36,
@@ -295,8 +296,18 @@ bool C3DObjectPrimitive::SetLayerKindOf(orvia::MaterialLayer& material, uint32_t
         m_liveLayers = std::max(0, m_liveLayers - 1);
     if (kind == 0) {
         target->kind = TextureLayerKind::FilePending;
-        if (!keep)
-            orvia::RemoveMaterialLayer(*target, *m_model, static_cast<int32_t>(index), TextureScope());
+        if (keep)
+            return true;
+        // The material record with no further layer has nothing to take its
+        // place: its texture goes, so that it neither draws nor loads its
+        // file again (a pending file would load at the next drawing).
+        const bool lastOfChain = target == &material && !material.next;
+        orvia::RemoveMaterialLayer(*target, *m_model, static_cast<int32_t>(index), TextureScope());
+        if (lastOfChain) {
+            orvia::ReleaseLayerTexture(*m_model, *target, TextureScope());
+            target->textureFile.clear();
+            target->textureEnabled = false;
+        }
         return true;
     }
     target->kind = static_cast<TextureLayerKind>(kind);
@@ -352,6 +363,11 @@ bool C3DObjectPrimitive::SetSurfaceDouble(int32_t property, int32_t surface, int
         };
         return ForEachLayer(surface, 0, paint);
     }
+    case kTextureReload:
+        // The layer's texture set up again from its file (the value is not
+        // used); the surface page's "None" reloads before it takes the
+        // texture off. Object textures are drawn again from their objects.
+        return ForEachLayer(surface, layer, [this](MaterialLayer& l) { ReloadLayerTexture(l); });
     default:
         break;
     }
