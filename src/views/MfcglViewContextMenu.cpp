@@ -423,6 +423,7 @@ QMenu* CMfcglView::BuildTextWindowMenu(CWindow2D* window, QMenu& menu)
     menus::Enable(*popup, ID_DELETE_PAUSE, false);
     menus::Enable(*popup, ID_PAUSE_PROPERTIES, false);
     menus::Enable(*popup, ID_SHOW_EFFECT_PROGRESS, HasEffectProgress(kind));
+    ContextMenuTick(*popup, ID_SHOW_EFFECT_PROGRESS, HasEffectProgress(kind) && window->GetShowEffectProgress());
 
     const int32_t element = window->GetCurrentElementType();
     if (element == kElementTemplate) {
