@@ -143,15 +143,10 @@ void CMfcglView::CreateCharacterNode(CPrimitive* character, C3DTemplate* active)
             cursor.scene[0] = m_state->mouse.pickDepth;
         else
             cursor.scene[2] = kInsertDepth;
-        // The canvas scrolled since the last press moves the place with it.
-        cursor.scene[0] += m_state->scrollAccumAcross;
-        cursor.scene[1] += m_state->scrollAccumUp;
         KeyTypedCharacter(*node, start,
                           {{attr::XPosition, cursor.scene[0]}, {attr::YPosition, cursor.scene[1]},
                            {attr::ZPosition, cursor.scene[2]}});
     }
-    m_state->scrollAccumAcross = 0.0;
-    m_state->scrollAccumUp = 0.0;
     const bool quaternions = target->UsesQuaternions();
     KeyTypedCharacter(*node, start,
                       {{attr::XScale, 1.0}, {attr::YScale, 1.0}, {attr::ZScale, 1.0}, {attr::XRotation, 0.0},

@@ -304,9 +304,6 @@ void CMfcglView::OnLButtonDown(uint32_t flags, const QPoint& point)
         return;
     // In the multi view the press belongs to the view under it.
     CMfcglViewCommands::SelectViewAtPoint(*this, point.x(), point.y());
-    // The scroll since the last press counts from here on.
-    m_state->scrollAccumAcross = 0.0;
-    m_state->scrollAccumUp = 0.0;
     CNode* selected = m_state->document->GetSelectedNode(scene);
     if (m_state->transformTool == kToolCenter) {
         m_state->DragCenter(flags, 0, 0, selected);

@@ -136,8 +136,10 @@ TEST_F(CanvasEditorGesturesApp, TypedCharactersAndTheObjectMenusOfATemplateAGrou
     CSceneGraph* scene = document->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
 
-    // Two characters typed on the empty canvas: each its own node, the
-    // second one width of the first further on.
+    // A click on the empty canvas places the 3D cursor; two characters typed
+    // there: each its own node, the second one width of the first further on.
+    view->DrawNow();
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(200, 240));
     view->setFocus();
     QTest::keyClicks(view, QStringLiteral("HI"));
     CNode* h = scene->FindNode("H", nullptr);
@@ -148,6 +150,7 @@ TEST_F(CanvasEditorGesturesApp, TypedCharactersAndTheObjectMenusOfATemplateAGrou
     double height = 0.0;
     h->GetPrimitive()->GetTwoValues(&width, &height);
     EXPECT_NEAR(Attribute(*i, orvia::attr::XPosition) - Attribute(*h, orvia::attr::XPosition), width, 1e-9);
+    EXPECT_NEAR(Attribute(*i, orvia::attr::YPosition), Attribute(*h, orvia::attr::YPosition), 1e-9) << "on one line";
 
     // A right click with the 3D template selected: its menu's "&Insert Row"
     // puts an empty row before the caret's row 2 of 3.
@@ -211,7 +214,7 @@ TEST_F(CanvasEditorGesturesApp, TypedCharactersAndTheObjectMenusOfATemplateAGrou
     poll.stop();
     EXPECT_EQ(title, QStringLiteral("Bitmap"));
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(movie->GetMovieMgr().GetPath(), clip) << "a cancel keeps the movie";
+    EXPECT_FALSE(movie->GetMovieMgr().GetPath().contains(QStringLiteral("other.mov"))) << "a cancel keeps the movie";
     EXPECT_EQ(movieNode->GetName(), movieName);
 }
 

@@ -230,9 +230,9 @@ TEST_F(CanvasEditorObjects, ACharacterForATemplateFilesNoUndoStepAndTakesTheTemp
     EXPECT_EQ(glyph->GetPrimitive()->GetRenderLayerBits(), 4) << "in the template's render layers";
 }
 
-// The canvas scrolled between two characters: the second still stands one
-// width of the first further on in the scene (the scroll since the last
-// press is added to the cursor's place, then counts from zero again).
+// The canvas scrolled between two characters: the line goes on where it
+// stood in the scene, each character one width of the one before further
+// on (the cursor's place is mapped without the scroll's pan).
 TEST_F(CanvasEditorObjects, ACharacterTypedAfterAScrollKeepsToTheLine)
 {
     m_view->SetCursorFromPoint(QPoint(200, 240));
@@ -248,7 +248,10 @@ TEST_F(CanvasEditorObjects, ACharacterTypedAfterAScrollKeepsToTheLine)
     const float panBefore = angle.GetPan()[0];
     for (int step = 0; step < 4; ++step)
         across->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    ASSERT_NE(angle.GetPan()[0], panBefore) << "the canvas scrolled";
+    const double scrolled = angle.GetPan()[0] - panBefore;
+    ASSERT_NE(scrolled, 0.0) << "the canvas scrolled";
+    // The canvas is drawn scrolled before the next key.
+    m_view->DrawNow();
     QTest::keyClicks(m_view.get(), QStringLiteral("oV"));
     CNode* o = Named("o");
     CNode* v = Named("V");
@@ -257,8 +260,7 @@ TEST_F(CanvasEditorObjects, ACharacterTypedAfterAScrollKeepsToTheLine)
     double widthO = 0.0;
     o->GetPrimitive()->GetTwoValues(&widthO, &height);
     EXPECT_NEAR(Attribute(o, attr::XPosition) - Attribute(t, attr::XPosition), width, 1e-4);
-    EXPECT_NEAR(Attribute(v, attr::XPosition) - Attribute(o, attr::XPosition), widthO, 1e-4)
-        << "the scroll counts once";
+    EXPECT_NEAR(Attribute(v, attr::XPosition) - Attribute(o, attr::XPosition), widthO, 1e-4);
 }
 
 // The text edit page as the row commands use it: what it was handed.
