@@ -136,9 +136,25 @@ TEST_F(CanvasEditorGesturesApp, TypedCharactersAndTheObjectMenusOfATemplateAGrou
     CSceneGraph* scene = document->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
 
+    // Typed before any click: the first character stands at the insert
+    // point of the fresh canvas, the second one width further on the line.
+    view->DrawNow();
+    view->setFocus();
+    QTest::keyClicks(view, QStringLiteral("AB"));
+    CNode* a = scene->FindNode("A", nullptr);
+    CNode* b = scene->FindNode("B", nullptr);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    double firstWidth = 0.0;
+    double firstHeight = 0.0;
+    a->GetPrimitive()->GetTwoValues(&firstWidth, &firstHeight);
+    EXPECT_NEAR(Attribute(*a, orvia::attr::XPosition), 0.0, 1e-6) << "not the window's corner";
+    EXPECT_NEAR(Attribute(*a, orvia::attr::YPosition), 0.0, 1e-6);
+    EXPECT_NEAR(Attribute(*b, orvia::attr::XPosition) - Attribute(*a, orvia::attr::XPosition), firstWidth, 1e-6);
+    EXPECT_NEAR(Attribute(*b, orvia::attr::YPosition), Attribute(*a, orvia::attr::YPosition), 1e-6) << "on one line";
+
     // A click on the empty canvas places the 3D cursor; two characters typed
     // there: each its own node, the second one width of the first further on.
-    view->DrawNow();
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(200, 240));
     view->setFocus();
     QTest::keyClicks(view, QStringLiteral("HI"));

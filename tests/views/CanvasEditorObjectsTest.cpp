@@ -189,6 +189,26 @@ TEST_F(CanvasEditorObjects, ThreeTypedCharactersStandSideBySideEachOneUndoStep)
     EXPECT_NE(Named("I"), nullptr);
 }
 
+TEST_F(CanvasEditorObjects, WithoutAClickTheFirstCharactersStandAtTheInsertPointInLine)
+{
+    // A fresh canvas: no press has placed the cursor yet.
+    QTest::keyClicks(m_view.get(), QStringLiteral("HI"));
+    CNode* h = Named("H");
+    CNode* i = Named("I");
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(i, nullptr);
+    double width = 0.0;
+    double height = 0.0;
+    h->GetPrimitive()->GetTwoValues(&width, &height);
+    ASSERT_GT(width, 0.0);
+    EXPECT_NEAR(Attribute(h, attr::XPosition), 0.0, 1e-6) << "the first stands at the insert point, not the corner";
+    EXPECT_NEAR(Attribute(h, attr::YPosition), 0.0, 1e-6);
+    EXPECT_DOUBLE_EQ(Attribute(h, attr::ZPosition), CMfcglView::kInsertDepth);
+    EXPECT_NEAR(Attribute(i, attr::XPosition) - Attribute(h, attr::XPosition), width, 1e-6)
+        << "the second follows one width further on";
+    EXPECT_NEAR(Attribute(i, attr::YPosition), Attribute(h, attr::YPosition), 1e-6) << "on one line";
+}
+
 TEST_F(CanvasEditorObjects, ASpaceAndACodeAbove255AreNamedByWhatTheyAre)
 {
     m_view->OnChar(' ', 1, 0);
