@@ -1117,6 +1117,12 @@ void MeshPrimitiveSeeds()
     plain.AttachModel(orvia::ReadObjModelText("/seeds/cube.obj", cube, 0, &plain));
     plain.FinishLoad();
     Save("meshprimitive", "cube", Stored([&plain](CArchive& ar) { plain.Serialize(ar); }));
+    // The same object as a ".3do" file holds it: its type id first (see
+    // fuzz/objectfile3do.cpp).
+    Save("objectfile3do", "cube", Stored([&plain](CArchive& ar) {
+        ar << static_cast<uint32_t>(plain.GetTypeId());
+        plain.Serialize(ar);
+    }));
 
     CWavefrontPrimitive layered;
     layered.AttachModel(orvia::ReadObjModelText("/seeds/cube.obj", cube, 0, &layered));
@@ -1141,6 +1147,10 @@ void MeshPrimitiveSeeds()
     second.rampAnchors[0] = 0xFF;
     second.rampGradientKind = 2;
     Save("meshprimitive", "layers", Stored([&layered](CArchive& ar) { layered.Serialize(ar); }));
+    Save("objectfile3do", "layers", Stored([&layered](CArchive& ar) {
+        ar << static_cast<uint32_t>(layered.GetTypeId());
+        layered.Serialize(ar);
+    }));
 }
 
 // ---- picturecard -------------------------------------------------------------

@@ -112,6 +112,9 @@ void CMfcglView::CreateCharacterNode(CPrimitive* character, C3DTemplate* active)
         node->SetEndFrame(templateNode->GetEndFrame(), false, false);
         if (templateNode->GetScene())
             target = templateNode->GetScene();
+        // The character draws in the template's render layers.
+        if (const CPrimitive* owner = templateNode->GetPrimitive())
+            character->SetRenderLayerBits(owner->GetRenderLayerBits());
     } else {
         node->SetStartFrame(start, false);
         m_state->mouse.newNode = node;

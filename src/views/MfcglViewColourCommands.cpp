@@ -18,6 +18,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "text/window/Window2D.h"
 #include "views/CanvasBackgroundSettings.h"
+#include "views/menus/CanvasMenus.h"
 #include "views/ports/ColorPicker.h"
 
 #include <QAction>
@@ -75,30 +76,23 @@ void CMfcglViewCommands::OnToggleBackground(CMfcglView& view)
     view.m_state->InvalidateWhole();
 }
 
-// "Change background": the background menu at the pointer ("&Solid/Ramp
-// Color", "&Graphic File", "&Delete"), each item enabled while the view
-// carries its command out; the chosen item runs as the view's command.
+// "Change background": the canvas's "Background" menu at the pointer
+// ("&Solid/Ramp Color", "&Graphic File", "&Delete"), each item enabled
+// while the view carries its command out; the chosen item runs as the
+// view's command.
 void CMfcglViewCommands::OnChangeBackground(CMfcglView& view)
 {
-    using namespace orvia::cmd;
-    struct Item
-    {
-        const char* text;
-        uint32_t command;
-    };
-    static constexpr Item kItems[] = {
-        {"&Solid/Ramp Color", ID_SOLID_BACKGROUND},
-        {"&Graphic File", ID_GRAPHIC_BACKGROUND},
-        {"&Delete", ID_DELETE_BACKGROUND},
-    };
-    QMenu menu(&view);
-    menu.setTitle(QStringLiteral("Background"));
-    for (const Item& item : kItems) {
-        QAction* action = menu.addAction(QString::fromLatin1(item.text));
-        action->setData(item.command);
-        action->setEnabled(view.HandlesCommand(item.command));
+    QMenu bar(&view);
+    if (!orvia::views::menus::LoadMenu(orvia::views::menus::kBackgroundMenu, bar))
+        return;
+    QMenu* menu = orvia::views::menus::FirstSubmenu(bar);
+    if (!menu)
+        return;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            action->setEnabled(view.HandlesCommand(action->data().toUInt()));
     }
-    const QAction* chosen = menu.exec(QCursor::pos());
+    const QAction* chosen = menu->exec(QCursor::pos());
     if (chosen)
         view.OnCommand(chosen->data().toUInt());
 }

@@ -313,6 +313,7 @@ public:
     // window, and their items' states (MfcglViewTextWindowSpace.cpp).
     static void OnTextWindowSpace(CMfcglView& view, uint32_t command);
     static void OnUseSceneCamera(CMfcglView& view);
+    static void OnShowEffectProgress(CMfcglView& view);
     static void OnUpdateTextWindowSpace(CMfcglView& view, uint32_t command, orvia::cmd::CommandState& state);
     static CWindow2D* EditableSpaceWindow(const CMfcglView& view);
     // Update Data Object Fields, Data Object Parameters and their items'

@@ -427,6 +427,7 @@ QMenu* CMfcglView::BuildTextWindowMenu(CWindow2D* window, QMenu& menu)
     menus::Enable(*popup, ID_DELETE_PAUSE, false);
     menus::Enable(*popup, ID_PAUSE_PROPERTIES, false);
     menus::Enable(*popup, ID_SHOW_EFFECT_PROGRESS, HasEffectProgress(kind));
+    ContextMenuTick(*popup, ID_SHOW_EFFECT_PROGRESS, HasEffectProgress(kind) && window->GetShowEffectProgress());
 
     // The element at the caret by its kind (not its type, which names a
     // template 30 and an image by its object's type).

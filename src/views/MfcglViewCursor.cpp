@@ -54,6 +54,12 @@ bool CMfcglView::Data::SyncCursor(bool toScene)
         cursor.window[2] = window[2];
         cursor.hasDepth = true;
     }
+    if (toScene && !cursor.placed) {
+        // Before the first press or placement the window point means
+        // nothing yet: the cursor stays at its scene point (the insert
+        // point on a fresh canvas) and the window point follows it.
+        toScene = false;
+    }
     if (toScene) {
         // GL counts window y up from the bottom.
         const double window[3] = {cursor.window[0], height - cursor.window[1] - 1.0, cursor.window[2]};

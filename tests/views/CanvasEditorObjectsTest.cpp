@@ -36,6 +36,9 @@
 #include "views/ports/TextEditPropertyPage.h"
 #include "views/ports/TextEntryFrame.h"
 #include "views/ports/ImportFileChoice.h"
+#include "document/CanvasHints.h"
+#include "document/ports/DocumentView.h"
+#include "output/ViewAngle.h"
 #include "text/richtext/RichTextLine.h"
 #include "text/richtext/RichTextPara.h"
 #include "models3d/primitive/3DObjectPrimitive.h"
@@ -58,6 +61,7 @@
 #include "support/WidgetApplication.h"
 
 #include <QDir>
+#include <QScrollBar>
 #include <QFile>
 #include <QTest>
 
@@ -186,6 +190,26 @@ TEST_F(CanvasEditorObjects, ThreeTypedCharactersStandSideBySideEachOneUndoStep)
     EXPECT_NE(Named("I"), nullptr);
 }
 
+TEST_F(CanvasEditorObjects, WithoutAClickTheFirstCharactersStandAtTheInsertPointInLine)
+{
+    // A fresh canvas: no press has placed the cursor yet.
+    QTest::keyClicks(m_view.get(), QStringLiteral("HI"));
+    CNode* h = Named("H");
+    CNode* i = Named("I");
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(i, nullptr);
+    double width = 0.0;
+    double height = 0.0;
+    h->GetPrimitive()->GetTwoValues(&width, &height);
+    ASSERT_GT(width, 0.0);
+    EXPECT_NEAR(Attribute(h, attr::XPosition), 0.0, 1e-6) << "the first stands at the insert point, not the corner";
+    EXPECT_NEAR(Attribute(h, attr::YPosition), 0.0, 1e-6);
+    EXPECT_DOUBLE_EQ(Attribute(h, attr::ZPosition), CMfcglView::kInsertDepth);
+    EXPECT_NEAR(Attribute(i, attr::XPosition) - Attribute(h, attr::XPosition), width, 1e-6)
+        << "the second follows one width further on";
+    EXPECT_NEAR(Attribute(i, attr::YPosition), Attribute(h, attr::YPosition), 1e-6) << "on one line";
+}
+
 TEST_F(CanvasEditorObjects, ASpaceAndACodeAbove255AreNamedByWhatTheyAre)
 {
     m_view->OnChar(' ', 1, 0);
@@ -210,6 +234,7 @@ TEST_F(CanvasEditorObjects, ACharacterForATemplateFilesNoUndoStepAndTakesTheTemp
     auto* headline = new C3DTemplate;
     CNode* templateNode = m_view->CreateNode(headline, QStringLiteral("Headline"), 0.0, 0.0, 1.0, 1.0, false, 5, 80);
     ASSERT_NE(templateNode, nullptr);
+    headline->SetRenderLayerBits(4);
     templateNode->AddRef();
     ASSERT_GE(m_scene->AddLink(templateNode, nullptr, -1, true), 0);
     templateNode->Release();
@@ -223,6 +248,40 @@ TEST_F(CanvasEditorObjects, ACharacterForATemplateFilesNoUndoStepAndTakesTheTemp
     EXPECT_EQ(m_document->GetUndoList().Count(), before);
     EXPECT_EQ(glyph->GetStartFrame(), 5);
     EXPECT_EQ(glyph->GetEndFrame(), 80);
+    EXPECT_EQ(glyph->GetPrimitive()->GetRenderLayerBits(), 4) << "in the template's render layers";
+}
+
+// The canvas scrolled between two characters: the line goes on where it
+// stood in the scene, each character one width of the one before further
+// on (the cursor's place is mapped without the scroll's pan).
+TEST_F(CanvasEditorObjects, ACharacterTypedAfterAScrollKeepsToTheLine)
+{
+    m_view->SetCursorFromPoint(QPoint(200, 240));
+    QTest::keyClicks(m_view.get(), QStringLiteral("T"));
+    CNode* t = Named("T");
+    ASSERT_NE(t, nullptr);
+    double width = 0.0;
+    double height = 0.0;
+    t->GetPrimitive()->GetTwoValues(&width, &height);
+    QScrollBar* across = CMfcglViewCommands::CanvasScrollBars(*m_view)[0];
+    ASSERT_NE(across, nullptr);
+    CViewAngle& angle = m_buffer->GetViewAngle(static_cast<int32_t>(m_buffer->GetCurrentViewAngle()));
+    const float panBefore = angle.GetPan()[0];
+    for (int step = 0; step < 4; ++step)
+        across->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    const double scrolled = angle.GetPan()[0] - panBefore;
+    ASSERT_NE(scrolled, 0.0) << "the canvas scrolled";
+    // The canvas is drawn scrolled before the next key.
+    m_view->DrawNow();
+    QTest::keyClicks(m_view.get(), QStringLiteral("oV"));
+    CNode* o = Named("o");
+    CNode* v = Named("V");
+    ASSERT_NE(o, nullptr);
+    ASSERT_NE(v, nullptr);
+    double widthO = 0.0;
+    o->GetPrimitive()->GetTwoValues(&widthO, &height);
+    EXPECT_NEAR(Attribute(o, attr::XPosition) - Attribute(t, attr::XPosition), width, 1e-4);
+    EXPECT_NEAR(Attribute(v, attr::XPosition) - Attribute(o, attr::XPosition), widthO, 1e-4);
 }
 
 // The text edit page as the row commands use it: what it was handed.
@@ -471,6 +530,62 @@ TEST_F(CanvasEditorObjects, ASelectedTextWindowTakesThePictureAsItsBackgroundWit
     m_view->SetTextEditLocked(true);
     EXPECT_EQ(m_view->ImportBackground(path, 1, false), 1);
     EXPECT_NE(m_document->GetBackgroundImage(), nullptr);
+}
+
+// The document's notifications a view of it hears.
+class ProgressHints : public IDocumentView
+{
+public:
+    void OnUpdate(IDocumentView*, uint32_t code, void* object) override { hints.push_back({code, object}); }
+    std::vector<std::pair<uint32_t, void*>> hints;
+};
+
+// "Show Effect Progress" flips a text window's progress switch and ticks
+// its item; a crawl switched on brings its progress channel forward; each
+// change is recorded as a toggle; a locked canvas greys it.
+TEST_F(CanvasEditorObjects, ShowEffectProgressTogglesTheWindowsSwitchAndIsRecorded)
+{
+    m_view->OnCommand(cmd::ID_INSERT_CRAWL);
+    CNode* node = m_document->GetSelectedNode(m_scene);
+    ASSERT_NE(node, nullptr);
+    auto* crawl = dynamic_cast<CWindow2D*>(node->GetPrimitive());
+    ASSERT_NE(crawl, nullptr);
+    BackgroundLines recorder;
+    ScopedService<IMacroRecorder> recording(&recorder);
+    ProgressHints hints;
+    m_document->AddView(&hints);
+    const auto checked = [this] {
+        cmd::CommandState state;
+        EXPECT_TRUE(m_view->OnUpdateCommand(cmd::ID_SHOW_EFFECT_PROGRESS, state));
+        EXPECT_TRUE(state.enabled);
+        return state.checked;
+    };
+    const uint32_t progressHint = hint::Pack(hint::kChannelPicked, 17);
+    const auto progressHints = [&] {
+        return std::count(hints.hints.begin(), hints.hints.end(), std::pair<uint32_t, void*>{progressHint, node});
+    };
+    EXPECT_FALSE(checked());
+    EXPECT_TRUE(m_view->OnCommand(cmd::ID_SHOW_EFFECT_PROGRESS));
+    EXPECT_TRUE(crawl->GetShowEffectProgress());
+    EXPECT_TRUE(checked());
+    EXPECT_EQ(progressHints(), 1);
+    ASSERT_EQ(recorder.lines.size(), 1u);
+    EXPECT_TRUE(recorder.lines[0].contains(QStringLiteral("Show Effect Progress"))) << recorder.lines[0].toStdString();
+    EXPECT_TRUE(recorder.lines[0].contains(QStringLiteral("true")));
+    EXPECT_TRUE(m_view->OnCommand(cmd::ID_SHOW_EFFECT_PROGRESS));
+    EXPECT_FALSE(crawl->GetShowEffectProgress());
+    EXPECT_EQ(progressHints(), 1) << "switched off, nothing is brought forward";
+    ASSERT_EQ(recorder.lines.size(), 2u);
+    EXPECT_TRUE(recorder.lines[1].contains(QStringLiteral("false")));
+    m_document->RemoveView(&hints);
+    // Locked: greyed, nothing changes.
+    m_view->SetTextEditLocked(true);
+    cmd::CommandState state;
+    EXPECT_TRUE(m_view->OnUpdateCommand(cmd::ID_SHOW_EFFECT_PROGRESS, state));
+    EXPECT_FALSE(state.enabled);
+    m_view->OnCommand(cmd::ID_SHOW_EFFECT_PROGRESS);
+    EXPECT_FALSE(crawl->GetShowEffectProgress());
+    EXPECT_EQ(recorder.lines.size(), 2u);
 }
 
 // The graphic file dialog's start: the picture the background has now.

@@ -63,8 +63,9 @@ const CS kFieldCanvas(720, 486, 9, 10, 0, 0, 29.97f);
 class FieldLines : public IMacroRecorder
 {
 public:
-    bool IsRecording() const override { return true; }
+    bool IsRecording() const override { return recording; }
     void RecordLine(const QString& line) override { lines.push_back(line); }
+    bool recording = true;
     std::vector<QString> lines;
 };
 
@@ -285,6 +286,11 @@ TEST_F(CanvasFieldMessages, TheTemplateBarsMessageFillsTheFieldOrWithoutTextReco
     EXPECT_EQ(recorder.lines[2], QStringLiteral("\t.TemplateID -1"));
     EXPECT_EQ(recorder.lines.back(), QStringLiteral("End With"));
     EXPECT_EQ(m_document->GetUndoList().UndoableCount(), steps);
+    // Not recording: no line.
+    recorder.recording = false;
+    recorder.lines.clear();
+    EXPECT_EQ(Send(msg::UWM_SET_FIELD_TEXT, 7, nullptr), 0);
+    EXPECT_TRUE(recorder.lines.empty());
 }
 
 TEST_F(CanvasFieldMessages, ATemplatesTextByNodeNameAndAnUnknownNameAnswers0x41D4)

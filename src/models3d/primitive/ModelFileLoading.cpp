@@ -29,12 +29,9 @@ std::unique_ptr<C3DObjectPrimitive> LoadModelFile(const QString& path, bool tria
     return primitive;
 }
 
-std::unique_ptr<C3DObjectPrimitive> Load3DOFile(const QString& path, bool triangleStrip, bool skipFixups)
+std::unique_ptr<C3DObjectPrimitive> Read3DOBytes(std::span<const uint8_t> bytes)
 {
-    std::string bytes;
-    if (!ReadModelFileBytes(path, &bytes))
-        return nullptr;
-    CMemFile file(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    CMemFile file(bytes);
     CArchive ar(&file, CArchive::load);
     std::unique_ptr<C3DObjectPrimitive> primitive;
     try {
@@ -50,6 +47,18 @@ std::unique_ptr<C3DObjectPrimitive> Load3DOFile(const QString& path, bool triang
     } catch (const CException&) {
         return nullptr;
     }
+    return primitive;
+}
+
+std::unique_ptr<C3DObjectPrimitive> Load3DOFile(const QString& path, bool triangleStrip, bool skipFixups)
+{
+    std::string bytes;
+    if (!ReadModelFileBytes(path, &bytes))
+        return nullptr;
+    std::unique_ptr<C3DObjectPrimitive> primitive =
+        Read3DOBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    if (!primitive)
+        return nullptr;
     if (!skipFixups) {
         if (primitive->GetModelPathMember().isEmpty())
             primitive->SetModelPathMember(path);

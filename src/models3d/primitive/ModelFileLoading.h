@@ -7,7 +7,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
+#include <span>
 
 class C3DObjectPrimitive;
 
@@ -18,6 +20,9 @@ namespace orvia {
 // strips as they were stored.
 std::unique_ptr<C3DObjectPrimitive> LoadModelFile(const QString& path, bool triangleStrip, bool skipFixups);
 
+// The primitive that the bytes of a ".3do" file store (its type id, then its
+// stored form), as read; null when they hold none.
+std::unique_ptr<C3DObjectPrimitive> Read3DOBytes(std::span<const uint8_t> bytes);
 // The primitive stored in a ".3do" file (its type id, then its stored
 // form); null when the file cannot be read as one.
 std::unique_ptr<C3DObjectPrimitive> Load3DOFile(const QString& path, bool triangleStrip, bool skipFixups);

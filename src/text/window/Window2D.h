@@ -346,6 +346,8 @@ public:
     bool IsEnabledInCG() const;
     float GetTextScale() const; void SetTextScale(float scale);
     bool GetUseSceneCamera() const; void SetUseSceneCamera(bool on) override;
+    // The canvas's "Show Effect Progress" for a roll, crawl or type-on window.
+    bool GetShowEffectProgress() const; void SetShowEffectProgress(bool on);
     // ---- orvia::ITextWindowRenderRole (Window2DRoles.cpp) ----
     bool GetPickFlag() const override;
     void GetLayoutWords(int32_t& first, int32_t& second) const override;

@@ -384,6 +384,7 @@ struct CWindow2D::Data
     std::atomic<float> opacity{1.0f};
     bool replaceTexEnv = false;
     bool useSceneCamera = false;
+    bool showEffectProgress = false;
     bool cullEnabled = false;
     double refWidth = 1.0;
     double refHeight = 1.0;

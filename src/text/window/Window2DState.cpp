@@ -221,6 +221,16 @@ bool CWindow2D::GetUseSceneCamera() const
     return m_state->useSceneCamera;
 }
 
+bool CWindow2D::GetShowEffectProgress() const
+{
+    return m_state->showEffectProgress;
+}
+
+void CWindow2D::SetShowEffectProgress(bool on)
+{
+    m_state->showEffectProgress = on;
+}
+
 // The pick flag is the window's own scene-camera flag: a window under the
 // scene camera is picked in the render pass, one under its own camera by
 // its rectangle; after a draw that switched it to the scene camera the
