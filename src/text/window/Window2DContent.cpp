@@ -8,6 +8,7 @@
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
 #include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
@@ -29,9 +30,6 @@ namespace e2d = orvia::engine2d;
 
 namespace {
 
-constexpr int32_t kAttrPauseMode = 21;
-constexpr int32_t kAttrPauseType = 22;
-constexpr int32_t kAttrPauseTimeout = 23;
 
 bool HasFaceName(const LOGFONTA& font)
 {
@@ -512,13 +510,13 @@ bool CWindow2D::Data::IsAtPause(int32_t* mode, int32_t* type, int32_t* timeout)
     CAnimationState* state = node ? node->GetAnimationState(0, 0) : nullptr;
     if (!state)
         return false;
-    const int32_t pauseMode = static_cast<int32_t>(state->GetAttribute(kAttrPauseMode, false));
+    const int32_t pauseMode = static_cast<int32_t>(state->GetAttribute(orvia::attr::PauseEnabled, false));
     if (mode)
         *mode = pauseMode;
     if (type)
-        *type = static_cast<int32_t>(state->GetAttribute(kAttrPauseType, false));
+        *type = static_cast<int32_t>(state->GetAttribute(orvia::attr::PauseType, false));
     if (timeout)
-        *timeout = static_cast<int32_t>(state->GetAttribute(kAttrPauseTimeout, false));
+        *timeout = static_cast<int32_t>(state->GetAttribute(orvia::attr::PauseTimeout, false));
     return pauseMode != 0;
 }
 
@@ -532,7 +530,7 @@ bool CWindow2D::Data::CrossedPauseType5()
     if (frame <= last)
         return false;
     CAnimationState* state = node->GetAnimationState(frame, 0);
-    return state && static_cast<int32_t>(state->GetAttribute(kAttrPauseType, false)) == 5;
+    return state && static_cast<int32_t>(state->GetAttribute(orvia::attr::PauseType, false)) == 5;
 }
 
 // ---------------------------------------------------------------------------

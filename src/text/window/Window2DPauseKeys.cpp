@@ -11,6 +11,7 @@
 
 #include "platform/dispatch/Variant.h"
 #include "scene/animation/AnimationState.h"
+#include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
@@ -22,10 +23,6 @@
 
 namespace {
 
-constexpr int32_t kAttrEffectPct = 17;
-constexpr int32_t kAttrPauseMode = 21;
-constexpr int32_t kAttrPauseType = 22;
-constexpr int32_t kAttrPauseTimeout = 23;
 constexpr double kPauseKeyValue = 5.0;
 constexpr int32_t kDefaultInterpolation = -1;
 constexpr int32_t kSteppedInterpolation = 2;
@@ -51,9 +48,9 @@ PauseSettings ReadPause(CNode& node, int32_t frame)
 {
     PauseSettings settings;
     if (CAnimationState* state = node.GetAnimationState(frame, 0)) {
-        settings.mode = static_cast<int32_t>(state->GetAttribute(kAttrPauseMode, false));
-        settings.type = static_cast<int32_t>(state->GetAttribute(kAttrPauseType, false));
-        settings.timeout = static_cast<int32_t>(state->GetAttribute(kAttrPauseTimeout, false));
+        settings.mode = static_cast<int32_t>(state->GetAttribute(orvia::attr::PauseEnabled, false));
+        settings.type = static_cast<int32_t>(state->GetAttribute(orvia::attr::PauseType, false));
+        settings.timeout = static_cast<int32_t>(state->GetAttribute(orvia::attr::PauseTimeout, false));
     }
     return settings;
 }
@@ -64,7 +61,7 @@ bool ReadEffectPct(CNode& node, int32_t frame, double* value)
     CAnimationState* state = node.GetAnimationState(frame, 0);
     if (!state)
         return false;
-    *value = state->GetAttribute(kAttrEffectPct, false);
+    *value = state->GetAttribute(orvia::attr::EffectPct, false);
     return true;
 }
 
@@ -87,7 +84,7 @@ KeyParams RememberKeyParams(const CTransformation& t)
 {
     KeyParams params;
     int32_t previous = 0;
-    params.present = t.GetKeyParams(0, kAttrPauseType, &params.easeTime, &params.kind, &previous);
+    params.present = t.GetKeyParams(0, orvia::attr::PauseType, &params.easeTime, &params.kind, &previous);
     return params;
 }
 
@@ -100,9 +97,9 @@ void RestoreKeyParams(CTransformation& t, int32_t relativeFrame, int32_t attribu
 // Puts the pause settings back at the node's start.
 void PutPause(CTransformation& t, int32_t start, const PauseSettings& pause, int32_t timeout)
 {
-    Key(t, start, kAttrPauseMode, start, pause.mode);
-    Key(t, start, kAttrPauseType, start, pause.type);
-    Key(t, start, kAttrPauseTimeout, start, timeout);
+    Key(t, start, orvia::attr::PauseEnabled, start, pause.mode);
+    Key(t, start, orvia::attr::PauseType, start, pause.type);
+    Key(t, start, orvia::attr::PauseTimeout, start, timeout);
 }
 
 bool IsTangentKind(int32_t kind)
@@ -222,8 +219,8 @@ void CWindow2D::Data::PlaceGroupPauses(CNode& node, CTransformation& t, CTextBlo
             continue;
         const double f = static_cast<double>(key) / steps;
         const int32_t frame = static_cast<int32_t>(std::lround(f * n + start)) - 1;
-        Key(t, start, kAttrEffectPct, frame, (f - 1.0 / steps) * 100.0);
-        Key(t, start, kAttrPauseMode, frame, kPauseKeyValue);
+        Key(t, start, orvia::attr::EffectPct, frame, (f - 1.0 / steps) * 100.0);
+        Key(t, start, orvia::attr::PauseEnabled, frame, kPauseKeyValue);
     }
     node.InvalidateStateCaches();
 }
@@ -250,7 +247,7 @@ void CWindow2D::Data::PlaceWindowPauses(CNode& node, CTransformation& t, CTextBl
             continue;
         const int64_t m = static_cast<int64_t>(std::floor(pct * k * 0.01));
         if (m > last) {
-            Key(t, start, kAttrPauseMode, frame, kPauseKeyValue);
+            Key(t, start, orvia::attr::PauseEnabled, frame, kPauseKeyValue);
             last = m;
         }
     }
@@ -298,7 +295,7 @@ void CWindow2D::Data::PlaceCentrePause(CNode& node, CTransformation& t, CTextBlo
     const int32_t end = node.GetEndFrame();
     const double pct = GetCentrePausePercent(blocks);
 
-    for (int32_t attribute : {kAttrPauseMode, kAttrPauseType, kAttrPauseTimeout})
+    for (int32_t attribute : {orvia::attr::PauseEnabled, orvia::attr::PauseType, orvia::attr::PauseTimeout})
         t.RemoveKeyTrack(attribute);
 
     if (type == kPauseTypeEndsRun) {
@@ -306,39 +303,39 @@ void CWindow2D::Data::PlaceCentrePause(CNode& node, CTransformation& t, CTextBlo
         std::vector<std::pair<int32_t, double>> atEnd;
         if (CAnimationState* state = node.GetAnimationState(end, 0)) {
             for (int32_t id : t.GetTrackIds()) {
-                if (id != kAttrEffectPct)
+                if (id != orvia::attr::EffectPct)
                     atEnd.emplace_back(id, state->GetAttribute(id, false));
             }
         }
-        t.RemoveKeyTrack(kAttrEffectPct);
-        Key(t, start, kAttrEffectPct, start, 0.0);
-        Key(t, start, kAttrEffectPct, end, pct);
+        t.RemoveKeyTrack(orvia::attr::EffectPct);
+        Key(t, start, orvia::attr::EffectPct, start, 0.0);
+        Key(t, start, orvia::attr::EffectPct, end, pct);
         for (const auto& [id, value] : atEnd)
             Key(t, start, id, end, value, typeKey.present ? typeKey.kind : kDefaultInterpolation);
         PutPause(t, start, pause, 0);
-        RestoreKeyParams(t, 0, kAttrPauseType, typeKey);
+        RestoreKeyParams(t, 0, orvia::attr::PauseType, typeKey);
         node.InvalidateStateCaches();
         pauseFrame = end;
         return;
     }
 
-    t.RemoveKeyTrack(kAttrEffectPct);
-    Key(t, start, kAttrEffectPct, start, 0.0);
-    Key(t, start, kAttrEffectPct, end, 100.0);
+    t.RemoveKeyTrack(orvia::attr::EffectPct);
+    Key(t, start, orvia::attr::EffectPct, start, 0.0);
+    Key(t, start, orvia::attr::EffectPct, end, 100.0);
     node.InvalidateStateCaches();
     PutPause(t, start, pause, timeout);
-    RestoreKeyParams(t, 0, kAttrPauseType, typeKey);
+    RestoreKeyParams(t, 0, orvia::attr::PauseType, typeKey);
     for (int32_t frame = end; frame > start; --frame) {
         double value = 0.0;
         if (!ReadEffectPct(node, frame, &value) || !(value < pct + 0.001))
             continue;
-        Key(t, start, kAttrEffectPct, frame, pct);
+        Key(t, start, orvia::attr::EffectPct, frame, pct);
         if (IsTangentKind(typeKey.kind))
-            RestoreKeyParams(t, frame - start, kAttrEffectPct, typeKey);
-        Key(t, start, kAttrPauseMode, frame, kPauseKeyValue);
-        Key(t, start, kAttrPauseType, frame, type, kSteppedInterpolation);
-        Key(t, start, kAttrPauseTimeout, frame, timeout, kSteppedInterpolation);
-        Key(t, start, kAttrEffectPct, end, 100.0, 0);
+            RestoreKeyParams(t, frame - start, orvia::attr::EffectPct, typeKey);
+        Key(t, start, orvia::attr::PauseEnabled, frame, kPauseKeyValue);
+        Key(t, start, orvia::attr::PauseType, frame, type, kSteppedInterpolation);
+        Key(t, start, orvia::attr::PauseTimeout, frame, timeout, kSteppedInterpolation);
+        Key(t, start, orvia::attr::EffectPct, end, 100.0, 0);
         pauseFrame = frame;
         node.InvalidateStateCaches();
         break;
