@@ -74,8 +74,8 @@ TEST(SurfaceRecord, EachCodeReadsBackIntoItsField)
     ReadRecordFromObject(primitive, 2, 1, &record);
     const std::pair<double, double> numbers[] = {
         {record.shininess, kCodeShininess},
-        {record.diffuseTransparency, 100.0 - kCodeDiffuseTransparency}, // the alpha shown
-        {record.textureTransparency, 100.0 - kCodeTextureTransparency},
+        {record.diffuseTransparency, 100.0 - static_cast<double>(kCodeDiffuseTransparency)}, // the alpha shown
+        {record.textureTransparency, 100.0 - static_cast<double>(kCodeTextureTransparency)},
         {record.xScale, kCodeXScale},
         {record.yScale, kCodeYScale},
         {record.xOffset, kCodeXOffset},
