@@ -69,7 +69,9 @@ TEST(TestBlockSweep, OnlyTheBlocksOfTestProgramsThatAreGoneAreSwept)
     for (const Block& block : blocks)
         ASSERT_TRUE(MakeBlock(block.object)) << block.object;
 
-    EXPECT_GE(SweepDeadTestBlocks(), 2u);
+    // A test program starting at the same moment sweeps too and may take
+    // the dead program's blocks first: what counts is which blocks are left.
+    SweepDeadTestBlocks();
     for (const Block& block : blocks)
         EXPECT_EQ(BlockExists(block.object), !block.swept) << block.object;
 
