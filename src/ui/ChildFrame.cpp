@@ -6,6 +6,7 @@
 
 #include "document/TimelineDoc.h"
 #include "document/commands/CommandIds.h"
+#include "output/framebuffer/FrameBuffer.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "views/MfcglView.h"
@@ -91,15 +92,37 @@ CChildFrame::CChildFrame(CMfcglView* view, QWidget* parent) : QMainWindow(parent
         m_view->SetCanvasFrame(this);
         m_view->UpdateTransportState();
     }
+    orvia::InstallService<orvia::ICanvasChildFrame>(this);
 }
 
 CChildFrame::~CChildFrame()
 {
+    if (orvia::Service<orvia::ICanvasChildFrame>() == this)
+        orvia::InstallService<orvia::ICanvasChildFrame>(nullptr);
     // A take waits on the view's play: it ends before the view goes.
     m_readEffects->CancelTake();
     if (m_view)
         m_view->SetCanvasFrame(nullptr);
     SaveBarState();
+}
+
+void CChildFrame::RefreshEffectsList()
+{
+    m_readEffects->FillEffectList();
+}
+
+QString CChildFrame::FrameTitle() const
+{
+    const orvia::CFrameBuffer* buffer = m_view ? m_view->GetFrameBuffer() : nullptr;
+    return QStringLiteral("Canvas - ") + (buffer ? buffer->GetName() : QStringLiteral("Untitled"));
+}
+
+void CChildFrame::UpdateFrameTitle()
+{
+    QWidget* window = parentWidget() ? parentWidget() : this;
+    const QString title = FrameTitle();
+    if (window->windowTitle() != title)
+        window->setWindowTitle(title);
 }
 
 void CChildFrame::SetTransportState(int32_t state)

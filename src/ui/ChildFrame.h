@@ -20,10 +20,15 @@
 // after moving there (the transport bar shows the scene's end). It is the
 // canvas document's frame of the view (orvia::IDocumentFrame): closing it
 // asks the document first, which may keep it open (Cancel when asked to
-// save the message).
+// save the message). It is also the main frame's canvas child frame
+// (orvia::ICanvasChildFrame, installed while it lives): after the
+// preferences change its read-effects bar lists the effects folder again and
+// its title ("Canvas - " and the attached frame buffer's name, or
+// "Untitled") is computed again.
 // User-interface thread only.
 
 #include "document/ports/DocumentFrame.h"
+#include "mainframe/ports/CanvasChildFrame.h"
 #include "views/ports/CanvasFrame.h"
 
 #include <QMainWindow>
@@ -39,7 +44,10 @@ class QLineEdit;
 class QScrollBar;
 class QToolBar;
 
-class CChildFrame : public QMainWindow, public orvia::views::ICanvasFrame, public orvia::IDocumentFrame
+class CChildFrame : public QMainWindow,
+                    public orvia::views::ICanvasFrame,
+                    public orvia::IDocumentFrame,
+                    public orvia::ICanvasChildFrame
 {
 public:
     // Takes the view as its central widget (the frame owns it from now on).
@@ -74,6 +82,12 @@ public:
     void PlaceCanvasScrollBars(QScrollBar* across, QScrollBar* upDown) override;
     // The canvas frame is not the all-scenes view's.
     bool IsSceneFrame() const override { return false; }
+
+    // ICanvasChildFrame: the effects list read again; the title computed
+    // again, on the child window that shows the frame.
+    void RefreshEffectsList() override;
+    void UpdateFrameTitle() override;
+    QString FrameTitle() const;
 
     // Saves (loads) which bars show and where, under "ChildToolBar".
     void SaveBarState() const;

@@ -519,7 +519,7 @@ QMdiSubWindow* CMainFrameWnd::AddCanvasView(CMfcglView* view)
     m_childFrame = new CChildFrame(view);
     m_canvasFrame =
         m_mdiClient->addSubWindow(m_childFrame, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
-    m_canvasFrame->setWindowTitle(QStringLiteral("Canvas"));
+    m_childFrame->UpdateFrameTitle();
     m_canvasLock = new CCanvasFrameLock(
         m_canvasFrame, [this] { return m_frame.Preferences().IsOn(orvia::PrefInt::LockCanvas); },
         [this](const QString& text) { ShowStatusMessage(text); });

@@ -20,6 +20,8 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/control/LoopBreakHook.h"
 #include "ui/CanvasCommandForwarding.h"
+#include "ui/ChildFrame.h"
+#include "ui/dialogs/ReadEffectsDlg.h"
 #include "ui/MainFrameIds.h"
 #include "ui/OrviaStatusBar.h"
 #include "ui/PlaybackKeyFilter.h"
@@ -31,6 +33,9 @@
 #include "ui/EditorTestSupport.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -385,6 +390,36 @@ TEST_F(MainFrameFace, ChildWindowsOutsideTheAreaComeBackIntoIt)
         EXPECT_EQ(children[i]->pos(), cases[i].expected) << i;
         EXPECT_EQ(children[i]->size(), QSize(200, 120)) << i;
     }
+}
+
+// The canvas frame answers the main frame after a preferences change: its
+// title names the attached output, and its read-effects list is read again.
+TEST_F(MainFrameFace, TheCanvasFrameIsTheMainFramesChildFrame)
+{
+    orvia::test::EditorCanvas editor(CS{720, 486, 9, 10, 0, 0, 29.97f});
+    auto* view = new CMfcglView(&editor.Document());
+    m_window->AddCanvasView(view);
+    ASSERT_TRUE(view->OnCreate());
+    CChildFrame* child = m_window->GetChildFrame();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(orvia::Service<orvia::ICanvasChildFrame>(), child);
+    const orvia::CFrameBuffer* buffer = view->GetFrameBuffer();
+    const QString expected = QStringLiteral("Canvas - ") + (buffer ? buffer->GetName() : QStringLiteral("Untitled"));
+    EXPECT_EQ(m_window->GetCanvasFrame()->windowTitle(), expected);
+
+    orvia::ScopedService<orvia::CMainFrame> frameService(&m_window->Frame());
+    const QDir effects(m_window->Frame().GetAssetDirectory(QStringLiteral("EFFECTS")));
+    ASSERT_TRUE(QDir().mkpath(effects.path()));
+    QFile added(effects.filePath(QStringLiteral("Sparkle.efx")));
+    ASSERT_TRUE(added.open(QIODevice::WriteOnly));
+    added.close();
+    auto* list = child->ReadEffectsBar()->findChild<QComboBox*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->findText(QStringLiteral("Sparkle")), -1) << "listed only when read again";
+    orvia::Service<orvia::ICanvasChildFrame>()->RefreshEffectsList();
+    EXPECT_GE(list->findText(QStringLiteral("Sparkle")), 0);
+    QFile::remove(added.fileName());
+    view->DetachDocument();
 }
 
 TEST_F(MainFrameFace, TheCanvasFrameMarksAModifiedMessage)

@@ -7,7 +7,7 @@
 // and installs it as a service while it lives; without one there is no
 // frame to update.
 //
-// Implemented by: the canvas view's frame, not built yet
+// Implemented by: the canvas view's frame (ui/ChildFrame.h)
 
 namespace orvia {
 
