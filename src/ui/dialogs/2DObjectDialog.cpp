@@ -13,6 +13,7 @@
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
 #include "ui/dialogs/MyFileDialog.h"
+#include "ui/DbLinkRecordValues.h"
 #include "ui/ports/DbLinkDialog.h"
 #include "ui/properties/ToolWindowDocking.h"
 #include "ui/properties/XmpRulesEditor.h"
@@ -316,12 +317,7 @@ void C2DObjectDialog::OnDbLink()
     values.linkFlags = static_cast<uint32_t>(stored.nOption);
     if (!links->Run(this, values))
         return;
-    DBLinkInfo info;
-    DBLinkInfo::CopyText(info.szDataSource, values.dataSource.toStdString());
-    DBLinkInfo::CopyText(info.szTable, values.table.toStdString());
-    DBLinkInfo::CopyText(info.szField, values.field.toStdString());
-    info.nRecord = values.recordNumber;
-    info.nOption = static_cast<int32_t>(values.linkFlags);
+    DBLinkInfo info = orvia::ui::DbLinkRecordOf(values);
     m_object->SetDataLink(0, &info);
     CNode* node = Node();
     if (!node || !orvia::IsMacroRecording())

@@ -21,6 +21,7 @@
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/characters/CharacterSurfaces.h"
 #include "templates3d/template/Template3D.h"
+#include "ui/DbLinkRecordValues.h"
 #include "ui/ports/DbLinkDialog.h"
 
 #include <cstring>
@@ -184,23 +185,12 @@ void CSurfacePropPage::OnDBLinkClicked()
     // is off until the operator ticks "Enable"; a stored link brings its own.
     orvia::ui::DbLinkValues values;
     values.linkFlags = 0;
-    if (LoadSurfaceDataLink(targets, m_surface, m_channel, &record)) {
-        values.dataSource = QString::fromStdString(::DBLinkInfo::TextOf(record.szDataSource));
-        values.table = QString::fromStdString(::DBLinkInfo::TextOf(record.szTable));
-        values.field = QString::fromStdString(::DBLinkInfo::TextOf(record.szField));
-        values.recordNumber = record.nRecord;
-        values.linkFlags = static_cast<uint32_t>(record.nOption);
-    }
+    if (LoadSurfaceDataLink(targets, m_surface, m_channel, &record))
+        values = orvia::ui::DbLinkValuesOf(record);
     // A picture shows no numbers.
     values.numericAllowed = false;
     if (!links->Run(this, values))
         return;
-    ::DBLinkInfo edited;
-    ::DBLinkInfo::CopyText(edited.szDataSource, values.dataSource.toStdString());
-    ::DBLinkInfo::CopyText(edited.szTable, values.table.toStdString());
-    ::DBLinkInfo::CopyText(edited.szField, values.field.toStdString());
-    edited.nRecord = values.recordNumber;
-    edited.nOption = static_cast<int32_t>(values.linkFlags);
-    if (StoreSurfaceDataLink(targets, m_surface, m_channel, edited))
+    if (StoreSurfaceDataLink(targets, m_surface, m_channel, orvia::ui::DbLinkRecordOf(values)))
         NotifyNodeChanged();
 }

@@ -8,6 +8,7 @@
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
 #include "objects2d/DBLinkInfo.h"
+#include "ui/DbLinkRecordValues.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/primitive/TemplateData.h"
 #include "templates3d/template/Template3D.h"
@@ -504,12 +505,7 @@ void C3DTemplateBarDialog::StoreToTemplate()
                            static_cast<int32_t>(m_link.linkFlags) == stored.nOption;
     if (unchanged)
         return;
-    ::DBLinkInfo link;
-    ::DBLinkInfo::CopyText(link.szDataSource, m_link.dataSource.toStdString());
-    ::DBLinkInfo::CopyText(link.szTable, m_link.table.toStdString());
-    ::DBLinkInfo::CopyText(link.szField, m_link.field.toStdString());
-    link.nRecord = m_link.recordNumber;
-    link.nOption = static_cast<int32_t>(m_link.linkFlags);
+    ::DBLinkInfo link = orvia::ui::DbLinkRecordOf(m_link);
     m_template->SetDataLink(0, &link);
 }
 
