@@ -68,12 +68,14 @@ AncestorTransform::AncestorTransform(const Triple& position, const Triple& angle
 {
 }
 
-void AncestorTransform::Under(const Triple& position, const Triple& angles, const Triple& scale)
+void AncestorTransform::Under(const Triple& position, const Triple& angles, const Triple& scale, const Triple& centre)
 {
     const Matrix turn = RotationOf(angles);
-    const Triple scaled{m_position[0] * scale[0], m_position[1] * scale[1], m_position[2] * scale[2]};
+    const Triple scaled{(m_position[0] - centre[0]) * scale[0], (m_position[1] - centre[1]) * scale[1],
+                        (m_position[2] - centre[2]) * scale[2]};
     for (int r = 0; r < 3; ++r)
-        m_position[r] = position[r] + turn[3 * r] * scaled[0] + turn[3 * r + 1] * scaled[1] + turn[3 * r + 2] * scaled[2];
+        m_position[r] = position[r] + centre[r] + turn[3 * r] * scaled[0] + turn[3 * r + 1] * scaled[1] +
+                        turn[3 * r + 2] * scaled[2];
     m_rotation = Multiply(turn, m_rotation);
     for (int i = 0; i < 3; ++i) {
         m_scale[i] *= scale[i];

@@ -3,10 +3,10 @@
 // AncestorTransform: a node's position, rotation and scale carried up
 // through its ancestors as the scene composes a child's matrix,
 //
-//     M = T(p_a) * R_a * S_a * T(p) * R * S,
+//     M = T(p_a) * T(c_a) * R_a * S_a * T(-c_a) * T(p) * R * S,
 //
 // so a group's turn and scale swing and stretch its child's offset about the
-// group's place (the group's centre pivot is not taken in). The result is
+// group's centre (c_a, relative to the group's place). The result is
 // read back as one position, one X-then-Y-then-Z rotation in degrees and one
 // scale: the scales multiply per axis (exact for uniform scales or turns
 // about the scaled axes); the angles add while every turn is about one and
@@ -25,8 +25,9 @@ public:
     // Starts from the node's own position, angles (degrees) and scale.
     AncestorTransform(const Triple& position, const Triple& angles, const Triple& scale);
 
-    // Takes in the next ancestor up, its own position, angles and scale.
-    void Under(const Triple& position, const Triple& angles, const Triple& scale);
+    // Takes in the next ancestor up, its own position, angles and scale, and
+    // the centre it turns and scales about, relative to its position.
+    void Under(const Triple& position, const Triple& angles, const Triple& scale, const Triple& centre);
 
     const Triple& Position() const { return m_position; }
     Triple Angles() const;

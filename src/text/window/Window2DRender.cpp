@@ -14,6 +14,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 
@@ -57,6 +58,21 @@ namespace {
 // Ancestors walked at most: a damaged tree with a cycle ends here.
 constexpr int kMostAncestors = 256;
 
+// The centre a group turns and scales about, relative to its place: a
+// primitive keeps it relative or absolute, as the scene's transform reads it.
+orvia::textwindow::AncestorTransform::Triple RelativeCentreOf(const CNode& group, const CAnimationState& state)
+{
+    orvia::textwindow::AncestorTransform::Triple centre{};
+    for (int32_t axis = 0; axis < 3; ++axis)
+        centre[axis] = state.GetAttribute(orvia::attr::XCenter + axis, true);
+    const CPrimitive* primitive = group.GetPrimitive();
+    if (primitive && !primitive->GetCentreRelative()) {
+        for (int32_t axis = 0; axis < 3; ++axis)
+            centre[axis] -= state.GetAttribute(orvia::attr::XPosition + axis, true);
+    }
+    return centre;
+}
+
 } // namespace
 
 CAnimationState* CWindow2D::Data::BuildOwnAnimationState(CAnimationState* state, int32_t frame, int32_t field)
@@ -90,7 +106,7 @@ CAnimationState* CWindow2D::Data::BuildOwnAnimationState(CAnimationState* state,
          ancestor = ancestor->GetParent(), ++depth) {
         if (const CAnimationState* theirs = ancestor->GetAnimationState(at, field, false))
             placed.Under(read(*theirs, orvia::attr::XPosition), read(*theirs, orvia::attr::XRotation),
-                         read(*theirs, orvia::attr::XScale));
+                         read(*theirs, orvia::attr::XScale), RelativeCentreOf(*ancestor, *theirs));
         if (ancestor->GetParent() == ancestor)
             break;
     }

@@ -1,6 +1,6 @@
 // A text window drawn without the scene camera takes its groups' transforms
 // in as the scene composes a model child's: a group's turn and scale swing
-// and stretch the window's offset about the group's place.
+// and stretch the window's offset about the group's centre.
 
 #include "text/window/AncestorTransform.h"
 
@@ -23,6 +23,7 @@ struct Group
     Triple position;
     Triple angles;
     Triple scale;
+    Triple centre{}; // relative to the group's position
 };
 
 struct Case
@@ -43,7 +44,7 @@ void ExpectNear(const Triple& got, const Triple& want, const char* what, const c
         EXPECT_NEAR(got[i], want[i], kNear) << name << ": " << what << " axis " << i;
 }
 
-TEST(TextWindowAncestorTransform, AGroupTurnsAndScalesTheWindowsOffsetAboutItsPlace)
+TEST(TextWindowAncestorTransform, AGroupTurnsAndScalesTheWindowsOffsetAboutItsCentre)
 {
     const std::vector<Case> cases = {
         {"a plain moved group moves the window by its place", {1, 2, 0}, kNone, kUnit,
@@ -64,11 +65,17 @@ TEST(TextWindowAncestorTransform, AGroupTurnsAndScalesTheWindowsOffsetAboutItsPl
          {{{1, 0, 0}, kNone, {2, 2, 2}}, {{0, 0, 0}, {0, 0, -90}, kUnit}}, {0, -3, 0}, {0, 0, -90}, {2, 2, 2}},
         {"a group turned about x under a window turned about z is read as one turn", kNone, {0, 0, 90}, kUnit,
          {{kNone, {90, 0, 0}, kUnit}}, kNone, {90, 0, 90}, kUnit},
+        {"a group turned 90 about z turns the window about its centre", {2, 0, 0}, kNone, kUnit,
+         {{{5, 5, 0}, {0, 0, 90}, kUnit, {1, 0, 0}}}, {6, 6, 0}, {0, 0, 90}, kUnit},
+        {"a group scaled 2x stretches the offset from its centre", {3, 1, 0}, kNone, kUnit,
+         {{kNone, kNone, {2, 2, 2}, {1, 1, 0}}}, {5, 1, 0}, kNone, {2, 2, 2}},
+        {"a centre moves nothing while the group neither turns nor scales", {1, 2, 0}, kNone, kUnit,
+         {{{3, -1, 0}, kNone, kUnit, {7, 7, 7}}}, {4, 1, 0}, kNone, kUnit},
     };
     for (const Case& c : cases) {
         AncestorTransform placed(c.position, c.angles, c.scale);
         for (const Group& group : c.groups)
-            placed.Under(group.position, group.angles, group.scale);
+            placed.Under(group.position, group.angles, group.scale, group.centre);
         ExpectNear(placed.Position(), c.wantPosition, "position", c.name);
         ExpectNear(placed.Angles(), c.wantAngles, "angles", c.name);
         ExpectNear(placed.Scale(), c.wantScale, "scale", c.name);

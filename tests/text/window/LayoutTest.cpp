@@ -14,6 +14,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementObj.h"
@@ -30,6 +31,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -197,24 +200,28 @@ TEST_F(WindowLayoutView, TheFlatDepthFollowsTheScenesSetting)
 
 // A window drawn without the scene camera stands where its group would put
 // a model child: the group's turn and scale swing and stretch the window's
-// offset about the group's place (the window's own translation is the first
+// offset about the group's centre (the window's own translation is the first
 // one its placement issues).
 TEST_F(WindowLayoutView, AWindowInAGroupIsPlacedAsTheGroupPlacesAModelChild)
 {
+    namespace attr = orvia::attr;
     struct Case
     {
         const char* label;
-        int32_t attributes[3];
-        double values[3];
+        std::vector<std::pair<int32_t, double>> group; // attribute, value
+        bool centreRelative;
         std::array<double, 3> placed;
     };
-    namespace attr = orvia::attr;
     const Case cases[] = {
-        {"a moved group moves the window by its place", {attr::XPosition, attr::YPosition, attr::ZPosition}, {3, 2, 0},
-         {4, 2, -1}},
-        {"a group turned 90 about z puts the window 1 to its right 1 above it",
-         {attr::XRotation, attr::YRotation, attr::ZRotation}, {0, 0, 90}, {0, 1, -1}},
-        {"a group scaled 2x doubles the offset", {attr::XScale, attr::YScale, attr::ZScale}, {2, 2, 1}, {2, 0, -1}},
+        {"a moved group moves the window by its place", {{attr::XPosition, 3}, {attr::YPosition, 2}}, true, {4, 2, -1}},
+        {"a group turned 90 about z puts the window 1 to its right 1 above it", {{attr::ZRotation, 90}}, true,
+         {0, 1, -1}},
+        {"a group scaled 2x doubles the offset", {{attr::XScale, 2}, {attr::YScale, 2}}, true, {2, 0, -1}},
+        {"a group turned about its centre at the window's place leaves the window there",
+         {{attr::ZRotation, 90}, {attr::XCenter, 1}}, true, {1, 0, -1}},
+        {"a centre held absolute is taken from the group's place first",
+         {{attr::XPosition, 3}, {attr::YPosition, 2}, {attr::ZRotation, 90}, {attr::XCenter, 4}, {attr::YCenter, 2}},
+         false, {4, 2, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -222,13 +229,14 @@ TEST_F(WindowLayoutView, AWindowInAGroupIsPlacedAsTheGroupPlacesAModelChild)
         CNode* group = orvia::test::MakeNode(orvia::ptype::Group, QStringLiteral("Group"), &scene);
         group->AddRef();
         ASSERT_GE(scene.AddLink(group, nullptr, -1, true), 0);
+        group->GetPrimitive()->SetCentreRelative(c.centreRelative);
         auto* owned = new CWindow2D();
         CNode* node = new CNode(owned, &scene, true);
         node->AddRef();
         ASSERT_GE(scene.AddLink(node, group, -1, true), 0);
         ASSERT_EQ(node->GetParent(), group);
-        for (int i = 0; i < 3; ++i)
-            ASSERT_TRUE(group->SetAttributeAt(c.attributes[i], c.values[i], 0, 0));
+        for (const auto& [attribute, value] : c.group)
+            ASSERT_TRUE(group->SetAttributeAt(attribute, value, 0, 0));
         ASSERT_EQ(owned->AddText(u"Hi"), orvia::S_OK);
         CAnimationState state = StateAt(1.0, 0.0, 1.0);
         const int32_t frame = 0;
