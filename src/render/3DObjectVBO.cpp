@@ -233,6 +233,9 @@ int32_t C3DObjectVBO::Draw(const CAnimationState* state, int32_t)
                     if (unit == 0 && group.texture != 0 && m_texturing) {
                         gl->Enable(GL_TEXTURE_2D, nullptr);
                         gl->BindTexture(GL_TEXTURE_2D, group.texture);
+                        // The mode is set here too: the drawing before may have left another.
+                        const uint32_t mode = GLEnvMode(m_model[i].layers[0].params.envMode);
+                        gl->TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<int>(mode));
                     } else {
                         gl->Disable(GL_TEXTURE_2D, nullptr);
                     }

@@ -347,6 +347,30 @@ TEST_F(VboGLTest, ModelLayersCombineOnTheTextureUnits)
     GL(ContextTypeCurrent)->DeleteTextures(3, names);
 }
 
+// A model's texture without layers (the first frame after a texture change,
+// before its layers are set up) is modulated by the material's colour, whatever
+// mode the drawing before it left.
+TEST_F(VboGLTest, AGroupTextureWithoutLayersIsModulatedByItsColour)
+{
+    ASSERT_NE(UseContext(32, 32), nullptr);
+    const uint32_t white = SolidTexture(kWhite);
+    CMeshObject square;
+    AddSquare(&square, 0, 0, 32, 32, 0);
+    ModelGroup part;
+    part.mesh = &square;
+    part.texture = white;
+    part.colour = {1.0f, 0.0f, 0.0f};
+    C3DObjectVBO vbo(nullptr, {part});
+    ASSERT_EQ(vbo.Load(0), kVboOk);
+    CAnimationState state;
+    BeginFrame(32, 32, kBlack);
+    GL(ContextTypeCurrent)->TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    EXPECT_EQ(vbo.Draw(&state), 1);
+    GL(ContextTypeCurrent)->Finish();
+    EXPECT_TRUE(PixelNear(ReadFrame(), 16, 16, kRed)) << "the face colour modulates the texture";
+    GL(ContextTypeCurrent)->DeleteTextures(1, &white);
+}
+
 TEST_F(VboGLTest, CharactersSplitIntoFaceBevelAndSides)
 {
     ASSERT_NE(UseContext(32, 32), nullptr);
