@@ -100,8 +100,10 @@ TEST(HdBoardFrameBuffer, BoardsBeyondTheCountOrRefusingToOpenStayClosed)
     EXPECT_FALSE(buffer.Open(1, 1, 0));
     EXPECT_EQ(buffer.GetBoardNum(), -1);
     EXPECT_FALSE(buffer.Open(2, 0, 0));
+    orvia::test::LogCapture log;
     SimHdBoards::Set("open_fails", 1);
     EXPECT_FALSE(buffer.Open(1, 0, 0));
+    EXPECT_EQ(log.Count("SolvaneHD", "HD board 0 did not open"), 1u);
     SimHdBoards::Set("open_fails", 0);
 }
 
