@@ -4,6 +4,7 @@
 #include "platform/threads/UiThread.h"
 
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
@@ -167,6 +168,18 @@ protected:
         gl.glBindTexture(GL_TEXTURE_2D, 0);
         m_program->disableAttributeArray(position);
         m_program->release();
+    }
+
+    // A click on the output's picture touches it there, as on any output
+    // window (the model asks the touch service whether mouse clicks count).
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton) {
+            std::lock_guard lock(m_link->modelLock);
+            if (CVirtualOutputWnd* model = m_link->model)
+                model->Click(static_cast<int32_t>(event->position().x()), static_cast<int32_t>(event->position().y()));
+        }
+        QOpenGLWindow::mousePressEvent(event);
     }
 
 private:

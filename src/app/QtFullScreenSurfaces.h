@@ -8,7 +8,8 @@
 // copy on the processor), draws it upright over the whole window and swaps
 // at the model's swap interval (1 while the output plays: a frame per
 // vertical sync; 0 after), set on the window's context through EGL or GLX,
-// whichever the platform made it with. All window work runs on the
+// whichever the platform made it with. A left click touches the output
+// there, as on its other windows. All window work runs on the
 // user-interface thread; requests from other threads are queued there.
 
 #include "output/ports/FullScreenSurfaces.h"

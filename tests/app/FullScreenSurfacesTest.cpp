@@ -2,17 +2,25 @@
 // (without an X display the test is skipped): the frame lent to its model
 // (32-bit pixels, blue first, bottom row first) is drawn upright and in its
 // colours over the whole window, a frame lent after it replaces it, and the
-// window's swap interval follows the model's (1 while a play runs, 0 after).
+// window's swap interval follows the model's (1 while a play runs, 0 after);
+// a click on a GPU output's window touches the output there.
 
 #include "app/QtFullScreenSurfaces.h"
+#include "gl/DualGL.h"
+#include "output/displays/DisplayCollection.h"
+#include "output/displays/SimulatedDisplayBackend.h"
+#include "output/gpu/FrameBufferGpu.h"
 #include "output/virtual/VirtualOutputWnd.h"
+#include "platform/egl/EglContext.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/LogCapture.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLWindow>
+#include <QTest>
 #include <QWindow>
 #include <QtGui/qopenglcontext_platform.h>
 
@@ -120,7 +128,7 @@ QImage GrabShowing(QOpenGLWindow& window, double across, double down, QRgb expec
     return picture;
 }
 
-TEST(FullScreenSurfaces, TheWindowShowsTheLentFrameUprightAtTheModelsSwapInterval)
+TEST(FullScreenSurfaces, AWindowShowsItsFrameUprightAndAClickTouchesItsOutput)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no X display";
@@ -171,6 +179,44 @@ TEST(FullScreenSurfaces, TheWindowShowsTheLentFrameUprightAtTheModelsSwapInterva
         }
         model.ReleaseLentFrame();
         model.Close();
+    }
+    // The closed model's window goes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(QGuiApplication::topLevelWindows().isEmpty());
+    if (!orvia::EglContext::Root()) {
+        std::printf("No GPU output without OpenGL: %s\n", orvia::EglContext::RootError().c_str());
+        return;
+    }
+    {
+        // A GPU output on a simulated display over the X screen's corner.
+        CDualGL::Register();
+        auto backend = std::make_unique<orvia::Output::SimulatedDisplayBackend>();
+        for (int32_t i = 1; i <= 2; ++i) {
+            orvia::Output::SimulatedDisplay display;
+            display.device.deviceName = "\\\\.\\DISPLAY" + std::to_string(i);
+            display.device.deviceString = "Orvia Simulated Display";
+            display.device.stateFlags =
+                orvia::Output::Display::kStateAttached | (i == 1 ? orvia::Output::Display::kStatePrimary : 0u);
+            display.modes = orvia::Output::SimulatedDisplayBackend::StandardModes();
+            backend->AddDisplay(std::move(display));
+        }
+        orvia::Output::DisplayCollection displays(std::move(backend));
+        displays.SetOutputScreens({"DISPLAY2"});
+        displays.Refresh();
+        orvia::ScopedService<orvia::Output::DisplayCollection> displaysService(&displays);
+        orvia::QtFullScreenSurfaces surfaces;
+        orvia::ScopedService<orvia::IFullScreenSurfaces> service(&surfaces);
+        orvia::CFrameBufferGpu gpu(nullptr);
+        ASSERT_TRUE(gpu.Open(1, 0, 0));
+        ASSERT_NE(gpu.GetOutputWindow(), nullptr);
+        ASSERT_TRUE(gpu.GetOutputWindow()->IsFullScreen());
+        QOpenGLWindow* window = ShownFullScreenWindow();
+        ASSERT_NE(window, nullptr) << "the GPU output's window was not shown";
+        orvia::test::LogCapture log;
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(log.Count("Touch", "CFrameBuffer::DoTouch("), 1u) << "the click touched the output";
+        gpu.GetOutputWindow()->Close();
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
