@@ -214,7 +214,8 @@ struct PanelCase
 TEST_F(GpuOutput, AdvancedSettingsOpenTheVendorsPanelElseTheModesDialog)
 {
     orvia::test::TempDir dir;
-    const QString marker = QString::fromStdString(dir.file("panel ran"));
+    // Run as an argument list, no shell: the "$" word stays as it is.
+    const QString marker = QString::fromStdString(dir.file("$ORVIA_PANEL_WORD panel ran"));
     CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
     store.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("AMD Display Panel"),
                              QStringLiteral("/usr/bin/touch \"%1\"").arg(marker));

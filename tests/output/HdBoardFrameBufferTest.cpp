@@ -100,8 +100,10 @@ TEST(HdBoardFrameBuffer, BoardsBeyondTheCountOrRefusingToOpenStayClosed)
     EXPECT_FALSE(buffer.Open(1, 1, 0));
     EXPECT_EQ(buffer.GetBoardNum(), -1);
     EXPECT_FALSE(buffer.Open(2, 0, 0));
+    orvia::test::LogCapture log;
     SimHdBoards::Set("open_fails", 1);
     EXPECT_FALSE(buffer.Open(1, 0, 0));
+    EXPECT_EQ(log.Count("SolvaneHD", "HD board 0 did not open"), 1u);
     SimHdBoards::Set("open_fails", 0);
 }
 
@@ -258,6 +260,7 @@ TEST(HdBoardFrameBuffer, OptionsAreSwitchesAndDelays)
 
 TEST(HdBoardFrameBuffer, BusyWritesAndAlignmentGiveUp)
 {
+    orvia::test::LogCapture log;
     OpenHdBoard board;
     const std::vector<uint8_t> frame(board.buffer->BoardFrameBytes(), 0);
     ASSERT_FALSE(frame.empty());
@@ -265,11 +268,13 @@ TEST(HdBoardFrameBuffer, BusyWritesAndAlignmentGiveUp)
     EXPECT_EQ(board.buffer->WriteFrame(frame.data(), 5, true), -1);
     EXPECT_GE(board.clock->now, CFrameBufferSolvaneHD::kBusyLimitMs);
     EXPECT_EQ(board.buffer->DroppedFrames(), 1);
+    EXPECT_EQ(log.Count("SolvaneHD", "board 0 stayed busy with frame 5: frame dropped"), 1u);
     // Aborted: no retry at all.
     board.buffer->SetCancelRequested(true);
     const int64_t before = board.clock->now;
     EXPECT_EQ(board.buffer->WriteFrame(frame.data(), 6, true), -1);
     EXPECT_EQ(board.clock->now, before);
+    EXPECT_EQ(log.Count("SolvaneHD", "board 0 stayed busy with frame 6 (play aborted): frame dropped"), 1u);
     board.buffer->SetCancelRequested(false);
     SimHdBoards::Set("busy_writes", 3);
     EXPECT_EQ(board.buffer->WriteFrame(frame.data(), 7, true), 0);
@@ -279,6 +284,14 @@ TEST(HdBoardFrameBuffer, BusyWritesAndAlignmentGiveUp)
     const int64_t start = board.clock->now;
     EXPECT_FALSE(board.buffer->AlignFrames());
     EXPECT_LE(board.clock->now - start, CFrameBufferSolvaneHD::kAlignLimitMs + 2);
+    EXPECT_EQ(log.Count("SolvaneHD", ", given up"), 1u);
+    // Aborted: the first look ends it.
+    board.buffer->SetCancelRequested(true);
+    const int64_t abortedAt = board.clock->now;
+    EXPECT_FALSE(board.buffer->AlignFrames());
+    EXPECT_LE(board.clock->now - abortedAt, 1) << "the first step's settling only, no retry";
+    EXPECT_EQ(log.Count("SolvaneHD", ", play aborted"), 1u);
+    board.buffer->SetCancelRequested(false);
     SimHdBoards::Set("misaligned", 4);
     EXPECT_TRUE(board.buffer->AlignFrames());
 }

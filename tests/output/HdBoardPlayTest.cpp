@@ -1,17 +1,26 @@
 // An HD board play on the simulated board: every frame written reaches air
 // in order with no stream error, frames the board skips are stream errors,
 // the end leaves a black frame; and a driver without entries is skipped,
-// its writes failing.
+// its writes failing; a driver the checked loader refuses (a relative folder,
+// a file writable by everyone) is not loaded, with a warning; the kernel
+// driver's installer runs from the program folder only, with its arguments
+// as a list.
 
 #include "output/hdboard/FrameBufferSolvaneHD.h"
 
 #include "output/OutputConsumer.h"
 #include "output/hdboard/HdBoardClock.h"
 #include "output/hdboard/HdDriverEntries.h"
+#include "output/hdboard/HdDriverInstaller.h"
+#include "output/hdboard/HdDriverLibrary.h"
+#include "platform/prompt/PromptCollector.h"
 #include "support/LogCapture.h"
 #include "support/SimHdBoards.h"
+#include "support/TempDir.h"
 
 #include <chrono>
+#include <fstream>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -146,6 +155,63 @@ TEST(HdBoardEntries, WithoutTheDriverThereAreNoBoards)
     EXPECT_FALSE(buffer.Open(1, 0, 0));
     EXPECT_EQ(buffer.WriteFrame(nullptr, 0, true), orvia::CHdDriverEntries::kMissingWrite);
     EXPECT_FALSE(buffer.ClearAllFrameBuffers());
+}
+
+TEST(HdBoardEntries, ADriverTheCheckedLoaderRefusesIsNotLoaded)
+{
+    namespace fs = std::filesystem;
+    orvia::test::TempDir program;
+    orvia::test::TempDir drivers;
+    const fs::path copy = fs::path(drivers.path()) / orvia::CHdDriverLibrary::kLibraryName;
+    fs::copy_file(fs::path(SimHdBoards::Folder()) / orvia::CHdDriverLibrary::kLibraryName, copy);
+    struct Case
+    {
+        const char* what;
+        std::string folder;
+        fs::perms permissions;
+    };
+    const fs::perms ownerOnly = fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read;
+    const Case cases[] = {
+        {"a folder named relative to the current one", fs::relative(drivers.path()).string(), ownerOnly},
+        {"a file writable by everyone", drivers.path(), fs::perms::all},
+    };
+    orvia::CHdDriverLibrary& library = orvia::CHdDriverLibrary::Process();
+    ASSERT_FALSE(library.IsLoaded());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        orvia::test::LogCapture log;
+        orvia::PromptCollector prompts;
+        fs::permissions(copy, c.permissions);
+        orvia::HdDriverSettings settings;
+        settings.programFolder = program.path();
+        settings.libraryFolder = c.folder;
+        settings.simulatedBoards = 1;
+        EXPECT_EQ(library.Acquire(settings), orvia::CHdDriverLibrary::kNotLoadable);
+        EXPECT_FALSE(library.IsLoaded());
+        library.Release();
+        EXPECT_EQ(log.Count("SolvaneHD", "File not found"), 1u);
+        EXPECT_EQ(prompts.Count(), 1u);
+    }
+}
+
+TEST(HdBoardEntries, TheKernelDriverInstallerRunsFromTheProgramFolderOnly)
+{
+    orvia::test::LogCapture log;
+    orvia::test::TempDir program;
+    ShortWaitClock clock;
+    EXPECT_FALSE(orvia::InstallHdKernelDriver(program.path(), clock));
+    EXPECT_EQ(log.Count("SolvaneHD", "wdreg not run"), 1u);
+    // The installer writes its arguments one to a line.
+    const std::string installer = program.file("wdreg");
+    {
+        std::ofstream script(installer);
+        script << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments\"\n";
+    }
+    std::filesystem::permissions(installer, std::filesystem::perms::owner_all);
+    EXPECT_TRUE(orvia::InstallHdKernelDriver(program.path(), clock));
+    std::ifstream written(program.file("arguments"));
+    const std::string arguments((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(arguments, "-inf\n" + program.file("SolvaneHD.inf") + "\ninstall\n");
 }
 
 } // namespace

@@ -82,7 +82,8 @@ uint32_t CFrameBufferMgr::GetControlMask(int32_t index) const
     }
     case kKindHd: return kHdBoardRows;
     case kKindEffects:
-    case kKindExternal: return kAdvancedOnlyRows;
+    case kKindExternal:
+    case kKindGpu: return kAdvancedOnlyRows; // a GPU output's: its display's panel or modes
     default: return 0;
     }
 }
