@@ -1,15 +1,9 @@
-// The pictures an SD board's own play loop draws: a telnet read of a movie
-// message plays it through the board's field writer, and every field the
-// simulated board shows of the play carries the movie's picture (the play
-// draws in a render context, at the picture's size), not empty fields.
-//
-// Disabled: it fails today, every field of the play is black (all bytes 0),
-// and so it does with the board's own play loop off (the scene manager's
-// play). The same movie message shows on an effects board. An own render
-// context and a picture-sized viewport in the board's play loop alone do
-// not mend it: the pixels are lost elsewhere on the way to field memory
-// (the drawing, the read-back into the preload source, or the field copy),
-// not yet found.
+// The pictures of a play on an SD board whose own play loop is on: a telnet
+// read of a movie message plays it through the board's field writer, and
+// every field the simulated board shows of the play carries the movie's
+// picture, not empty fields. The play thread has no context of the
+// program's current: the board draws in a render context of its own, with
+// the scene's enable pass at the picture's size.
 
 #include "LoopbackTelnet.h"
 #include "app/OrviaApp.h"
@@ -46,8 +40,10 @@ using orvia::test::SimSdBoards;
 
 constexpr int32_t kPicturesMessage = 42;
 constexpr int32_t kPicturesMessageFrames = 8;
-// A field of the 625-line board: 288 lines of 720 pixels.
-constexpr long long kPicturesFieldPixels = 288LL * 720;
+// One field of the movie's picture at its own size (64 x 48 pixels of the
+// canvas): the default content's camera shows it larger, a picture lost on
+// the way shows none of it.
+constexpr long long kPicturesMovieFieldPixels = 64LL * 48 / 2;
 
 struct FieldSum
 {
@@ -86,7 +82,7 @@ void SaveMovieMessage(CTimelineDoc& document, const QString& path)
     ASSERT_TRUE(document.SaveMessage(path));
 }
 
-TEST(SdBoardPictures, DISABLED_TheBoardsOwnPlayShowsTheMessagesPicturesInItsFields)
+TEST(SdBoardPictures, TheBoardsOwnPlayShowsTheMessagesPicturesInItsFields)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     const orvia::test::TempDir dir;
@@ -149,7 +145,7 @@ TEST(SdBoardPictures, DISABLED_TheBoardsOwnPlayShowsTheMessagesPicturesInItsFiel
                 continue;
             ++fields;
             EXPECT_GT(each.sum, 0) << "a field of frame " << each.frame << " is empty";
-            EXPECT_GT(each.lit, kPicturesFieldPixels / 4)
+            EXPECT_GT(each.lit, kPicturesMovieFieldPixels)
                 << "a field of frame " << each.frame << " shows only " << each.lit << " pixels of the picture";
         }
         EXPECT_GT(fields, 0) << "the board showed the play";

@@ -87,6 +87,15 @@ void CFrameBuffer::Data::SetUpCanvasView(CGL& gl, CViewAngle& angle, CSceneGraph
     const int32_t mask = playing ? kEnableCanvasPlay : kEnableEditing;
     int32_t viewport[4];
     angle.GetViewport(viewport);
+    // A frame drawn to fill the picture (a board's own play, a capture)
+    // is projected over the picture, not over the view angle's viewport
+    // (one a canvas view sized for its window, or never sized).
+    if (masks.IsViewportSizing()) {
+        viewport[0] = 0;
+        viewport[1] = 0;
+        viewport[2] = owner.GetWidth();
+        viewport[3] = owner.GetHeight();
+    }
     if (angle.IsCameraView()) {
         // Without a camera the scene is drawn as air draws it without one.
         owner.LoadProjectionWithoutCamera(gl, viewport[2], viewport[3]);

@@ -19,6 +19,7 @@
 // context is made again).
 
 #include "output/framebuffer/VideoInputCapture.h"
+#include "output/playout/OwnPlayContext.h"
 #include "output/playout/SimulatedFrameBuffer.h"
 
 #include <QStringList>
@@ -82,6 +83,11 @@ public:
     int32_t GetMaxPreloadFrames() const override;
     int32_t GetMinPreloadFrames() const override { return kMinPreload; }
     int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override;
+    // An item of the scene manager's play, drawn off screen in the play
+    // context: the output's render state and the scene's enable pass for
+    // the frame and field first (the camera's projection, and every object
+    // sized through it at the picture's raster), then the item.
+    bool RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass) override;
     // The output's stored record as board options, then the squeeze
     // board's stored switches (FrameBufferKorSettings.cpp).
     bool ApplyHardwareSettings(const HardwareSettingsRecord& record) override;
@@ -210,6 +216,11 @@ private:
     int32_t m_playStartFrame = 0;
     std::atomic<int32_t> m_lastPreloadedFrame{-1}; // the preload's last frame queued; -1 none
     std::atomic<bool> m_boardPlaysByItself{false}; // set at the opening
+    // The context a play draws its frames in and reads them back from: no
+    // context of the program's is current on the play thread (the board
+    // has none of its own), so without it nothing is drawn and the read-back
+    // leaves the preload frames as they were.
+    COwnPlayContext m_playContext{"SD board"};
 };
 
 } // namespace orvia

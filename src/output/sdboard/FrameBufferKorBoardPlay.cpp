@@ -15,6 +15,7 @@
 #include "output/framebuffer/CaptureFrameItem.h"
 #include "output/framebuffer/MemorySrc.h"
 #include "output/framebuffer/OutputKinds.h"
+#include "output/masks/FrameBufferMasks.h"
 #include "output/sdboard/BlixInterface.h"
 #include "output/playout/BoardPlaySchedule.h"
 #include "platform/log/Logger.h"
@@ -71,7 +72,13 @@ bool CFrameBufferKor::PreloadFrame(int32_t frame, bool frameScan)
     // play holds a pause itself.
     if (!m_boardPlaysByItself || !m_preloadSource || frame == m_lastPreloadedFrame)
         return false;
-    if (!RenderBoardFrame(frame, false))
+    // The preload runs on the starting thread: the play context it made
+    // current there is let go again, for the play thread to take.
+    const bool own = m_playContext.Begin(GetNumber(), GetWidth(), GetHeight());
+    const bool rendered = RenderBoardFrame(frame, false);
+    if (own)
+        m_playContext.End();
+    if (!rendered)
         return false;
     m_lastPreloadedFrame = frame;
     return true;
@@ -91,7 +98,16 @@ bool CFrameBufferKor::RenderBoardFrame(int32_t frame, bool waitForFree)
         return false;
     }
     SetCurrentFrame(frame);
-    if (DrawBoardFrame("BLIXCmd")) {
+    // The frame is drawn in the board's play context (unless the play
+    // brought one; again when something run between frames let it go),
+    // filling the picture, not a view angle's viewport.
+    m_playContext.Begin(GetNumber(), GetWidth(), GetHeight());
+    CFrameBufferMasks& masks = GetMasks();
+    const bool sizing = masks.IsViewportSizing();
+    masks.SetViewportSizing(true);
+    const bool drawn = DrawBoardFrame("BLIXCmd");
+    masks.SetViewportSizing(sizing);
+    if (drawn) {
         const uint32_t format = GetPixelFormat() == kFrameFormatBgra ? kFrameFormatBgra : kFrameFormatRgba;
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, GetWidth(), GetHeight(), format, GL_UNSIGNED_BYTE, item->GetPixels());

@@ -68,7 +68,11 @@ void CFrameBufferKor::PaceFrame(int32_t frame)
 bool CFrameBufferKor::FinishOutput(int32_t framesPlayed, uint32_t flags)
 {
     if (m_boardStarted && m_interface) {
-        const bool cancelled = (flags & kFinishCancelled) != 0 || IsCancelRequested();
+        // A finish after the frames are shown (the software play loop's, the
+        // scene manager's) lets the writer show every frame drawn first: a
+        // cancel then is the buffer's own request.
+        const bool afterShown = (flags & kFinishAfterShown) != 0;
+        const bool cancelled = ((flags & kFinishCancelled) != 0 && !afterShown) || IsCancelRequested();
         m_cutEffectPlayed = m_cutEffectPlayed || HasCutEffectNow();
         m_interface->SetFieldLimit(cancelled ? 0 : framesPlayed);
         ThreadEvent& complete = m_interface->PlayComplete();
@@ -100,7 +104,9 @@ bool CFrameBufferKor::FinishOutput(int32_t framesPlayed, uint32_t flags)
             ReportBoardFrameChanged(m_playStartFrame);
         m_cutEffectPlayed = false;
     }
-    return CSimulatedFrameBuffer::FinishOutput(framesPlayed, flags);
+    const bool finished = CSimulatedFrameBuffer::FinishOutput(framesPlayed, flags);
+    m_playContext.End();
+    return finished;
 }
 
 bool CFrameBufferKor::HasCutEffectNow() const

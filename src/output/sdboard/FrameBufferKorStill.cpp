@@ -7,6 +7,9 @@
 #include "output/framebuffer/MemorySrc.h"
 #include "output/sdboard/BlixInterface.h"
 #include "output/OutputConsumer.h"
+#include "output/compositor/RenderOutputItems.h"
+#include "output/scenes/PlayItem.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/ports/ModifierKeys.h"
 
 #include <GL/gl.h>
@@ -129,7 +132,23 @@ bool CFrameBufferKor::ShowCrawlRollOnBoard(const uint8_t* pixels)
 int32_t CFrameBufferKor::RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items)
 {
     m_drawingItems = items != nullptr;
+    // The scene manager's play draws in the board's play context (unless it
+    // brought one): DeliverFrame reads the frame back from it.
+    if (m_drawingItems && m_interface)
+        m_playContext.Begin(GetNumber(), GetWidth(), GetHeight());
+    // The software play of the canvas message: its frame drawn and read
+    // back into the preload source as the board's own play draws it (the
+    // writer frees a frame each frame it shows).
+    if (!m_drawingItems && m_boardStarted && m_preloadSource)
+        RenderBoardFrame(frame);
     return CSimulatedFrameBuffer::RenderOutputFrame(frame, is720p, items);
+}
+
+bool CFrameBufferKor::RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass)
+{
+    if (CSceneGraph* scene = item.GetScene())
+        PrepareOutputPass(*this, *scene, item.GetOutputFrame(), field, GetWidth(), GetHeight());
+    return CSimulatedFrameBuffer::RenderItem(item, frame, field, firstPass);
 }
 
 bool CFrameBufferKor::DeliverFrame(const OutputFrame& frame)
