@@ -68,6 +68,9 @@ public:
     void TakeFailedItems(std::vector<CPlayItem*>& items);
 
 private:
+    // The stage, the compositor and the settle of one frame into `target`,
+    // which has a size. True when every item has finished.
+    bool Draw(const std::vector<CPlayItem*>& items, const CompositeTarget& target);
     // Notes the items of the frame just drawn whose drawing threw.
     void NoteFailedItems();
 

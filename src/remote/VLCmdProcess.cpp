@@ -134,20 +134,17 @@ void CVLCmdProcess::SetRecallKeys(int32_t recallKeys, int32_t keypadPort)
 
 void CVLCmdProcess::SetMessageDirectory(const std::string& folder)
 {
-    std::lock_guard<std::mutex> guard(m_folderLock);
-    m_messageDirectory = folder;
+    m_messageDirectory.Set(folder);
 }
 
 void CVLCmdProcess::SetMessageRoots(MessageRoots roots)
 {
-    std::lock_guard<std::mutex> guard(m_folderLock);
-    m_messageRoots = std::move(roots);
+    m_messageRoots.Set(std::move(roots));
 }
 
 std::string CVLCmdProcess::MessageDirectory() const
 {
-    std::lock_guard<std::mutex> guard(m_folderLock);
-    return m_messageDirectory;
+    return m_messageDirectory.Get();
 }
 
 void CVLCmdProcess::Reset(bool clearUser, const std::string& messageFolder, bool proEvents)
@@ -262,9 +259,7 @@ void CVLCmdProcess::RecordInput(std::string_view command)
     std::unique_lock<std::recursive_mutex> free(m_commandLock, std::try_to_lock);
     if (!free.owns_lock())
         return;
-    std::lock_guard<std::mutex> guard(m_recordLock);
-    m_lastInput.text.assign(command);
-    m_lastInput.time = static_cast<int64_t>(std::time(nullptr));
+    m_lastInput.Set(Record{std::string(command), static_cast<int64_t>(std::time(nullptr))});
 }
 
 void CVLCmdProcess::RecordOutput(const std::string& text)
@@ -272,27 +267,22 @@ void CVLCmdProcess::RecordOutput(const std::string& text)
     std::unique_lock<std::recursive_mutex> free(m_commandLock, std::try_to_lock);
     if (!free.owns_lock())
         return;
-    std::lock_guard<std::mutex> guard(m_recordLock);
-    m_lastOutput.text = text;
-    m_lastOutput.time = static_cast<int64_t>(std::time(nullptr));
+    m_lastOutput.Set(Record{text, static_cast<int64_t>(std::time(nullptr))});
 }
 
 CVLCmdProcess::Record CVLCmdProcess::LastInput() const
 {
-    std::lock_guard<std::mutex> guard(m_recordLock);
-    return m_lastInput;
+    return m_lastInput.Get();
 }
 
 CVLCmdProcess::Record CVLCmdProcess::LastOutput() const
 {
-    std::lock_guard<std::mutex> guard(m_recordLock);
-    return m_lastOutput;
+    return m_lastOutput.Get();
 }
 
 std::string CVLCmdProcess::LastTransmitted() const
 {
-    std::lock_guard<std::mutex> guard(m_recordLock);
-    return m_lastTransmitted;
+    return m_lastTransmitted.Get();
 }
 
 int32_t CVLCmdProcess::Dispatch(std::string_view command, IVLConnection* connection, bool noReply)
@@ -385,16 +375,10 @@ int32_t CVLCmdProcess::RunCommand(char letter, std::string_view body)
 
 bool CVLCmdProcess::Transmit(const std::string& text, IVLConnection* connection)
 {
-    {
-        std::lock_guard<std::mutex> guard(m_recordLock);
-        m_lastTransmitted = text;
-    }
+    m_lastTransmitted.Set(text);
     const bool sent = SendBytes(connection, text);
-    if (sent && text.size() >= 4) {
-        std::lock_guard<std::mutex> guard(m_recordLock);
-        m_lastOutput.text = text;
-        m_lastOutput.time = static_cast<int64_t>(std::time(nullptr));
-    }
+    if (sent && text.size() >= 4)
+        m_lastOutput.Set(Record{text, static_cast<int64_t>(std::time(nullptr))});
     return sent;
 }
 

@@ -17,6 +17,7 @@
 #include "remote/CommandBuffer.h"
 #include "remote/MessageRoots.h"
 #include "remote/TrackedPlays.h"
+#include "platform/threads/Guarded.h"
 
 #include <atomic>
 #include <chrono>
@@ -267,10 +268,6 @@ private:
     // Guards one command at a time: the running command's connection and
     // no-reply flag, the X command and the processor's state changes.
     mutable std::recursive_mutex m_commandLock;
-    // Guards the last input, last output and last transmitted text.
-    mutable std::mutex m_recordLock;
-    // Guards the message folder and the roots it may move in.
-    mutable std::mutex m_folderLock;
 
     std::atomic<int32_t> m_state{kIdle};
     std::atomic<int32_t> m_machineCode{-1};
@@ -288,8 +285,10 @@ private:
     std::atomic<uint32_t> m_playDoneLimitMs{kDefaultPlayDoneLimitMs};
     CTrackedPlays m_trackedPlays;
 
-    std::string m_messageDirectory;
-    MessageRoots m_messageRoots;
+    // The message folder and the roots it may move in: each read and written
+    // under its own lock (the connections' threads and the main frame's).
+    orvia::Guarded<std::string> m_messageDirectory;
+    orvia::Guarded<MessageRoots> m_messageRoots;
     // The running command's connection and no-reply flag (under the command lock).
     IVLConnection* m_connection = nullptr;
     bool m_noReply = false;
@@ -304,7 +303,9 @@ private:
     std::string m_xFields;
     std::atomic<int32_t> m_pendingUpdateNumber{-1};
 
-    Record m_lastInput;
-    Record m_lastOutput;
-    std::string m_lastTransmitted;
+    // The last input, last output and last transmitted text, for the
+    // diagnostic replies (read from other threads).
+    orvia::Guarded<Record> m_lastInput;
+    orvia::Guarded<Record> m_lastOutput;
+    orvia::Guarded<std::string> m_lastTransmitted;
 };

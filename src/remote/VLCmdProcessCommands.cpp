@@ -160,11 +160,7 @@ int32_t CVLCmdProcess::SetMessageDirectoryFromCommand(std::string_view text)
     const std::string local = orvia::ServiceOrDefault<orvia::PathService>().ToLocal(orvia::Cp1252ToUtf16(stored));
     if (!IsFolder(local))
         return kDirectoryNotFound;
-    bool inside = false;
-    {
-        std::lock_guard<std::mutex> guard(m_folderLock);
-        inside = m_messageRoots.Contains(local);
-    }
+    const bool inside = m_messageRoots.With([&](const MessageRoots& roots) { return roots.Contains(local); });
     if (!inside) {
         Log(7, "VLStatus", "M cmd: refused " + local +
                                ": not inside the \"MESSAGES\" folder or a folder of \"Message Roots\"");

@@ -4,14 +4,12 @@ namespace orvia::devices {
 
 QString CBoardPlayerInterface::GetLastError() const
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_lastError;
+    return m_lastError.Get();
 }
 
 void CBoardPlayerInterface::SetLastError(const QString& text)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_lastError = text;
+    m_lastError.Set(text);
 }
 
 } // namespace orvia::devices

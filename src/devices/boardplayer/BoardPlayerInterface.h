@@ -5,9 +5,9 @@
 // system never connects to a player, so no playback graph is ever built
 // and nothing plays through it.
 
-#include <QString>
+#include "platform/threads/Guarded.h"
 
-#include <mutex>
+#include <QString>
 
 namespace orvia::devices {
 
@@ -18,8 +18,7 @@ public:
     void SetLastError(const QString& text);
 
 private:
-    mutable std::mutex m_lock; // guards m_lastError: clips ask from their play threads
-    QString m_lastError;
+    Guarded<QString> m_lastError; // clips ask from their play threads
 };
 
 } // namespace orvia::devices

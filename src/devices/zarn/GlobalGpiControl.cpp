@@ -33,14 +33,12 @@ CGlobalGpiControl::~CGlobalGpiControl()
 
 void CGlobalGpiControl::SetInputs(GlobalGpiInputs inputs)
 {
-    std::lock_guard lock(m_inputsLock);
-    m_inputs = std::move(inputs);
+    m_inputs.Set(std::move(inputs));
 }
 
 GlobalGpiInputs CGlobalGpiControl::Inputs() const
 {
-    std::lock_guard lock(m_inputsLock);
-    return m_inputs;
+    return m_inputs.Get();
 }
 
 bool CGlobalGpiControl::AreBoardsOpen() const

@@ -20,6 +20,7 @@
 // off stops and forgets it.
 
 #include "devices/zarn/GlobalGpiMap.h"
+#include "platform/threads/Guarded.h"
 #include "platform/threads/ThreadEvent.h"
 
 #include <QString>
@@ -103,8 +104,7 @@ private:
     void StartOrResetWorker();
 
     events::IGpiManagerHost* m_host = nullptr;
-    mutable std::mutex m_inputsLock; // guards m_inputs (set on the user-interface thread, read by the worker)
-    GlobalGpiInputs m_inputs;
+    Guarded<GlobalGpiInputs> m_inputs; // set on the user-interface thread, read by the worker
     CGlobalGpiMap m_map;
     mutable std::mutex m_workerLock; // guards m_worker's start, replacement and end
     std::unique_ptr<CGlobalGPIThread> m_worker;

@@ -324,18 +324,14 @@ void CFrameCompositor::ReportException(char site) const
 
 bool CFrameCompositor::Compose(const FrameDescription& frame)
 {
-    const CompositeTarget& target = frame.target;
     CGL* gl = GL(ContextTypeCurrent);
     if (frame.timing) {
         frame.timing->Start();
     }
-    bool allFinished = true;
-    const bool sized = target.width > 0 && target.height > 0;
-    if (sized) {
-        allFinished = DrawPasses(*frame.onAir, frame, *gl);
-    }
+    // The channel hands over only a target with a size.
+    const bool allFinished = DrawPasses(*frame.onAir, frame, *gl);
     gl->Disable(kGlStencilTest, nullptr);
-    if (sized && frame.readBack) {
+    if (frame.readBack) {
         ReadBack(frame, *gl);
     }
     if (frame.timing) {

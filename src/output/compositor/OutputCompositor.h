@@ -27,7 +27,8 @@ class IOutputCompositor
 {
 public:
     virtual ~IOutputCompositor() = default;
-    // Draws and reads back the frame `frame` describes; true when every
+    // Draws and reads back the frame `frame` describes, whose target has a
+    // size (the channel draws nothing into an empty one); true when every
     // item of the last pass has finished (nothing left to animate, no cut
     // effect running, the output not held).
     virtual bool Compose(const FrameDescription& frame) = 0;

@@ -126,50 +126,42 @@ void CPlayItem::RetireHeldObject()
 
 QString CPlayItem::GetFilePath() const
 {
-    std::lock_guard lock(m_textLock);
-    return m_filePath;
+    return m_filePath.Get();
 }
 
 void CPlayItem::SetFilePath(const QString& path)
 {
-    std::lock_guard lock(m_textLock);
-    m_filePath = path;
+    m_filePath.Set(path);
 }
 
 QString CPlayItem::GetTitle() const
 {
-    std::lock_guard lock(m_textLock);
-    return OrUntitled(m_title);
+    return OrUntitled(m_title.Get());
 }
 
 void CPlayItem::SetTitle(const QString& title)
 {
-    std::lock_guard lock(m_textLock);
-    m_title = title;
+    m_title.Set(title);
 }
 
 QString CPlayItem::GetGuidText() const
 {
-    std::lock_guard lock(m_textLock);
-    return m_guid;
+    return m_guid.Get();
 }
 
 void CPlayItem::SetGuidText(const QString& guid)
 {
-    std::lock_guard lock(m_textLock);
-    m_guid = guid;
+    m_guid.Set(guid);
 }
 
 QString CPlayItem::GetBasePath() const
 {
-    std::lock_guard lock(m_textLock);
-    return m_basePath;
+    return m_basePath.Get();
 }
 
 void CPlayItem::SetBasePath(const QString& path)
 {
-    std::lock_guard lock(m_textLock);
-    m_basePath = path;
+    m_basePath.Set(path);
 }
 
 QString CPlayItem::GetName() const
@@ -392,14 +384,12 @@ void CPlayItem::SetShownResolution(const CS& standard)
 
 QString CPlayItem::GetDisplayPath() const
 {
-    std::lock_guard lock(m_textLock);
-    return m_displayPath;
+    return m_displayPath.Get();
 }
 
 void CPlayItem::SetDisplayPath(const QString& path)
 {
-    std::lock_guard lock(m_textLock);
-    m_displayPath = path;
+    m_displayPath.Set(path);
 }
 
 uint16_t CPlayItem::GetStatusWord(int32_t index) const

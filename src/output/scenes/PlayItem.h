@@ -21,6 +21,7 @@
 
 #include "gl/CS.h"
 #include "output/scenes/PlayStates.h"
+#include "platform/threads/Guarded.h"
 #include "scene/ports/PlayItemProperties.h"
 #include "scene/ports/ScenePlayEntry.h"
 
@@ -209,11 +210,12 @@ private:
     std::unique_ptr<CPrimitive> m_held;                  // user-interface thread
     std::vector<std::unique_ptr<CPrimitive>> m_retired; // let go while a play ran; go with the item
     const int32_t m_id;
-    mutable std::mutex m_textLock; // guards the four texts below
-    QString m_filePath;
-    QString m_title;
-    QString m_guid;
-    QString m_basePath;
+    // The item's texts: the play threads and the user-interface thread read
+    // and write each one on its own.
+    orvia::Guarded<QString> m_filePath;
+    orvia::Guarded<QString> m_title;
+    orvia::Guarded<QString> m_guid;
+    orvia::Guarded<QString> m_basePath;
     std::atomic<uint32_t> m_state{PlayState::kReset};
     std::atomic<uint32_t> m_pending{PlayState::kReset};
     std::atomic<bool> m_swapUpdatePriority{false};
@@ -238,7 +240,7 @@ private:
     bool m_hasStandard = false;
     CS m_shown; // guarded by m_resolutionLock, as m_hasShown
     bool m_hasShown = false;
-    QString m_displayPath; // guarded by m_textLock
+    orvia::Guarded<QString> m_displayPath;
     std::array<std::atomic<uint16_t>, kStatusWordCount> m_statusWords{};
 };
 

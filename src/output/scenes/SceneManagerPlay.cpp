@@ -28,6 +28,17 @@ namespace orvia {
 
 namespace {
 
+// Keeps in `worst` the longest wait, in microseconds, of any that began at
+// `start` and ended now.
+void KeepWorstWait(std::atomic<int64_t>& worst, std::chrono::steady_clock::time_point start)
+{
+    const int64_t waited =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    if (waited > worst.load()) {
+        worst.store(waited);
+    }
+}
+
 // A message's scene readied for its start: with `rewind` its clocks, timers
 // and media at frame 0 and its nodes at frame 0; then its templates
 // prepared and its text windows flagged for output.
@@ -320,11 +331,7 @@ CPlayItem* CSceneManager::ProcessPendingAdds()
     {
         const auto waitStart = std::chrono::steady_clock::now();
         std::lock_guard pendingLock(m_pendingAddLock);
-        const int64_t waited = std::chrono::duration_cast<std::chrono::microseconds>(
-                                   std::chrono::steady_clock::now() - waitStart).count();
-        if (waited > m_worstPendingWait.load()) {
-            m_worstPendingWait.store(waited);
-        }
+        KeepWorstWait(m_worstPendingWait, waitStart);
         if (m_pendingAdds.empty()) {
             return nullptr;
         }

@@ -59,6 +59,70 @@ private:
     CPlayItem& m_item;
 };
 
+// What every field of one range play shares: the ring, the buffer and item
+// it draws, the manager whose play thread may end, the wait for a slot of
+// the ring (one frame) and the time after which a host that takes none
+// cancels the play, and the size of the rows read back.
+struct RangeRun
+{
+    IPlayRangeRing& ring;
+    CFrameBuffer& fb;
+    CPlayItem& item;
+    const CSceneManager& manager;
+    uint32_t wait;
+    uint32_t abortMs;
+    int32_t width;
+    int32_t height;
+};
+
+// One field of a range play: the range position, the frame it maps to, the
+// field word it renders with and the field (1 or 2).
+struct RangeField
+{
+    int32_t position;
+    int32_t frame;
+    int32_t word;
+    int32_t field;
+};
+
+// Draws one field into an empty slot of the ring and hands it to the host:
+// false when it did not go in (the play was cancelled, no slot came in
+// time, which cancels it, or the play thread ends, which sets `quit`).
+bool PlayRangeField(const RangeRun& run, const RangeField& one, bool& quit)
+{
+    CFrameBuffer& fb = run.fb;
+    fb.SetTransportMode(one.word);
+    const auto fieldStart = std::chrono::steady_clock::now();
+    uint8_t* slot = nullptr;
+    while (!slot && !fb.IsCancelRequested()) {
+        slot = run.ring.GetEmpty(run.wait);
+        if (!slot && std::chrono::steady_clock::now() - fieldStart > std::chrono::milliseconds(run.abortMs)) {
+            CLogger::Instance().Log(15, "OSG", "ABORTING PlayRange (frame %d); GetEmpty timed out", one.position);
+            fb.SetCancelRequested(true);
+        }
+        if (run.manager.IsPlayThreadQuitting()) {
+            quit = true;
+            break;
+        }
+    }
+    if (quit || !slot) {
+        return false;
+    }
+    // Not through the compositor: a field goes whole into its own ring slot,
+    // with no clear, field mask or capture strips.
+    fb.RenderItem(run.item, one.frame, one.word, one.field == 1);
+    fb.ReadOutputRows(0, run.height, run.width, kGlRgba, slot);
+    // A host that never takes the slot is left on a cancel as well.
+    while (run.ring.PutFull(slot, CSceneManager::PlayRangeTag(one.word, one.frame), run.wait) == kAbort
+           && !run.manager.IsPlayThreadQuitting() && !fb.IsCancelRequested()) {
+    }
+    if (run.manager.IsPlayThreadQuitting()) {
+        quit = true;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool CSceneManager::IsPlayThreadQuitting() const
@@ -91,7 +155,6 @@ int32_t CSceneManager::PlayRange(IPlayRangeRing& ring, int32_t first, int32_t en
     if (!scene) {
         return 0;
     }
-    CLogger& log = CLogger::Instance();
     std::lock_guard busy(m_busyLock);
     const int32_t width = fb.GetWidth();
     const int32_t height = fb.GetHeight();
@@ -104,64 +167,38 @@ int32_t CSceneManager::PlayRange(IPlayRangeRing& ring, int32_t first, int32_t en
         const double rate = fb.GetFrameRate();
         const uint32_t wait = rate >= 1.0 ? static_cast<uint32_t>(1000.0 / rate) : 33;
         const int32_t fieldWord = fb.GetFieldWord();
-        const bool progressive = fieldWord == 0;
-        const int32_t fields = progressive ? 1 : 2;
+        const int32_t fields = fieldWord == 0 ? 1 : 2;
+        const RangeRun run{ring, fb, *item, *this, wait, abortMs, width, height};
         bool quit = false;
         try {
             for (int32_t position = first; position < end && !quit; ++position) {
                 frame = scene->MapCaptureFrame(position, nullptr);
                 if (fb.IsCancelRequested()) {
-                    log.Log(3, "OSG", "PlayRange cancelled at frame %d", position);
+                    CLogger::Instance().Log(3, "OSG", "PlayRange cancelled at frame %d", position);
                     break;
                 }
-                const bool whole = progressive || scene->IsCaptureHoldFrame(position);
+                const bool whole = fieldWord == 0 || scene->IsCaptureHoldFrame(position);
                 for (int32_t field = 1; field <= fields; ++field) {
                     if (fb.IsCancelRequested()) {
-                        log.Log(3, "OSG", "PlayRange cancelled at frame %d, fld%d", position, field);
+                        CLogger::Instance().Log(3, "OSG", "PlayRange cancelled at frame %d, fld%d", position, field);
                         quit = IsPlayThreadQuitting();
                         break;
                     }
-                    const int32_t word = FieldWordFor(fieldWord, field, whole);
-                    fb.SetTransportMode(word);
-                    const auto fieldStart = std::chrono::steady_clock::now();
-                    uint8_t* slot = nullptr;
-                    while (!slot && !fb.IsCancelRequested()) {
-                        slot = ring.GetEmpty(wait);
-                        if (!slot && std::chrono::steady_clock::now() - fieldStart > std::chrono::milliseconds(abortMs)) {
-                            log.Log(15, "OSG", "ABORTING PlayRange (frame %d); GetEmpty timed out", position);
-                            fb.SetCancelRequested(true);
-                        }
-                        if (IsPlayThreadQuitting()) {
-                            quit = true;
-                            break;
-                        }
-                    }
-                    if (quit || !slot) {
-                        break;
-                    }
-                    // Not through the compositor: a field goes whole into its own ring slot,
-                    // with no clear, field mask or capture strips.
-                    fb.RenderItem(*item, frame, word, field == 1);
-                    fb.ReadOutputRows(0, height, width, kGlRgba, slot);
-                    // A host that never takes the slot is left on a cancel as well.
-                    while (ring.PutFull(slot, PlayRangeTag(word, frame), wait) == kAbort && !IsPlayThreadQuitting()
-                           && !fb.IsCancelRequested()) {
-                    }
-                    if (IsPlayThreadQuitting()) {
-                        quit = true;
+                    const RangeField one{position, frame, FieldWordFor(fieldWord, field, whole), field};
+                    if (!PlayRangeField(run, one, quit)) {
                         break;
                     }
                     ++written;
                 }
             }
         } catch (...) {
-            log.Log(15, "OSG", "PlayRange caught exception");
+            CLogger::Instance().Log(15, "OSG", "PlayRange caught exception");
         }
         fb.SetCurrentFrame(frame, false);
         item->SetPlayState(PlayState::kReset, true);
         scene->PrepareForPlay();
     }
-    log.Log(3, "OSG", "PlayRange exiting");
+    CLogger::Instance().Log(3, "OSG", "PlayRange exiting");
     return written;
 }
 

@@ -34,6 +34,73 @@ constexpr uint32_t kLeave = PlayState::kReset;
 // The views' hint: a returned message's scene has another active transform.
 constexpr uint32_t kHintActiveTransformChanged = 22;
 
+// An item's update-out transition has played: the active transform of
+// another name than the update's "Update Out" role, or that role's out
+// transform, has reached its end.
+bool UpdateOutDone(CPlayItem& item, CSceneGraph* scene)
+{
+    const QString name = scene ? scene->GetActiveTransformName() : QString();
+    const QString trans = scene ? scene->GetRoleTransformName(2, QStringLiteral("Update Out")) : QString();
+    bool done = true;
+    if (scene) {
+        done = name.compare(trans, Qt::CaseInsensitive) != 0 ? scene->IsTransformAtEnd(name, nullptr, 2)
+                                                             : scene->IsOutTransformAtEnd(true);
+    }
+    if (done) {
+        CLogger::Instance().Log(1, "Plugin", "Update Out Transition (%s) done for %s", name.toUtf8().constData(),
+                                item.GetTitle().toUtf8().constData());
+    }
+    return done;
+}
+
+// The removal rules of one item of the play map, with the play's pending
+// state `pending` applied first: whether the item leaves the output now
+// (its state set to `leaveState` where a rule says so). `buffer` runs the
+// output's cut effect out.
+bool LeavesOutput(CPlayItem& item, int32_t pending, uint32_t leaveState, CFrameBuffer& buffer)
+{
+    // A cancelled item (scene ended) leaves whatever the play asks of it afterwards.
+    const bool sceneEnded = ((item.GetPlayState() | item.GetPendingState()) & kSceneEnded) != 0;
+    if (pending != CSceneManager::kNoPendingPlayState) {
+        item.SetPlayState(static_cast<uint32_t>(pending), true);
+    }
+    const uint32_t state = item.GetPlayState();
+    CSceneGraph* scene = item.GetScene();
+    if ((state & kLeave) != 0 || pending == static_cast<int32_t>(kLeave)) {
+        // Rule A: it asked to leave.
+        return true;
+    }
+    if (pending == static_cast<int32_t>(PlayState::kNone) || PlayState::IsIdle(state) || sceneEnded) {
+        // Rule B: dropped by the play, idle, or its scene was ended by a cancel.
+        if ((state & PlayState::kFinal) == 0) {
+            item.SetPlayState(leaveState, true);
+        }
+        return true;
+    }
+    bool off = false;
+    bool cutEffectOut = false;
+    if ((state & PlayState::kEffectOutTransform) != 0) {
+        // Rule C: its "Effect Out" transition has played.
+        off = scene && scene->IsOutTransformAtEnd(false);
+    } else if ((state & PlayState::kGoingOut) != 0) {
+        // Rule D: the output's cut effect out has played (the one the render
+        // loop runs for this state, not the item's own).
+        IOutputCutEffect* effect = buffer.GetEffectOutFor(nullptr);
+        cutEffectOut = true;
+        off = !effect || item.GetEffectFrame() >= effect->GetLength();
+    } else if ((state & kUpdateOut) != 0) {
+        // Rule E: its update-out transition has played.
+        off = UpdateOutDone(item, scene);
+    }
+    if (off) {
+        item.SetPlayState(leaveState, true);
+        if (cutEffectOut) {
+            item.SetEffectFrame(-1);
+        }
+    }
+    return off;
+}
+
 } // namespace
 
 void CSceneManager::HandlePlayStates()
@@ -56,55 +123,7 @@ void CSceneManager::HandlePlayStates()
         std::lock_guard lock(m_playMapLock);
         for (const auto& entry : m_playMap) {
             CPlayItem* item = entry.second;
-            // A cancelled item (scene ended) leaves whatever the play asks of it afterwards.
-            const bool sceneEnded = ((item->GetPlayState() | item->GetPendingState()) & kSceneEnded) != 0;
-            if (pending != kNoPendingPlayState) {
-                item->SetPlayState(static_cast<uint32_t>(pending), true);
-            }
-            const uint32_t state = item->GetPlayState();
-            CSceneGraph* scene = item->GetScene();
-            bool off = false;
-            if ((state & kLeave) != 0 || pending == static_cast<int32_t>(kLeave)) {
-                // Rule A: it asked to leave.
-                off = true;
-            } else if (pending == static_cast<int32_t>(PlayState::kNone) || PlayState::IsIdle(state) || sceneEnded) {
-                // Rule B: dropped by the play, idle, or its scene was ended
-                // by a cancel.
-                if ((state & PlayState::kFinal) == 0) {
-                    item->SetPlayState(leaveState, true);
-                }
-                off = true;
-            } else if ((state & PlayState::kEffectOutTransform) != 0) {
-                // Rule C: its "Effect Out" transition has played.
-                if (scene && scene->IsOutTransformAtEnd(false)) {
-                    item->SetPlayState(leaveState, true);
-                    off = true;
-                }
-            } else if ((state & PlayState::kGoingOut) != 0) {
-                // Rule D: the output's cut effect out has played (the one
-                // the render loop runs for this state, not the item's own).
-                IOutputCutEffect* effect = m_frameBuffer->GetEffectOutFor(nullptr);
-                if (!effect || item->GetEffectFrame() >= effect->GetLength()) {
-                    item->SetPlayState(leaveState, true);
-                    item->SetEffectFrame(-1);
-                    off = true;
-                }
-            } else if ((state & kUpdateOut) != 0) {
-                // Rule E: its update-out transition has played.
-                const QString name = scene ? scene->GetActiveTransformName() : QString();
-                const QString trans = scene ? scene->GetRoleTransformName(2, QStringLiteral("Update Out")) : QString();
-                bool done = true;
-                if (scene) {
-                    done = name.compare(trans, Qt::CaseInsensitive) != 0 ? scene->IsTransformAtEnd(name, nullptr, 2)
-                                                                         : scene->IsOutTransformAtEnd(true);
-                }
-                if (done) {
-                    CLogger::Instance().Log(1, "Plugin", "Update Out Transition (%s) done for %s",
-                                            name.toUtf8().constData(), item->GetTitle().toUtf8().constData());
-                    item->SetPlayState(leaveState, true);
-                    off = true;
-                }
-            }
+            const bool off = LeavesOutput(*item, pending, leaveState, *m_frameBuffer);
             if (off) {
                 // Every item that leaves is forgotten by the non-persistent
                 // registry (an item replaced by an update too): a registry

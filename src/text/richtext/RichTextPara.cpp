@@ -40,9 +40,11 @@ int32_t Clamp(int32_t value, int32_t low, int32_t high)
 } // namespace
 
 CRichTextPara::CRichTextPara()
-    : m_defaultFormat(orvia::DefaultCharFormat()), m_currentFormat(m_defaultFormat)
 {
-    m_formats.push_back(m_defaultFormat);
+    const orvia::CharFormat2A format = orvia::DefaultCharFormat();
+    m_defaultFormat.Set(format);
+    m_currentFormat.Set(format);
+    m_formats.push_back(format);
 }
 
 CRichTextPara::CRichTextPara(const QString& text, const orvia::CharFormat2A& format) : CRichTextPara()
@@ -301,27 +303,23 @@ void CRichTextPara::SetCharFormat(int32_t start, int32_t end, const orvia::CharF
 
 orvia::CharFormat2A CRichTextPara::GetDefaultCharFormat() const
 {
-    std::lock_guard<std::mutex> lock(m_formatLock);
-    return m_defaultFormat;
+    return m_defaultFormat.Get();
 }
 
 void CRichTextPara::SetDefaultCharFormat(orvia::CharFormat2A format)
 {
     format.SetFaceName(format.FaceName());   // drops a leading '@'
-    std::lock_guard<std::mutex> lock(m_formatLock);
-    m_defaultFormat = format;
+    m_defaultFormat.Set(format);
 }
 
 orvia::CharFormat2A CRichTextPara::GetCurrentCharFormat() const
 {
-    std::lock_guard<std::mutex> lock(m_formatLock);
-    return m_currentFormat;
+    return m_currentFormat.Get();
 }
 
 void CRichTextPara::SetCurrentCharFormat(orvia::CharFormat2A format)
 {
-    std::lock_guard<std::mutex> lock(m_formatLock);
-    m_currentFormat = format;
+    m_currentFormat.Set(format);
 }
 
 // ---- settings ------------------------------------------------------------

@@ -18,8 +18,9 @@
 //
 // Threads: a paragraph belongs to one thread at a time (its template's),
 // except the default and current character formats, which the text page reads
-// and writes from the user-interface thread: they sit under m_formatLock.
+// and writes from the user-interface thread: each is a Guarded value.
 
+#include "platform/threads/Guarded.h"
 #include "text/richtext/CharFormat.h"
 #include "text/richtext/DigitSubstitution.h"
 #include "text/richtext/RichTextChar.h"
@@ -229,9 +230,8 @@ private:
     std::vector<CRichTextChar> m_chars;
     std::vector<orvia::CharFormat2A> m_formats;
 
-    mutable std::mutex m_formatLock;   // guards m_defaultFormat and m_currentFormat
-    orvia::CharFormat2A m_defaultFormat;
-    orvia::CharFormat2A m_currentFormat;
+    orvia::Guarded<orvia::CharFormat2A> m_defaultFormat;
+    orvia::Guarded<orvia::CharFormat2A> m_currentFormat;
 
     uint32_t m_keyboardLayout = 0;
     uint32_t m_options = 0;

@@ -29,8 +29,7 @@ COverlayLayer::~COverlayLayer() = default;
 
 QPointF COverlayLayer::GetTouchLocation() const
 {
-    std::lock_guard lock(m_locationLock);
-    return m_location;
+    return m_location.Get();
 }
 
 void COverlayLayer::OnOutputEvent(OutputEvent event)
@@ -70,10 +69,7 @@ void COverlayLayer::TakePoint(float rawX, float rawY, bool counts)
         return;
     }
     const QPointF mapped = m_calibrator ? m_calibrator->MapPoint(rawX, rawY) : QPointF(rawX, rawY);
-    {
-        std::lock_guard lock(m_locationLock);
-        m_location = mapped;
-    }
+    m_location.Set(mapped);
     if (counts)
         Deliver(mapped);
 }

@@ -16,6 +16,7 @@
 // thread of the window that receives them.
 
 #include "output/ports/OverlayLayer.h"
+#include "platform/threads/Guarded.h"
 #include "touch/layers/OverlayCalibrator.h"
 
 #include <QPointF>
@@ -102,8 +103,7 @@ private:
     OutputSource m_outputs;
     std::unique_ptr<COverlayCalibrator> m_calibrator;
     std::atomic<bool> m_drawTouchLoc{false};
-    mutable std::mutex m_locationLock;
-    QPointF m_location{kNoTouch, kNoTouch}; // guarded by m_locationLock
+    Guarded<QPointF> m_location{QPointF(kNoTouch, kNoTouch)};
 };
 
 } // namespace orvia::touch

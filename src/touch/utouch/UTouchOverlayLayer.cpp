@@ -38,16 +38,12 @@ void CUTouchOverlayLayer::PostEvent(Event event)
 {
     if (!m_accepting.load())
         return;
-    std::lock_guard lock(m_queueLock);
-    m_queue.push_back(std::move(event));
+    m_queue.With([&](std::deque<Event>& queue) { queue.push_back(std::move(event)); });
 }
 
 void CUTouchOverlayLayer::BeginPlay()
 {
-    {
-        std::lock_guard lock(m_queueLock);
-        m_queue.clear();
-    }
+    m_queue.Set({});
     m_accepting.store(true);
 }
 
@@ -58,11 +54,13 @@ void CUTouchOverlayLayer::EndPlay()
 
 void CUTouchOverlayLayer::Update()
 {
-    std::lock_guard lock(m_queueLock);
-    while (!m_queue.empty()) {
-        DeliverEvent(m_queue.front());
-        m_queue.pop_front();
-    }
+    // The events are delivered in order, under the queue's lock.
+    m_queue.With([this](std::deque<Event>& queue) {
+        while (!queue.empty()) {
+            DeliverEvent(queue.front());
+            queue.pop_front();
+        }
+    });
 }
 
 void CUTouchOverlayLayer::DeliverEvent(Event& event)

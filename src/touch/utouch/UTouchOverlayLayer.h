@@ -17,6 +17,7 @@
 //
 // The queue lock guards the queue; Update holds it for the whole drain.
 
+#include "platform/threads/Guarded.h"
 #include "touch/layers/TouchOverlayLayer.h"
 
 #include <QPointF>
@@ -71,8 +72,7 @@ private:
     StrokeSource m_strokes;
     std::unique_ptr<CUTouchGesture> m_gesture;
     std::atomic<bool> m_accepting{false};
-    std::mutex m_queueLock;
-    std::deque<Event> m_queue; // guarded by m_queueLock
+    Guarded<std::deque<Event>> m_queue;
 };
 
 } // namespace orvia::touch
