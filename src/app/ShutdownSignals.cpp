@@ -4,22 +4,33 @@
 #include "platform/ipc/OwnedSharedMemoryNames.h"
 #include "platform/log/Logger.h"
 
+#include <csignal>
 #include <cstdio>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace orvia {
 
 namespace {
 
-// How long one wait for a signal lasts before the thread looks whether the
-// shutdown has finished.
+// During the grace, how long one wait for a second signal lasts before the
+// thread looks whether the shutdown has finished or the grace ran out.
 constexpr std::chrono::milliseconds kWaitStep{50};
 
 } // namespace
 
 CShutdownSignals::CShutdownSignals(StopRequest& stop, std::function<void()> quit, std::function<void()> saveSettings)
-    : m_stop(stop), m_quit(std::move(quit)), m_saveSettings(std::move(saveSettings)), m_thread([this] { Run(); })
+    : m_stop(stop), m_quit(std::move(quit)), m_saveSettings(std::move(saveSettings))
 {
+    // The thread starts with the signals blocked, whatever the caller's mask:
+    // a wake that came before its own Block would otherwise end the process.
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+    SignalWaiter::Block();
+    m_thread = std::thread([this] { Run(); });
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 CShutdownSignals::~CShutdownSignals()
@@ -28,13 +39,22 @@ CShutdownSignals::~CShutdownSignals()
     m_thread.join();
 }
 
+void CShutdownSignals::Finished()
+{
+    m_finished.store(true);
+    // The first wait has no time limit: the thread is woken to see it.
+    if (m_thread.joinable())
+        SignalWaiter::Wake(m_thread.native_handle());
+}
+
 void CShutdownSignals::Run()
 {
     // The signals stay blocked here too, so that only the wait below takes
     // them (also in a process whose main thread did not block them).
     SignalWaiter::Block();
     int signal = 0;
-    while (!m_finished.load() && (signal = SignalWaiter::WaitFor(kWaitStep)) == 0) {
+    // Until a signal comes the thread sleeps: Finished wakes it.
+    while (!m_finished.load() && (signal = SignalWaiter::WaitFor(SignalWaiter::kForever)) == 0) {
     }
     if (m_finished.load())
         return;

@@ -36,7 +36,7 @@ public:
     CShutdownSignals& operator=(const CShutdownSignals&) = delete;
 
     // The shutdown is done: no signal forces the exit any more.
-    void Finished() { m_finished.store(true); }
+    void Finished();
 
 private:
     void Run();

@@ -30,6 +30,7 @@ enum class UiThread
 {
     Stuck,           // never finishes its shutdown
     FinishesQuickly, // finishes 100 ms after the quit was asked for
+    EndsUnasked,     // ends on its own, with no signal: the watch, asleep, is woken to end
 };
 
 void Touch(const std::string& path)
@@ -47,7 +48,7 @@ void Touch(const std::string& path)
         orvia::CShutdownSignals signals(
             stop, [&] { quitAsked.store(true); }, [&] { Touch(folder.file("settings")); });
         Touch(folder.file("ready"));
-        while (!quitAsked.load())
+        while (ui != UiThread::EndsUnasked && !quitAsked.load())
             std::this_thread::sleep_for(5ms);
         if (stop.IsRaised())
             Touch(folder.file("stop"));
@@ -118,13 +119,16 @@ TEST(ShutdownSignals, TheProgramEndsWithinTwoSecondsWhateverTheUserInterfaceThre
         {"a stuck thread and a second signal", UiThread::Stuck, 2, 200ms, 0, true, 1000ms},
         // A shutdown that finishes in time is left to finish.
         {"a shutdown in time", UiThread::FinishesQuickly, 1, 0ms, 3, false, 1500ms},
+        // No signal: the watch sleeps until the program ends, and then ends
+        // (woken, as it waits with no time limit) without asking for a quit.
+        {"no signal", UiThread::EndsUnasked, 0, 0ms, 3, false, 30000ms},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Outcome outcome = RunCase(c.ui, c.signals, c.apart);
         EXPECT_EQ(outcome.exitCode, c.exitCode);
         EXPECT_LT(outcome.took, c.within);
-        EXPECT_TRUE(outcome.stop) << "the stop request is raised before the quit";
+        EXPECT_EQ(outcome.stop, c.signals > 0) << "the stop request is raised before the quit, and only on a signal";
         EXPECT_EQ(outcome.settings, c.settingsFromTheSignalThread);
     }
 }

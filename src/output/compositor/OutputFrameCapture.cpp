@@ -245,22 +245,38 @@ void COutputFrameCapture::ClampRows(int32_t& y, int32_t& rows) const
     rows = std::clamp(rows, 0, m_height - y);
 }
 
-bool COutputFrameCapture::EndFrameInto(uint8_t* destination, size_t bytes, int32_t y, int32_t rows)
+bool COutputFrameCapture::EndFrameInto(uint8_t* destination, size_t bytes, int32_t y, int32_t rows, int32_t x,
+                                       int32_t columns)
 {
     FinishDrawing();
     m_lastReadRows = 0;
     if (!IsValid() || !destination || bytes < FrameBytes())
         return false;
     ClampRows(y, rows);
-    if (rows == 0)
+    if (columns < 0) {
+        x = 0;
+        columns = m_width;
+    }
+    x = std::clamp(x, 0, m_width);
+    columns = std::clamp(columns, 0, m_width - x);
+    if (rows == 0 || columns == 0)
         return true;
     GLint alignment = 4;
+    GLint rowLength = 0;
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    uint8_t* start = destination + static_cast<size_t>(y) * static_cast<size_t>(m_width) * 4;
-    const bool ok = m_fbo.ReadPixels(0, y, m_width, rows, m_format, start);
+    // Part of each row: the destination's rows stay a whole frame's.
+    const bool partRows = columns != m_width;
+    if (partRows)
+        glPixelStorei(GL_PACK_ROW_LENGTH, m_width);
+    uint8_t* start = destination + (static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4;
+    const bool ok = m_fbo.ReadPixels(x, y, columns, rows, m_format, start);
+    if (partRows)
+        glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     m_lastReadRows = ok ? rows : 0;
+    m_lastReadColumns = columns;
     return ok;
 }
 
@@ -286,6 +302,7 @@ bool COutputFrameCapture::EndFrame(int32_t frame, int32_t y, int32_t rows)
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     Buffers().bind(GL_PIXEL_PACK_BUFFER, 0);
     m_lastReadRows = ok ? rows : 0;
+    m_lastReadColumns = m_width;
     if (!ok) {
         m_held[static_cast<size_t>(index)] = -1;
         return false;

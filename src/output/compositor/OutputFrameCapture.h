@@ -69,9 +69,12 @@ public:
     // Ends the drawing and reads `rows` rows from row `y` (as EndFrame) of
     // the frame straight into `destination` (FrameBytes() bytes, the rows at
     // their place in a whole frame), waiting for the drawing; the pixel-pack
-    // buffers and what they queue are left alone. Without a destination it
+    // buffers and what they queue are left alone. Of those rows only
+    // `columns` columns from column `x` are read (columns -1: whole rows);
+    // the others keep what the destination held. Without a destination it
     // only ends the drawing (and answers false).
-    bool EndFrameInto(uint8_t* destination, size_t bytes, int32_t y = 0, int32_t rows = -1);
+    bool EndFrameInto(uint8_t* destination, size_t bytes, int32_t y = 0, int32_t rows = -1, int32_t x = 0,
+                      int32_t columns = -1);
     // Clamps a row span to the target (rows < 0: the whole frame): the rows
     // that EndFrame and EndFrameInto read for it.
     void ClampRows(int32_t& y, int32_t& rows) const;
@@ -88,8 +91,10 @@ public:
     int32_t HeldByNextBuffer() const { return m_held[static_cast<size_t>(m_next)]; }
     // The frame number TakeCompleted would give (-1: none queued).
     int32_t OldestQueuedFrame() const;
-    // Rows read back by the last EndFrame.
+    // Rows read back by the last EndFrame or EndFrameInto, and the columns
+    // of each.
     int32_t LastReadRows() const { return m_lastReadRows; }
+    int32_t LastReadColumns() const { return m_lastReadRows > 0 ? m_lastReadColumns : 0; }
     // A read-back can be taken: the older of two queued frames, or with
     // `flush` any queued frame.
     bool HasCompleted(bool flush) const;
@@ -146,6 +151,7 @@ private:
     std::optional<ScissorClip> m_clip;      // the box of a limited frame
     DepthStencilState m_depthStencil;
     int32_t m_lastReadRows = 0;
+    int32_t m_lastReadColumns = 0;
     int32_t m_next = 0;   // buffer the next frame is read into
     int32_t m_queued = 0; // frames read back and not yet taken (0 to 2)
     int32_t m_width = 0;

@@ -781,11 +781,16 @@ std::optional<COutputDamage::RowSpan> CFrameBufferVirtual::PaintedRowsOfFrame(in
 }
 
 COutputDamage::RowSpan CFrameBufferVirtual::RowsToReadInto(int32_t index, int32_t held, int32_t frame,
-                                                           const std::optional<COutputDamage::RowSpan>& painted)
+                                                           const std::optional<COutputDamage::RowSpan>& painted,
+                                                           COutputDamage::ColumnSpan* columns)
 {
+    // Whole rows unless the held frame is known: the columns outside those
+    // that changed since it are then right in the shared frame already.
+    *columns = {0, m_capture.Width()};
     COutputDamage::RowSpan rows;
-    if (m_damage.IsEnabled() && m_damage.RowsSince(held, frame, &rows))
+    if (m_damage.IsEnabled() && m_damage.RowsSince(held, frame, &rows, columns))
         return rows;
+    *columns = {0, m_capture.Width()};
     // A shared frame that holds a frame not known here (each of the first
     // ones of a play): outside the rows painted in it or in the new frame
     // both are transparent black, so only those rows are brought up to date.
@@ -833,8 +838,10 @@ bool CFrameBufferVirtual::ReadIntoSharedFrame(int32_t frame, int32_t* result)
         memory->BeginWrite(index);
     const std::optional<COutputDamage::RowSpan> painted = PaintedRowsOfFrame(frame);
     m_painted.SetFrame(frame, painted);
-    const COutputDamage::RowSpan rows = RowsToReadInto(index, held, frame, painted);
-    const bool read = m_capture.EndFrameInto(target->GetMemory(), target->GetSize(), rows.y, rows.rows);
+    COutputDamage::ColumnSpan columns;
+    const COutputDamage::RowSpan rows = RowsToReadInto(index, held, frame, painted, &columns);
+    const bool read = m_capture.EndFrameInto(target->GetMemory(), target->GetSize(), rows.y, rows.rows, columns.x,
+                                             columns.columns);
     m_readRows.fetch_add(m_capture.LastReadRows());
     if (slotIndex < m_sharedHeld.size())
         m_sharedHeld[slotIndex] = read ? frame : -1;

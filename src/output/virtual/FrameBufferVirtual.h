@@ -252,6 +252,7 @@ public:
     // (playout thread).
     ScissorBox GetLastDrawnBox() const { return m_lastBox; }
     int32_t GetLastReadRows() const { return m_capture.LastReadRows(); }
+    int32_t GetLastReadColumns() const { return m_capture.LastReadColumns(); }
     // Frames of the current (or last) play drawn in a box smaller than the
     // whole frame, and the rows they read back in all (any thread).
     int64_t GetLimitedFrameCount() const { return m_limitedFrames.load(); }
@@ -349,8 +350,11 @@ private:
     // (`painted`) is brought up to date: its rows changed since the newest
     // shared frame are read, the others copied from that frame (no whole
     // frame is copied); the whole frame is read when `painted` is not known.
+    // `columns` receives the columns of those rows to read: those changed
+    // since `held` when it is known, else whole rows.
     COutputDamage::RowSpan RowsToReadInto(int32_t index, int32_t held, int32_t frame,
-                                          const std::optional<COutputDamage::RowSpan>& painted);
+                                          const std::optional<COutputDamage::RowSpan>& painted,
+                                          COutputDamage::ColumnSpan* columns);
     // After `target`'s pixels were written: automation clients and readers
     // of the shared memory learn of its frame and the display takes it;
     // false when the play stops first.

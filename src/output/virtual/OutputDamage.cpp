@@ -364,32 +364,41 @@ void COutputDamage::FinishFrame(int32_t frame, const ScissorBox& box)
     rows.frame = frame;
     rows.whole = box == WholeBox();
     rows.span = IsEmpty(box) ? RowSpan{} : RowSpan{box[1], box[3]};
+    rows.columns = IsEmpty(box) ? ColumnSpan{} : ColumnSpan{box[0], box[2]};
     std::lock_guard lock(m_historyLock);
     m_history[static_cast<size_t>(frame) % kHistory] = rows;
 }
 
-bool COutputDamage::RowsSince(int32_t heldFrame, int32_t frame, RowSpan* span) const
+bool COutputDamage::RowsSince(int32_t heldFrame, int32_t frame, RowSpan* span, ColumnSpan* columns) const
 {
     if (heldFrame < 0 || frame < heldFrame || frame - heldFrame >= static_cast<int32_t>(kHistory))
         return false;
     int32_t bottom = 0;
     int32_t top = 0;
+    int32_t left = 0;
+    int32_t right = 0;
     std::lock_guard lock(m_historyLock);
     for (int32_t f = heldFrame + 1; f <= frame; ++f) {
         const FrameRows& rows = m_history[static_cast<size_t>(f) % kHistory];
         if (rows.frame != f || rows.whole)
             return false;
-        if (rows.span.rows <= 0)
+        if (rows.span.rows <= 0 || rows.columns.columns <= 0)
             continue;
         if (top <= bottom) {
             bottom = rows.span.y;
             top = rows.span.y + rows.span.rows;
+            left = rows.columns.x;
+            right = rows.columns.x + rows.columns.columns;
         } else {
             bottom = std::min(bottom, rows.span.y);
             top = std::max(top, rows.span.y + rows.span.rows);
+            left = std::min(left, rows.columns.x);
+            right = std::max(right, rows.columns.x + rows.columns.columns);
         }
     }
     *span = top > bottom ? RowSpan{bottom, top - bottom} : RowSpan{};
+    if (columns)
+        *columns = top > bottom ? ColumnSpan{left, right - left} : ColumnSpan{};
     return true;
 }
 

@@ -70,10 +70,19 @@ public:
     // After the frame's draw: keeps `box` as the damage of `frame`.
     void FinishFrame(int32_t frame, const ScissorBox& box);
 
+    // A band of columns: columns 0 is nothing.
+    struct ColumnSpan
+    {
+        int32_t x = 0;
+        int32_t columns = 0;
+    };
+
     // The rows that changed after `heldFrame` up to and with `frame`; false
     // when they are not known (a held frame of -1, too old, or a frame
-    // missing from the record): the holder takes the whole frame.
-    bool RowsSince(int32_t heldFrame, int32_t frame, RowSpan* span) const;
+    // missing from the record): the holder takes the whole frame. With
+    // `columns`, also the columns that changed in those rows (outside them
+    // the rows are as the held frame has them).
+    bool RowsSince(int32_t heldFrame, int32_t frame, RowSpan* span, ColumnSpan* columns = nullptr) const;
     // The whole frame's rows.
     RowSpan WholeRows() const { return {0, m_height}; }
     ScissorBox WholeBox() const { return {0, 0, m_width, m_height}; }
@@ -102,6 +111,7 @@ private:
     {
         int32_t frame = -1;
         RowSpan span;
+        ColumnSpan columns;
         bool whole = true;
     };
     static constexpr size_t kHistory = 128;

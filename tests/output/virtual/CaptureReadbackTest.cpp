@@ -141,6 +141,7 @@ struct DirectReadCase
     uint32_t format;
     int32_t samples;
     bool boxed;
+    bool boxColumnsOnly = false; // only the box's columns of its rows are read
 };
 
 TEST_F(CaptureReadback, DirectReadsGiveTheDrawnColourInTheAskedOrder)
@@ -158,6 +159,10 @@ TEST_F(CaptureReadback, DirectReadsGiveTheDrawnColourInTheAskedOrder)
         {"rgba boxed", GL_RGBA, 0, true},
         {"bgra multisampled", GL_BGRA, 4, false},
         {"rgba multisampled", GL_RGBA, 4, false},
+        // Part of each row: the rest of the destination's rows is left as it was.
+        {"bgra box columns", GL_BGRA, 0, true, true},
+        {"rgba box columns", GL_RGBA, 0, true, true},
+        {"bgra multisampled box columns", GL_BGRA, 4, true, true},
     };
     for (const DirectReadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,14 +180,20 @@ TEST_F(CaptureReadback, DirectReadsGiveTheDrawnColourInTheAskedOrder)
         std::vector<uint8_t> frame(capture.FrameBytes(), kUntouched);
         const int32_t y = c.boxed ? box[1] : 0;
         const int32_t rows = c.boxed ? box[3] : -1;
-        ASSERT_TRUE(capture.EndFrameInto(frame.data(), frame.size(), y, rows));
+        const int32_t x = c.boxColumnsOnly ? box[0] : 0;
+        const int32_t columns = c.boxColumnsOnly ? box[2] : -1;
+        ASSERT_TRUE(capture.EndFrameInto(frame.data(), frame.size(), y, rows, x, columns));
+        EXPECT_EQ(capture.LastReadRows(), c.boxed ? box[3] : kSide);
+        EXPECT_EQ(capture.LastReadColumns(), c.boxColumnsOnly ? box[2] : kSide);
         const bool bgra = c.format == GL_BGRA;
         const uint8_t expected[4] = {bgra ? kBlue : kRed, kGreen, bgra ? kRed : kBlue, kAlpha};
         auto pixel = [&](int32_t px, int32_t py) { return frame.data() + (size_t(py) * kSide + size_t(px)) * 4; };
         for (int32_t py = 0; py < kSide; ++py) {
-            const bool read = !c.boxed || (py >= box[1] && py < box[1] + box[3]);
+            const bool rowRead = !c.boxed || (py >= box[1] && py < box[1] + box[3]);
             for (int32_t px = 0; px < kSide; ++px) {
-                const bool drawn = !c.boxed || (px >= box[0] && px < box[0] + box[2] && read);
+                const bool inBoxColumns = px >= box[0] && px < box[0] + box[2];
+                const bool read = rowRead && (!c.boxColumnsOnly || inBoxColumns);
+                const bool drawn = !c.boxed || (inBoxColumns && rowRead);
                 const uint8_t* at = pixel(px, py);
                 if (!read) {
                     ASSERT_EQ(at[0], kUntouched) << px << "," << py;

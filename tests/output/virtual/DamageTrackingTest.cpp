@@ -152,6 +152,7 @@ struct Played
     KeptFrames frames;
     std::vector<ScissorBox> boxes;
     std::vector<int32_t> readRows;
+    std::vector<int32_t> readColumns;
 };
 
 // The virtual output with its text-window host, playing items that a case
@@ -285,6 +286,7 @@ public:
             buffer.RenderOutputFrame(frame, false, &m_playing);
             played.boxes.push_back(m_output->GetLastDrawnBox());
             played.readRows.push_back(m_output->GetLastReadRows());
+            played.readColumns.push_back(m_output->GetLastReadColumns());
         }
         buffer.FinishOutput(frames, 5);
         buffer.SetPlaying(false);
@@ -668,6 +670,39 @@ TEST_F(DamageTracking, ACrawlReadsBackOnlyItsBand)
         EXPECT_GT(played.boxes[i][2], kWidth / 2) << "frame " << i;
         EXPECT_LE(played.boxes[i][3], 62) << "frame " << i;
     }
+}
+
+// A roll 400 pixels wide reads back its rows only in its own columns once
+// the shared frames hold frames it knows (from the second round of the
+// ring: each keeps the rest of its rows from the frame it held), and its
+// frames still equal whole ones.
+TEST_F(DamageTracking, ANarrowRollReadsBackOnlyItsColumns)
+{
+    constexpr int32_t kRollFrames = 40;
+    const DamageCase roll{"roll",
+                          [](Play& play) {
+                              play.AddMoving(CWindow2D::kRoll, 400, 300,
+                                             Repeated(QStringLiteral("Credits roll upwards\n"), 60), 80, 100);
+                          },
+                          nullptr, 0};
+    const Played whole = PlayCase(roll, false, kRollFrames);
+    const Played limited = PlayCase(roll, true, kRollFrames);
+    ASSERT_EQ(limited.readColumns.size(), static_cast<size_t>(kRollFrames));
+    ASSERT_EQ(whole.frames.size(), limited.frames.size());
+    EXPECT_EQ(limited.readColumns[0], kWidth);
+    int32_t narrowReads = 0;
+    for (size_t i = 0; i < limited.readColumns.size(); ++i) {
+        const ScissorBox& box = limited.boxes[i];
+        if (limited.readRows[i] == 0 || limited.readColumns[i] == kWidth)
+            continue;
+        // Never fewer than the frame's own box.
+        EXPECT_GE(limited.readColumns[i], box[2]) << "frame " << i;
+        EXPECT_LE(limited.readColumns[i], 410) << "frame " << i;
+        ++narrowReads;
+    }
+    EXPECT_GT(narrowReads, kRollFrames / 2);
+    for (size_t i = 0; i < whole.frames.size(); ++i)
+        EXPECT_EQ(CountDifferingPixels(whole.frames[i], limited.frames[i]), 0u) << "frame " << i;
 }
 
 TEST_F(DamageTracking, TurnedOffEveryFrameIsWhole)

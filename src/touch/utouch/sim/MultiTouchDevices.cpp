@@ -279,9 +279,10 @@ private:
                 }
             }
             if (fds.empty()) {
+                // Nothing to read: the thread sleeps until the next look for
+                // devices, a request or the stop (each wakes it).
                 std::unique_lock lock(m_lock);
-                m_wake.wait_for(lock, std::chrono::milliseconds(kPollMilliseconds),
-                                [&] { return m_stopping || !m_jobs.empty(); });
+                m_wake.wait_until(lock, nextScan, [&] { return m_stopping || !m_jobs.empty(); });
                 continue;
             }
             if (::poll(fds.data(), fds.size(), kPollMilliseconds) <= 0)
