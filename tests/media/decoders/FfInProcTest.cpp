@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 #include <utility>
 #include <cstring>
 #include <thread>
@@ -239,22 +240,28 @@ class FfInProcTrimDuringDecode : public FfInProcReadAheadOrder,
 TEST_P(FfInProcTrimDuringDecode, TheTrimDoesNotWaitForTheDecodeInProgress)
 {
     const TrimDuringDecodeCase& trim = GetParam();
-    std::promise<void> entered;
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    bool blocked = false; // the read-ahead thread's own
-    decoder.SetReadAheadDecodeHook([&](int32_t) {
-        if (std::exchange(blocked, true))
+    // The hook's state outlives the test body: the read-ahead thread runs
+    // until the fixture's decoder goes.
+    struct HookState
+    {
+        std::promise<void> entered;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        bool blocked = false; // the read-ahead thread's own
+    };
+    auto hook = std::make_shared<HookState>();
+    decoder.SetReadAheadDecodeHook([hook](int32_t) {
+        if (std::exchange(hook->blocked, true))
             return;
-        entered.set_value();
-        released.wait();
+        hook->entered.set_value();
+        hook->released.wait();
     });
     ASSERT_EQ(decoder.Start(), orvia::S_OK);
-    entered.get_future().wait();
+    hook->entered.get_future().wait();
     auto set = std::async(std::launch::async,
                           [&] { return decoder.SetReadAheadRange(trim.first, trim.last, trim.loopTo); });
     const bool returned = set.wait_for(std::chrono::milliseconds(kLongWaitMs)) == std::future_status::ready;
-    release.set_value();
+    hook->release.set_value();
     EXPECT_TRUE(returned) << "the trim waited for the decode in progress";
     EXPECT_EQ(set.get(), orvia::S_OK);
     expectedConversions += trim.dropped;
