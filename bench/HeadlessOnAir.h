@@ -141,29 +141,54 @@ public:
         m_thread.join();
     }
     uint64_t Published() const { return m_published.load(); }
-    // Frames that came more than one period after their place on the
-    // output's clock: frame k's place is k periods after the clock's origin,
-    // the median of (arrival - k periods) over the frames, so that neither an
-    // early nor a late first frame moves every other; a play slower than the
-    // rate falls behind its places. Valid once Done(). A frame the reader
-    // missed counts as arriving when the reader learnt of it.
+    // Frames late on air: the output's display shows frame k at its
+    // deadline, one period after frame k-1's; it starts with the first
+    // frame as it arrives, shows a frame that comes after its deadline as
+    // soon as it comes and keeps its schedule unless it fell four periods
+    // behind (then it starts again from that frame), as the virtual
+    // output's display does. A frame is late when it came more than a
+    // period after its deadline. Frames the renderer published ahead of the
+    // display (into the shared frames it has room in) wait for their
+    // deadlines and are in time: a first play fills its empty shared frames
+    // at the renderer's speed, which a clock fitted to the frames' arrivals
+    // would count against every frame before the ring was full. Valid once
+    // Done(). A frame the reader missed counts as arriving when the reader
+    // learnt of it.
     uint64_t LateFrames(std::chrono::duration<double> period) const
     {
-        if (m_arrivals.empty())
-            return 0;
-        const auto placeOf = [&](size_t k) {
-            return std::chrono::duration_cast<OnAirClock::duration>(period * static_cast<double>(k));
-        };
-        std::vector<OnAirClock::time_point> origins;
-        origins.reserve(m_arrivals.size());
-        for (size_t k = 0; k < m_arrivals.size(); ++k)
-            origins.push_back(m_arrivals[k] - placeOf(k));
-        std::nth_element(origins.begin(), origins.begin() + static_cast<std::ptrdiff_t>(origins.size() / 2), origins.end());
-        const OnAirClock::time_point origin = origins[origins.size() / 2];
+        const auto onePeriod = std::chrono::duration_cast<OnAirClock::duration>(period);
         uint64_t late = 0;
-        for (size_t k = 0; k < m_arrivals.size(); ++k)
-            late += m_arrivals[k] > origin + placeOf(k + 1) ? 1 : 0;
+        OnAirClock::time_point deadline{};
+        for (size_t k = 0; k < m_arrivals.size(); ++k) {
+            const OnAirClock::time_point arrived = m_arrivals[k];
+            if (k == 0) {
+                deadline = arrived + onePeriod;
+                continue;
+            }
+            if (arrived > deadline + onePeriod)
+                ++late;
+            const bool restart = arrived > deadline + 4 * onePeriod;
+            deadline = (restart ? arrived : deadline) + onePeriod;
+        }
         return late;
+    }
+    // The most frames the renderer was ahead of the display (as LateFrames
+    // models it); valid once Done().
+    double MostFramesAhead(std::chrono::duration<double> period) const
+    {
+        const auto onePeriod = std::chrono::duration_cast<OnAirClock::duration>(period);
+        double most = 0.0;
+        OnAirClock::time_point deadline{};
+        for (size_t k = 0; k < m_arrivals.size(); ++k) {
+            const OnAirClock::time_point arrived = m_arrivals[k];
+            if (k > 0) {
+                most = std::max(most, std::chrono::duration<double>(deadline - arrived) / period);
+                deadline = (arrived > deadline + 4 * onePeriod ? arrived : deadline) + onePeriod;
+            } else {
+                deadline = arrived + onePeriod;
+            }
+        }
+        return most;
     }
     // The longest time between two frames, in milliseconds; valid once Done().
     double LongestGapMs() const
@@ -174,6 +199,15 @@ public:
         return longest;
     }
     bool Done() const { return m_done.load(); }
+    // Each frame's arrival in milliseconds after the first's, one a line,
+    // appended to `path` after a line naming the play; valid once Done().
+    void AppendArrivals(const std::string& path, const std::string& play) const
+    {
+        std::ofstream out(path, std::ios::app);
+        out << "# " << play << "\n";
+        for (const OnAirClock::time_point& arrival : m_arrivals)
+            out << std::chrono::duration<double, std::milli>(arrival - m_arrivals.front()).count() << "\n";
+    }
     // Valid once Published() > 0 (first) and once Done() (last).
     double FirstCpu() const { return m_firstCpu; }
     double LastCpu() const { return m_lastCpu; }
@@ -250,6 +284,7 @@ struct ReadFigures
     double readCpuMs = 0.0; // from the read key to the first frame
     uint64_t lateFrames = 0; // of the frames asked for, counted when they all came (FrameCounter::LateFrames)
     double longestGapMs = 0.0;
+    double mostFramesAhead = 0.0; // of the renderer before the display (FrameCounter::MostFramesAhead)
 };
 
 // `period` is the output's frame period, which late frames are counted by.
@@ -280,6 +315,10 @@ inline ReadFigures ReadAndCount(const HeadlessProgram& program, int client, int 
         figures.cpuMsPerFrame = (counter.LastCpu() - counter.FirstCpu()) * 1000.0 / static_cast<double>(frames);
         figures.lateFrames = counter.LateFrames(period);
         figures.longestGapMs = counter.LongestGapMs();
+        figures.mostFramesAhead = counter.MostFramesAhead(period);
+        // ORVIA_ONAIR_ARRIVALS names a file the frames' arrivals go to.
+        if (const char* arrivals = std::getenv("ORVIA_ONAIR_ARRIVALS"))
+            counter.AppendArrivals(arrivals, "message " + std::to_string(message));
         figures.framesPerSecond =
             static_cast<double>(frames) / std::chrono::duration<double>(counter.LastAt() - counter.FirstAt()).count();
     } else {

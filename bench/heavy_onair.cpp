@@ -14,7 +14,12 @@
 //   sets the count): the frames that came more than a period after their
 //   place on the output's clock (FrameCounter::LateFrames; 0 is the goal),
 //   the longest time between two frames, the program's CPU a frame and the
-//   rate, for the first read and a later one.
+//   rate, for the first read and a later one. Late means late on the
+//   output's display (FrameCounter::LateFrames): a first play publishes its
+//   first frames faster than the rate, at the renderer's speed, until its
+//   empty shared frames (16 by default) are full, and those wait there for
+//   the display; frames_ahead says how far ahead the renderer got.
+//   ORVIA_ONAIR_ARRIVALS names a file each frame's arrival is written to.
 //
 // The messages are written by the sample maker (`make_samples --heavy`)
 // over a clip FFmpeg makes in the setup (330 frames of its moving test
@@ -210,6 +215,8 @@ void BM_MovieOnAir(benchmark::State& state)
     state.counters["first_late_frames"] = static_cast<double>(first.lateFrames);
     state.counters["longest_gap_ms"] = later.longestGapMs;
     state.counters["first_longest_gap_ms"] = first.longestGapMs;
+    state.counters["frames_ahead"] = later.mostFramesAhead;
+    state.counters["first_frames_ahead"] = first.mostFramesAhead;
     state.counters["cpu_ms_per_frame"] = later.cpuMsPerFrame;
     state.counters["first_cpu_ms_per_frame"] = first.cpuMsPerFrame;
     state.counters["frames_per_second"] = later.framesPerSecond;

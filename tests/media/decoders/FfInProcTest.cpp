@@ -4,7 +4,7 @@
 // fetched frame kept out of its reach, alpha codecs as BGRA, the sound at
 // 48 kHz, and files that are not movies; the read-ahead in the order the
 // trim plays the frames, and a seek or a new trim dropping what was read
-// ahead.
+// ahead; a new trim never waits for the decode in progress.
 
 #include "media/decoders/ffmpeg/FfInProc.h"
 
@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
+#include <memory>
+#include <utility>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -216,6 +219,61 @@ TEST_F(FfInProcReadAheadOrder, ANewTrimDropsWhatWasReadAheadAndReadsItsOwnFrames
     EXPECT_EQ(decoder.GetCounters().conversions, expectedConversions);
     EXPECT_EQ(decoder.SetReadAheadRange(50, 40, -1), orvia::E_INVALIDARG);
 }
+
+// A new trim while the read-ahead thread is inside a decode (held there by
+// the decode hook) returns without waiting for it: the frame being decoded
+// is dropped when it ends, unless it is the first frame the new trim reads
+// ahead. The trim is set on another thread only so that a wait would fail
+// the test rather than hang it.
+struct TrimDuringDecodeCase
+{
+    int32_t first, last, loopTo;
+    std::vector<int32_t> plays;
+    int64_t dropped;
+};
+
+class FfInProcTrimDuringDecode : public FfInProcReadAheadOrder,
+                                 public ::testing::WithParamInterface<TrimDuringDecodeCase>
+{
+};
+
+TEST_P(FfInProcTrimDuringDecode, TheTrimDoesNotWaitForTheDecodeInProgress)
+{
+    const TrimDuringDecodeCase& trim = GetParam();
+    // The hook's state outlives the test body: the read-ahead thread runs
+    // until the fixture's decoder goes.
+    struct HookState
+    {
+        std::promise<void> entered;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        bool blocked = false; // the read-ahead thread's own
+    };
+    auto hook = std::make_shared<HookState>();
+    decoder.SetReadAheadDecodeHook([hook](int32_t) {
+        if (std::exchange(hook->blocked, true))
+            return;
+        hook->entered.set_value();
+        hook->released.wait();
+    });
+    ASSERT_EQ(decoder.Start(), orvia::S_OK);
+    hook->entered.get_future().wait();
+    auto set = std::async(std::launch::async,
+                          [&] { return decoder.SetReadAheadRange(trim.first, trim.last, trim.loopTo); });
+    const bool returned = set.wait_for(std::chrono::milliseconds(kLongWaitMs)) == std::future_status::ready;
+    hook->release.set_value();
+    EXPECT_TRUE(returned) << "the trim waited for the decode in progress";
+    EXPECT_EQ(set.get(), orvia::S_OK);
+    expectedConversions += trim.dropped;
+    PlayInOrder(trim.plays);
+    EXPECT_EQ(decoder.GetCounters().dropped, trim.dropped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trims, FfInProcTrimDuringDecode,
+    ::testing::Values(TrimDuringDecodeCase{10, 14, 12, {10, 11, 12, 13, 14, 12, 13}, 1},
+                      // The play's own trim, handed over just after the open: frame 0 is kept.
+                      TrimDuringDecodeCase{0, 20, 0, {0, 1, 2, 3, 4, 5}, 0}));
 
 TEST_F(FfInProcReadAheadOrder, ASeekDropsWhatWasReadAheadAndReadsOnFromTheFrameSought)
 {

@@ -31,6 +31,7 @@
 #include <mutex>
 #include <thread>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -197,6 +198,30 @@ TEST_F(GrabberUpload, FramesAndLineDoubledFieldsReachTheTextureThroughTheUnpackB
     EXPECT_EQ(FirstColumn(), (std::vector<uint8_t>{33, 33, 35, 35})) << "the second field, each line twice";
     ASSERT_TRUE(grabber.GetData(m_texture, 3, 0));
     EXPECT_EQ(FirstColumn(), (std::vector<uint8_t>{48, 48, 50, 50}));
+}
+
+// On a renderer that draws on the CPU the upload copies the pixels during
+// the call: a whole frame goes up straight from the frame's memory, a field
+// is still built in the staging buffer first.
+TEST_F(GrabberUpload, ARendererOnTheCpuTakesWholeFramesStraightAndFieldsThroughTheStaging)
+{
+    if (!Ready())
+        return;
+    AviSettings settings(1, 0);
+    const AviStreamShape shape = Shape(8, 4, 8 * 3 * 4);
+    CVFWGrabber grabber(QStringLiteral("/clips/a.avi"), [shape] { return std::make_unique<FakeAviReader>(shape); });
+    ASSERT_TRUE(grabber.Open());
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    const bool onTheCpu = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                          name.find("swrast") != std::string::npos;
+    ASSERT_TRUE(grabber.GetData(m_texture, 2, 0));
+    EXPECT_EQ(FirstColumn(), (std::vector<uint8_t>{32, 33, 34, 35}));
+    EXPECT_EQ(grabber.GetStagedUploads(), onTheCpu ? 0 : 1) << name;
+    grabber.SetFieldMode(1);
+    ASSERT_TRUE(grabber.GetData(m_texture, 2, 2));
+    EXPECT_EQ(FirstColumn(), (std::vector<uint8_t>{33, 33, 35, 35}));
+    EXPECT_EQ(grabber.GetStagedUploads(), onTheCpu ? 1 : 2) << "a field is built in the staging";
 }
 
 TEST_F(GrabberUpload, AMovieOpenedWithoutAContextStillRendersFields)

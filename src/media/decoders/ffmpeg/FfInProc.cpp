@@ -152,7 +152,7 @@ HRESULT CFfInProc::Close()
     m_ring.SetCurrent(-1);
     std::lock_guard lock(m_decoderLock);
     if (m_video) {
-        const Counters& counters = m_video->counters;
+        const Counters counters = CountersUnderLock();
         CLogger::Instance().Log(9, "FFmpeg",
                                 "Closed %s: %lld pictures decoded, %lld seeks, %lld frames decoded by a fetch, "
                                 "%lld read ahead and dropped",
@@ -162,9 +162,14 @@ HRESULT CFfInProc::Close()
     }
     m_video.reset();
     m_path.clear();
-    m_rangeFirst = 0;
-    m_rangeLast = -1;
-    m_rangeLoopTo = -1;
+    {
+        std::lock_guard rangeLock(m_rangeLock);
+        m_rangeFirst = 0;
+        m_rangeLast = -1;
+        m_rangeLoopTo = -1;
+        ++m_rangeGeneration;
+    }
+    m_rangeDropped = 0;
     m_lastFetched = -1;
     return S_OK;
 }
@@ -190,7 +195,7 @@ HRESULT CFfInProc::Start()
     uint32_t frames = 0;
     m_readAheadLimit = Succeeded(GetFrameCount(&frames)) ? static_cast<int32_t>(frames) : INT32_MAX;
     {
-        std::lock_guard lock(m_decoderLock);
+        std::lock_guard rangeLock(m_rangeLock);
         m_nextReadAhead = m_rangeFirst;
     }
     m_stopRequested = false;
@@ -238,6 +243,7 @@ HRESULT CFfInProc::SeekFrame(int32_t frame)
     // dropped, and reading ahead starts again at that frame, which the
     // fetcher asks for next.
     if (m_ring.IsCreated()) {
+        std::lock_guard rangeLock(m_rangeLock);
         m_video->counters.dropped += m_ring.DiscardFull();
         m_nextReadAhead = frame;
     }
@@ -254,18 +260,18 @@ HRESULT CFfInProc::SetReadAheadRange(int32_t first, int32_t last, int32_t loopTo
     if (first < 0 || (last >= 0 && last < first))
         return E_INVALIDARG;
     const int32_t loopFrame = last >= 0 && loopTo >= 0 ? loopTo : -1;
-    std::lock_guard lock(m_decoderLock);
+    // Not the decoder lock: the decode in progress goes on, and its frame,
+    // read for the old range, is dropped when it ends (ReadAheadOne).
+    std::lock_guard rangeLock(m_rangeLock);
     if (first == m_rangeFirst && last == m_rangeLast && loopFrame == m_rangeLoopTo)
         return S_FALSE;
     m_rangeFirst = first;
     m_rangeLast = last;
     m_rangeLoopTo = loopFrame;
+    ++m_rangeGeneration;
     // What was read ahead followed the old order; the frame the fetcher
     // holds stays its own.
-    if (m_video)
-        m_video->counters.dropped += m_ring.DiscardFull();
-    else
-        m_ring.DiscardFull();
+    m_rangeDropped += m_ring.DiscardFull();
     const int32_t fetched = m_lastFetched.load();
     m_nextReadAhead = fetched >= 0 ? FrameAfter(fetched) : first;
     return S_OK;
@@ -311,6 +317,7 @@ HRESULT CFfInProc::Fetch(int32_t frame, void** pixels)
             }
             m_ring.GetBuffer(slot)->SetFrameTag(frame);
             m_ring.SetCurrent(slot);
+            std::lock_guard rangeLock(m_rangeLock);
             m_nextReadAhead = FrameAfter(frame);
         }
         if (slot >= 0) {
@@ -324,6 +331,7 @@ HRESULT CFfInProc::Fetch(int32_t frame, void** pixels)
         return decoded;
     m_video->counters.fetchDecodes += held ? 0 : 1;
     m_video->outputFrame = frame;
+    std::lock_guard rangeLock(m_rangeLock);
     m_nextReadAhead = FrameAfter(frame);
     *pixels = m_video->output.Data();
     return S_OK;
@@ -345,17 +353,35 @@ bool CFfInProc::ReadAheadOne()
     if (slot < 0)
         return false;
     std::lock_guard lock(m_decoderLock);
-    const int32_t frame = m_nextReadAhead.load();
+    int32_t frame = 0;
+    uint64_t generation = 0;
+    {
+        std::lock_guard rangeLock(m_rangeLock);
+        frame = m_nextReadAhead.load();
+        generation = m_rangeGeneration;
+    }
     if (frame >= m_readAheadLimit) {
         // The range changed while the slot was being taken.
         m_ring.PutEmpty(slot);
         return false;
     }
+    if (m_readAheadDecodeHook)
+        m_readAheadDecodeHook(frame);
     const HRESULT decoded =
         m_video && m_video->video ? DecodeInto(frame, m_ring.GetBuffer(slot)->GetMemory()) : E_POINTER;
     if (Failed(decoded)) {
         m_ring.PutEmpty(slot);
         return false;
+    }
+    // Queued under the range lock, so that a new range either came before
+    // or drops it from the ring after. A range that came during the decode
+    // still takes the frame when it is the one it reads ahead first (the
+    // play's trim handed over just after the open, say).
+    std::lock_guard rangeLock(m_rangeLock);
+    if (generation != m_rangeGeneration && frame != m_nextReadAhead.load()) {
+        m_ring.PutEmpty(slot);
+        ++m_rangeDropped;
+        return true;
     }
     m_ring.GetBuffer(slot)->SetFrameTag(frame);
     m_nextReadAhead = FrameAfter(frame);
@@ -381,7 +407,14 @@ int64_t CFfInProc::GetTicksPerFrame() const
 CFfInProc::Counters CFfInProc::GetCounters() const
 {
     std::lock_guard lock(m_decoderLock);
-    return m_video ? m_video->counters : Counters{};
+    return CountersUnderLock();
+}
+
+CFfInProc::Counters CFfInProc::CountersUnderLock() const
+{
+    Counters counters = m_video ? m_video->counters : Counters{};
+    counters.dropped += m_rangeDropped.load();
+    return counters;
 }
 
 HRESULT CFfInProc::GetWidth(uint32_t* width)

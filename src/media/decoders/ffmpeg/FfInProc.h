@@ -24,12 +24,19 @@
 // The decoder lock guards the demuxer, the video decoder, the conversion and
 // the output picture (the read-ahead thread's step, Fetch's own decode, the
 // getters); the ring has its own lock. Fetch looks in the ring first without
-// the decoder lock, then again under it.
+// the decoder lock, then again under it. The read-ahead range and the next
+// frame to read ahead have a lock of their own (the range lock, taken after
+// the decoder lock where both are), so that a new range never waits for the
+// decode in progress (the first frames of a frame-threaded decoder take
+// tens of milliseconds; the range comes from the thread that reads the
+// message or draws the movie): a frame whose decode began under an older
+// range is dropped, not queued.
 
 #include "media/decoders/AvRingBuffer.h"
 #include "media/decoders/AvService.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -96,6 +103,10 @@ public:
     int64_t GetTicksPerFrame() const;
     Counters GetCounters() const;
     const std::string& GetName() const { return m_path; }
+    // Called by the read-ahead thread inside each decode, with the decoder
+    // lock held (tests hold a decode there; null for none). Set while the
+    // read-ahead is stopped.
+    void SetReadAheadDecodeHook(std::function<void(int32_t frame)> hook) { m_readAheadDecodeHook = std::move(hook); }
 
 private:
     // Decodes frame `frame` and converts it into `target` (the output picture
@@ -103,9 +114,11 @@ private:
     // holds that frame. Under m_decoderLock.
     HRESULT DecodeInto(int32_t frame, uint8_t* target);
     void RunReadAhead();
+    // The counters with the frames a change of the range dropped; under m_decoderLock.
+    Counters CountersUnderLock() const;
     // The frame the play asks for after `frame`: the next one, the range's
     // loop frame after its last, or m_readAheadLimit when none follows.
-    // Under m_decoderLock.
+    // Under m_rangeLock.
     int32_t FrameAfter(int32_t frame) const;
     // One step of the read-ahead thread: the next frame into an empty slot.
     bool ReadAheadOne();
@@ -116,13 +129,18 @@ private:
     CAvRingBuffer m_ring;
     std::thread m_thread;
     std::atomic<bool> m_stopRequested{false};
-    std::atomic<int32_t> m_nextReadAhead{0};
+    std::atomic<int32_t> m_nextReadAhead{0}; // written under m_rangeLock
     int32_t m_readAheadLimit = 0; // the frame count, set before the thread starts
-    // The read-ahead range (under m_decoderLock): last < 0 is the whole movie.
+    mutable std::mutex m_rangeLock; // the read-ahead range, its generation and the next frame to read ahead
+    // The read-ahead range: last < 0 is the whole movie. Each change counts
+    // a generation more.
     int32_t m_rangeFirst = 0;
     int32_t m_rangeLast = -1;
     int32_t m_rangeLoopTo = -1;
+    uint64_t m_rangeGeneration = 0;
+    std::atomic<int64_t> m_rangeDropped{0}; // frames read ahead and dropped by a change of the range
     std::atomic<int32_t> m_lastFetched{-1};
+    std::function<void(int32_t frame)> m_readAheadDecodeHook;
 };
 
 } // namespace orvia

@@ -12,7 +12,13 @@ namespace orvia {
 
 namespace {
 
-constexpr int kScalerFlags = SWS_BICUBIC | SWS_ACCURATE_RND;
+// The picture keeps its size, so the flags choose only the colour
+// conversion: without accurate rounding the converter takes its unscaled
+// vector path (a 1080 4:2:0 picture to BGR in about 1 ms of CPU rather than
+// 5 ms, a 1080 movie's largest cost after its drawing), as FFmpeg's own
+// tools convert by default: each pixel takes the chroma sample it lies in
+// rather than one interpolated between samples.
+constexpr int kScalerFlags = SWS_BICUBIC;
 
 int32_t FrameOfTimestamp(const FfVideoState& video, int64_t pts)
 {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <string>
 #include <cmath>
 #include <numeric>
 
@@ -26,6 +27,22 @@ constexpr const char* kUsePbos = "Use PBOs for Movies";
 std::string Utf8(const QString& text)
 {
     return text.toStdString();
+}
+
+// Whether the renderer draws on the CPU (Mesa's llvmpipe, softpipe or
+// swrast): its texture uploads copy the pixels during the call, so an
+// unpack buffer only adds a copy of each frame (and new storage for it each
+// frame). Asked of the first context current at an upload, once a process:
+// the outputs and the canvas share one display.
+bool RendererCopiesDuringUpload()
+{
+    static const bool software = [] {
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string name = renderer ? renderer : "";
+        return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+               name.find("swrast") != std::string::npos;
+    }();
+    return software;
 }
 
 } // namespace
@@ -132,7 +149,10 @@ bool CGrabber::Upload(uint32_t texture, const uint8_t* pixels, int32_t field)
     }
     uint8_t* target = nullptr;
     bool unpack = false;
-    if (staging && staging->IsPBO()) {
+    // A whole frame goes up straight from the decoder's memory where the
+    // renderer copies it during the call anyway.
+    const bool direct = (m_fieldMode == 0 || m_height < 2) && RendererCopiesDuringUpload();
+    if (!direct && staging && staging->IsPBO()) {
         // New storage each frame: the copy does not wait for the transfer of
         // the frame before.
         unpack = staging->Bind(true) && staging->Orphan(GL_STREAM_DRAW) && staging->Map(GL_WRITE_ONLY);
@@ -140,7 +160,7 @@ bool CGrabber::Upload(uint32_t texture, const uint8_t* pixels, int32_t field)
             target = staging->GetMemory();
         else
             staging->Bind(false);
-    } else if (staging) {
+    } else if (!direct && staging) {
         target = staging->GetMemory();
     }
     const void* source = pixels;
@@ -170,6 +190,7 @@ bool CGrabber::Upload(uint32_t texture, const uint8_t* pixels, int32_t field)
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, m_width, m_height, format, type, source);
     if (unpack)
         staging->Bind(false);
+    m_stagedUploads += source != pixels ? 1 : 0;
     glPixelStorei(GL_UNPACK_ALIGNMENT, kDefaultAlignment);
     CLogger::Instance().LogTimed(kGrabberLog, "TexSubImage2D(%u)", texture);
     return glGetError() == GL_NO_ERROR;

@@ -141,6 +141,10 @@ public:
 
     // Whether the last Open made a pixel-unpack buffer (for the log and tests).
     bool UsesUnpackBuffer() const;
+    // Uploads that went through the staging buffer (an unpack buffer or the
+    // grabber's own memory) rather than straight from the frame's memory: a
+    // renderer that draws on the CPU takes whole frames straight.
+    int64_t GetStagedUploads() const { return m_stagedUploads; }
 
 protected:
     // The movie's shape, as each grabber's open reads it.
@@ -176,6 +180,7 @@ private:
     QString m_path;
     GrabberPlayRange m_playRange;
     std::unique_ptr<CPixelBuffer> m_pixelBuffer;
+    int64_t m_stagedUploads = 0;
     bool m_usePbos = true; // "Use PBOs for Movies" as the last Open read it
     const IGrabberOwner* m_owner = nullptr;
 };
