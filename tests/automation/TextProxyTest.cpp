@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -465,6 +466,47 @@ TEST(FreeformText, ARowsFontWritesThroughAndACharactersFontIsACopy)
     EXPECT_EQ(TextPut(*font, "Height", Variant::FromI4(77)), S_OK);
     EXPECT_EQ(window->LegacyWindow().DLObject().CurrentFont().lfHeight, 77) << "the editing object's own font";
     font->Release();
+    text->Release();
+}
+
+// A font put to a free row goes to every character of that row and to no
+// other row; an object that is not a font changes nothing.
+TEST(FreeformText, AFontPutToARowChangesEveryCharacterOfThatRowOnly)
+{
+    auto* window = new CWindow2D;
+    LogFontA face;
+    std::strcpy(face.lfFaceName, "Alpha Sans");
+    face.lfHeight = 30;
+    window->LegacyWindow().DLObject().SetFont(face);
+    FreeRowWindow rows(window, QStringLiteral("AB 1\rSecond"));
+    const CMyDisplayData& data = window->LegacyWindow().DisplayData();
+    const auto faceOfRow = [&](int32_t rank) {
+        std::vector<std::string> faces;
+        std::vector<CMyElementObj*> elements;
+        data.RowAt(rank)->ElementsOnRow(elements, data.ElementList(), true);
+        for (const CMyElementObj* element : elements) {
+            LogFontA font{};
+            EFFPAR effects;
+            if (element->Kind() == orvia::engine2d::kElementCharacter && data.GetFontEffect(element, &font, &effects))
+                faces.push_back(std::string(font.lfFaceName) + "/" + std::to_string(font.lfHeight));
+        }
+        return faces;
+    };
+    auto* text = new CFreeformTextProxy(rows.window, rows.rowKey, 0);
+
+    auto* selection = new CSelectionProxy(0, -1);
+    EXPECT_EQ(TextPut(*text, "Font", DispatchValue(selection)), S_OK);
+    selection->Release();
+    EXPECT_EQ(faceOfRow(0), std::vector<std::string>(4, "Alpha Sans/30")) << "not a font: nothing changes";
+
+    LogFontA other;
+    std::strcpy(other.lfFaceName, "Beta Serif");
+    other.lfHeight = 44;
+    auto* given = new CFontProxy(CFontRecords::Copy(other, EFFPAR()));
+    EXPECT_EQ(TextPut(*text, "Font", DispatchValue(given)), S_OK);
+    given->Release();
+    EXPECT_EQ(faceOfRow(0), std::vector<std::string>(4, "Beta Serif/44"));
+    EXPECT_EQ(faceOfRow(1), std::vector<std::string>(6, "Alpha Sans/30")) << "the other row keeps its font";
     text->Release();
 }
 

@@ -221,6 +221,26 @@ CDispatchObject* CFreeformTextProxy::GetFont()
     });
 }
 
+void CFreeformTextProxy::SetFont(CDispatchObject* object)
+{
+    RunMember(this, "CTextProxy::SetFont", EntryLine("CTextProxy::SetFont", this), [&] {
+        std::shared_ptr<CFontRecords> records = CFontProxy::RecordsOf(object);
+        if (!records || records->Is3D())
+            return;
+        LogFontA font{};
+        EFFPAR effects;
+        records->Reach([&](LogFontA& f, EFFPAR& e, auto*) {
+            font = f;
+            effects = e;
+        });
+        m_target.Reach([&] {
+            CMyElementRow* row = Row();
+            CMyDisplayData& data = Window()->LegacyWindow().DisplayData();
+            row->ChangeFont(data, data.FontIdFor(font, effects));
+        });
+    });
+}
+
 CDispatchObject* CFreeformTextProxy::GetCharsFont(int32_t index)
 {
     return RunMember(this, "CTextProxy::GetCharsFont",

@@ -41,6 +41,9 @@ public:
     // The editing object's current font after it took up the font at the
     // caret, borrowed (changes write through) while the window lives.
     CDispatchObject* GetFont() override;
+    // Applies a font object's font and effects to every character of the
+    // row; another object changes nothing. The row is not redrawn.
+    void SetFont(CDispatchObject* font) override;
     // A copy of the font of the character at `index` among the elements on
     // the row; null for an element of another kind or past the row's end.
     CDispatchObject* GetCharsFont(int32_t index) override;

@@ -652,12 +652,6 @@ CBBox2D C2DTextMgr::GetDynamicBox() const
     return m_dynamicBox;
 }
 
-CBBox2D C2DTextMgr::GetBaseBox() const
-{
-    std::lock_guard<std::recursive_mutex> guard(m_csContent);
-    return m_baseBox;
-}
-
 bool C2DTextMgr::IsSeamActive() const
 {
     std::lock_guard<std::recursive_mutex> guard(m_csContent);

@@ -106,7 +106,6 @@ public:
     // Snapshots for the drawing and for tests.
     Offset GetOffset() const;
     CBBox2D GetDynamicBox() const;
-    CBBox2D GetBaseBox() const;
     bool IsSeamActive() const;
     bool IsPercentMode() const;
     size_t CountBuffers() const;

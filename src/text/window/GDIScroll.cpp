@@ -35,14 +35,6 @@ void CGDIScroll::MoveWindow(const Rect32& rect)
     Changed();
 }
 
-void CGDIScroll::GetScrollRange(int32_t* minimum, int32_t* maximum) const
-{
-    if (minimum)
-        *minimum = m_nMin;
-    if (maximum)
-        *maximum = m_nMax;
-}
-
 void CGDIScroll::SetScrollRange(int32_t minimum, int32_t maximum)
 {
     if (maximum < minimum)

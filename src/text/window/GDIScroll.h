@@ -60,7 +60,6 @@ public:
 
     const Rect32& GetRect() const { return m_rect; }
     void MoveWindow(const Rect32& rect);
-    void GetScrollRange(int32_t* minimum, int32_t* maximum) const;
     int32_t GetScrollMin() const { return m_nMin; }
     int32_t GetScrollMax() const { return m_nMax; }
     void SetScrollRange(int32_t minimum, int32_t maximum);

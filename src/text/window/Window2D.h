@@ -246,7 +246,6 @@ public:
     bool EraseEmbeddedPrimitive(CPrimitive* primitive);
     uint16_t AddEmbeddedPrimitive(std::unique_ptr<CPrimitive> primitive, int32_t kind);
     void DrawEmbeddedImage(CAnimationState* state, CMyElementObj* element, CGL* gl);
-    QString ElementDisplayText(const CMyElementObj* element) const;
     bool UpdateEmbeddedElements(CMyElementObj* element);
     bool UpdateRowBasedElements(CMyElementObj* element);
     bool UpdateTemplateElements(int32_t field);
@@ -513,9 +512,8 @@ public:
     void SetViewport(const std::array<int32_t, 4>& viewport);
 
     // ---- The editing frame of a selected window (Window2DEditFrame.cpp) ----
-    // The child id the next legacy window gets (the first is 123).
+    // The child id of the first legacy window (each next one gets the next id).
     static constexpr int32_t kFirstChildWindowId = 123;
-    static int32_t PeekNextChildWindowId();
     void SetEditFrame(const QString* nodeName, int32_t ignored, int32_t selectMode);
     void DrawEditFrame();
     // The canvas editor's overlay of the window (over the drawn frame, in

@@ -706,11 +706,6 @@ int32_t TruncToInt(double value)
 
 } // namespace
 
-int32_t CWindow2D::PeekNextChildWindowId()
-{
-    return g_nextChildWindowId.load();
-}
-
 bool CWindow2D::CreateLegacyWindow(orvia::ITextWindowView* parent, const Point32* size, int32_t)
 {
     // The viewport of the context current while the window is made: the

@@ -191,18 +191,6 @@ void CWindow2D::DrawEmbeddedImage(CAnimationState* state, CMyElementObj* element
     g.Enable(GL_TEXTURE_2D, nullptr);
 }
 
-QString CWindow2D::ElementDisplayText(const CMyElementObj* element) const
-{
-    if (!element)
-        return QString();
-    QString text = element->NameW(&m_state->engineWindow.DisplayData());
-    if (text.isEmpty()) {
-        if (auto* image = dynamic_cast<C2DTextImage*>(GetEmbeddedPrimitive(element)))
-            text = QString::fromLatin1(image->GetName().c_str());
-    }
-    return text;
-}
-
 // Refreshes one element: a template's rows, a character's glyph, an
 // embedded primitive's enable, then its blur copy; false for null or deleted.
 bool CWindow2D::UpdateEmbeddedElements(CMyElementObj* element)

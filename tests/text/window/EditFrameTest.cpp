@@ -115,13 +115,12 @@ protected:
 
 TEST_F(EditFrame, LegacyWindowsGetConsecutiveChildIdsAndTheirRectangles)
 {
-    const int32_t first = CWindow2D::PeekNextChildWindowId();
-    EXPECT_GE(first, CWindow2D::kFirstChildWindowId);
     std::unique_ptr<CWindow2D> a = Make(CWindow2D::kText);
     std::unique_ptr<CWindow2D> b = Make(CWindow2D::kCrawl);
-    EXPECT_EQ(a->LegacyWindow().ChildId(), first);
+    const int32_t first = a->LegacyWindow().ChildId();
+    EXPECT_GE(first, CWindow2D::kFirstChildWindowId);
     EXPECT_EQ(b->LegacyWindow().ChildId(), first + 1);
-    EXPECT_EQ(CWindow2D::PeekNextChildWindowId(), first + 2);
+    EXPECT_EQ(Make(CWindow2D::kRoll)->LegacyWindow().ChildId(), first + 2);
 
     const CPelmar2dCGWnd& legacy = a->LegacyWindow();
     EXPECT_TRUE(legacy.IsCreated());

@@ -177,14 +177,4 @@ TEST_F(EmbeddedPrimitives, DrawingAnImageEndsTheBatchAndForcesANewGlyphBind)
     EXPECT_TRUE(gl.IsEnabled(0x0DE1));
 }
 
-TEST_F(EmbeddedPrimitives, ElementTextFallsBackToThePictureName)
-{
-    CMyCharObj character(U'Q');
-    EXPECT_EQ(window.ElementDisplayText(&character), QStringLiteral("Q"));
-    EXPECT_EQ(window.ElementDisplayText(nullptr), QString());
-    CMyBitmapObj image(1, key, 40, 20);
-    const QString text = window.ElementDisplayText(&image);
-    EXPECT_FALSE(text.isEmpty());
-}
-
 } // namespace

@@ -149,19 +149,6 @@ bool CMyDisplayData::SwapRowOrder(int32_t a, int32_t b)
     return true;
 }
 
-void CMyDisplayData::ClearContent()
-{
-    while (!m_elements.IsEmpty())
-        DeferElement(m_elements.Remove(m_elements.GetCount() - 1));
-    m_rows.clear();
-    m_rowOrder.clear();
-    m_rows.emplace(1, std::make_unique<CMyElementRow>(1));
-    m_rowOrder.push_back(1);
-    RecountFonts();
-    RecountEmbedded();
-    Touch();
-}
-
 void CMyDisplayData::SwapContent(CMyDisplayData& other)
 {
     m_elements.Swap(other.m_elements);

@@ -85,8 +85,6 @@ public:
     void ResetRows(std::vector<CMyElementRow> rows);
     // Swaps the places of two rows in the order.
     bool SwapRowOrder(int32_t a, int32_t b);
-    // Drops every row and element and starts again with one empty row.
-    void ClearContent();
     // Exchanges the content (elements, rows, maps, default pair, text
     // rectangle, justification, tab spacing, erase generation) with another
     // display data; templates are handed to their new owner. The display

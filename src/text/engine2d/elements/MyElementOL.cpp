@@ -81,16 +81,6 @@ int32_t CMyElementOL::RegionOf(const CLegacyRowBased* rowBased) const
     return -1;
 }
 
-bool CMyElementOL::MoveRegion(int32_t from, int32_t to)
-{
-    if (from < 1 || to < 1 || from >= GetNumberOfTextRegions() || to >= GetNumberOfTextRegions())
-        return false;
-    CLegacy2DElement* moved = m_regions[static_cast<size_t>(from - 1)];
-    m_regions.erase(m_regions.begin() + (from - 1));
-    m_regions.insert(m_regions.begin() + (to - 1), moved);
-    return true;
-}
-
 bool CMyElementOL::CheckSort(const std::vector<uint16_t>& rowOrder)
 {
     std::unordered_map<int32_t, size_t> rank;
@@ -145,18 +135,6 @@ bool CMyElementOL::GetLastInRow(const CMyElementObj* element) const
 CMyElementObj* CMyElementOL::GetPrevNonDel(const CMyElementObj* element) const
 {
     for (int32_t i = IndexOf(element) - 1; i >= 0; --i) {
-        if (!At(i)->IsDeleted())
-            return At(i);
-    }
-    return nullptr;
-}
-
-CMyElementObj* CMyElementOL::GetNextNonDel(const CMyElementObj* element) const
-{
-    const int32_t index = IndexOf(element);
-    if (index < 0)
-        return nullptr;
-    for (int32_t i = index + 1; i < GetCount(); ++i) {
         if (!At(i)->IsDeleted())
             return At(i);
     }

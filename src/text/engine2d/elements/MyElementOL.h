@@ -44,8 +44,6 @@ public:
     CLegacy2DElement* Get2DElementForTemplate(int32_t region) const;
     // The region of a template, or -1.
     int32_t RegionOf(const CLegacyRowBased* rowBased) const;
-    // Moves a region to another place in the region list (renumbering the others).
-    bool MoveRegion(int32_t from, int32_t to);
 
     // Puts the free-text elements in row order (`rowOrder`, top to bottom),
     // keeping their order inside each row; templates go to the end in region
@@ -59,7 +57,6 @@ public:
     bool GetLastInRow(const CMyElementObj* element) const;
     // The element before `element` that is not deleted, or null.
     CMyElementObj* GetPrevNonDel(const CMyElementObj* element) const;
-    CMyElementObj* GetNextNonDel(const CMyElementObj* element) const;
     // Whether `element` is still in the list and in animation mode.
     bool FindAnimatedElement(const CMyElementObj* element) const;
     // Elements lying completely inside the rectangle, at most `maxCount`.

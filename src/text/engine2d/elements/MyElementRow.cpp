@@ -82,15 +82,6 @@ bool CMyElementRow::AddTab(const CRowTab& tab)
     return true;
 }
 
-bool CMyElementRow::RemoveTab(int32_t index)
-{
-    if (index < 0 || index >= GetNumberOfTabs())
-        return false;
-    m_tabs.erase(m_tabs.begin() + index);
-    m_tabRecords.erase(m_tabRecords.begin() + index);
-    return true;
-}
-
 CRowTab* CMyElementRow::GetTab(int32_t index)
 {
     return index >= 0 && index < GetNumberOfTabs() ? &m_tabRecords[static_cast<size_t>(index)] : nullptr;

@@ -58,7 +58,6 @@ public:
     // range (0 .. 2^20) or already there.
     bool AddTab(int32_t x);
     bool AddTab(const CRowTab& tab);
-    bool RemoveTab(int32_t index);
     const std::vector<int32_t>& Tabs() const { return m_tabs; }
     // The tab records (in step with Tabs()); a record may be edited in place
     // (the row-tab dialog does) and SortTabs puts the stops in order again.
