@@ -26,6 +26,7 @@
 #include "scene/ports/CanvasViewRoles.h"
 #include "scene/ports/OutputMainFrameOptions.h"
 #include "scene/ports/OutputOverlayLayer.h"
+#include "scene/ports/OutputStatus.h"
 #include "scene/ports/OutputTextureSources.h"
 #include "scene/ports/PlayItemOutput.h"
 #include "scene/ports/SceneEditorServices.h"
@@ -94,7 +95,8 @@ class CFrameBuffer : public ISceneOutput,
                      public IOutputMainFrameOptions,
                      public IOutputTextureSources,
                      public IOutputCameraView,
-                     public ITextWindowOverlayHost
+                     public ITextWindowOverlayHost,
+                     public IOutputStatus
 {
 public:
     // Bits of RenderOutputFrame's answer; flags of DeleteScene.
@@ -231,7 +233,7 @@ public:
     virtual bool SignalStreamError(int32_t code);
     void ReportStreamError();
     virtual void SignalEvent(int32_t code) { (void)code; } // a root buffer's events
-    void ShowStatus(const QString& text); void SetStatusText(const QString& text);
+    void ShowStatus(const QString& text) override; void SetStatusText(const QString& text);
     static void PostStatusRefresh(bool statusText);
     QString GetStatusText() const; bool StoreStatusText(const QString& text);
     virtual QString GetDefaultStatusText();
