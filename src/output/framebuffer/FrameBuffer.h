@@ -31,6 +31,7 @@
 #include "scene/ports/PlayItemOutput.h"
 #include "scene/ports/SceneEditorServices.h"
 #include "scene/ports/SceneOutput.h"
+#include "scene/ports/StereoOutputRole.h"
 
 #include <QString>
 
@@ -96,7 +97,7 @@ class CFrameBuffer : public ISceneOutput,
                      public IOutputTextureSources,
                      public IOutputCameraView,
                      public ITextWindowOverlayHost,
-                     public IOutputStatus
+                     public IOutputStatus, public IStereoOutputRole
 {
 public:
     // Bits of RenderOutputFrame's answer; flags of DeleteScene.
@@ -422,6 +423,7 @@ public:
     virtual void ReadOutputRows(int32_t y, int32_t rows, int32_t width, uint32_t format, uint8_t* address);
     CFrameBuffer* GetCloneParent() const; void SetCloneParent(CFrameBuffer* parent); // preview clones
     CFrameBuffer* GetAlternateBuffer() const; void SetAlternateBuffer(CFrameBuffer* buffer);
+    bool IsStereo() const override; // hands its play to an alternate buffer (a stereo pair's left eye)
     bool TriggerOperation(int32_t operation, uintptr_t argument, uint32_t timeoutMs);
     virtual bool ReceiveOperation(int32_t operation, uintptr_t argument);
     int32_t ServeOperations(); CPairedOperations& GetOperationQueue();
