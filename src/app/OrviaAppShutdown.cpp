@@ -54,6 +54,7 @@
 #include "app/CharacterMovies.h"
 #include "app/MovieLayerSlots.h"
 #include "app/MovieServices.h"
+#include "effects/ports/EffectRandomSeed.h"
 #include "app/GpiServices.h"
 #include "app/PlaybackEventServices.h"
 #include "events/chain/PlaybackEventCodec.h"
@@ -350,6 +351,7 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IMediaObjects>(nullptr);
     orvia::InstallService<orvia::IEffectCanvasView>(nullptr);
     orvia::InstallService<orvia::IEmbeddedMovieSource>(nullptr);
+    orvia::InstallService<orvia::IEffectRandomSeed>(nullptr);
     orvia::InstallService<orvia::IMovieLayers>(nullptr);
     m_movieLayers.reset();
     orvia::InstallService<orvia::ICharacterMovieSource>(nullptr);

@@ -30,6 +30,7 @@
 #include "app/EffectCanvasView.h"
 #include "views/ViewCanvasPixels.h"
 #include "app/MovieServices.h"
+#include "app/ClockEffectSeed.h"
 #include "app/TemplateTextUndo.h"
 #include "app/Templates3DViews.h"
 #include "app/TextStyleSource3D.h"
@@ -699,6 +700,9 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IObjectMediaUpdates>(m_movieServices.get());
     orvia::InstallService<orvia::ui::IMovieDefaults>(m_movieServices.get());
     orvia::InstallService<orvia::IMediaObjects>(m_movieServices.get());
+    // The image effects' layouts and particle systems seed from the clock.
+    static orvia::CClockEffectSeed effectSeed;
+    orvia::InstallService<orvia::IEffectRandomSeed>(&effectSeed);
     // Text windows place movies in their text.
     static orvia::CEmbeddedMovieSource embeddedMovies;
     orvia::InstallService<orvia::IEmbeddedMovieSource>(&embeddedMovies);
