@@ -55,6 +55,7 @@
 #include "app/MovieLayerSlots.h"
 #include "app/MovieServices.h"
 #include "effects/ports/EffectRandomSeed.h"
+#include "output/ports/VideoHardware.h"
 #include "app/GpiServices.h"
 #include "app/PlaybackEventServices.h"
 #include "events/chain/PlaybackEventCodec.h"
@@ -351,6 +352,7 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IMediaObjects>(nullptr);
     orvia::InstallService<orvia::IEffectCanvasView>(nullptr);
     orvia::InstallService<orvia::IEmbeddedMovieSource>(nullptr);
+    orvia::InstallService<orvia::IVideoHardware>(nullptr);
     orvia::InstallService<orvia::IEffectRandomSeed>(nullptr);
     orvia::InstallService<orvia::IMovieLayers>(nullptr);
     m_movieLayers.reset();
