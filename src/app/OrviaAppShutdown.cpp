@@ -56,6 +56,7 @@
 #include "app/MovieServices.h"
 #include "effects/ports/EffectRandomSeed.h"
 #include "output/ports/VideoHardware.h"
+#include "scene/ports/ClipBoardObject.h"
 #include "app/GpiServices.h"
 #include "app/PlaybackEventServices.h"
 #include "events/chain/PlaybackEventCodec.h"
@@ -354,6 +355,7 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IEmbeddedMovieSource>(nullptr);
     orvia::InstallService<orvia::IVideoHardware>(nullptr);
     orvia::InstallService<orvia::IEffectRandomSeed>(nullptr);
+    orvia::InstallService<orvia::IClipBoardObject>(nullptr);
     orvia::InstallService<orvia::IMovieLayers>(nullptr);
     m_movieLayers.reset();
     orvia::InstallService<orvia::ICharacterMovieSource>(nullptr);

@@ -32,6 +32,7 @@
 #include "app/MovieServices.h"
 #include "app/ClockEffectSeed.h"
 #include "app/SystemVideoHardware.h"
+#include "output/effectsboard/VexoClipBoardObject.h"
 #include "app/TemplateTextUndo.h"
 #include "app/Templates3DViews.h"
 #include "app/TextStyleSource3D.h"
@@ -709,6 +710,10 @@ void COrviaApp::RegisterKinds()
     // The image effects' layouts and particle systems seed from the clock.
     static orvia::CClockEffectSeed effectSeed;
     orvia::InstallService<orvia::IEffectRandomSeed>(&effectSeed);
+    // Media nodes find their linked audio node through the board clip
+    // object's properties.
+    static orvia::CVexoClipBoardObject clipBoardObject;
+    orvia::InstallService<orvia::IClipBoardObject>(&clipBoardObject);
     // Text windows place movies in their text.
     static orvia::CEmbeddedMovieSource embeddedMovies;
     orvia::InstallService<orvia::IEmbeddedMovieSource>(&embeddedMovies);
