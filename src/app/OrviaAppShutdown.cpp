@@ -54,6 +54,9 @@
 #include "app/CharacterMovies.h"
 #include "app/MovieLayerSlots.h"
 #include "app/MovieServices.h"
+#include "effects/ports/EffectRandomSeed.h"
+#include "output/ports/VideoHardware.h"
+#include "scene/ports/ClipBoardObject.h"
 #include "app/GpiServices.h"
 #include "app/PlaybackEventServices.h"
 #include "events/chain/PlaybackEventCodec.h"
@@ -350,6 +353,9 @@ void COrviaApp::ReleaseCanvas()
     orvia::InstallService<orvia::IMediaObjects>(nullptr);
     orvia::InstallService<orvia::IEffectCanvasView>(nullptr);
     orvia::InstallService<orvia::IEmbeddedMovieSource>(nullptr);
+    orvia::InstallService<orvia::IVideoHardware>(nullptr);
+    orvia::InstallService<orvia::IEffectRandomSeed>(nullptr);
+    orvia::InstallService<orvia::IClipBoardObject>(nullptr);
     orvia::InstallService<orvia::IMovieLayers>(nullptr);
     m_movieLayers.reset();
     orvia::InstallService<orvia::ICharacterMovieSource>(nullptr);

@@ -30,6 +30,9 @@
 #include "app/EffectCanvasView.h"
 #include "views/ViewCanvasPixels.h"
 #include "app/MovieServices.h"
+#include "app/ClockEffectSeed.h"
+#include "app/SystemVideoHardware.h"
+#include "output/effectsboard/VexoClipBoardObject.h"
 #include "app/TemplateTextUndo.h"
 #include "app/Templates3DViews.h"
 #include "app/TextStyleSource3D.h"
@@ -699,6 +702,18 @@ void COrviaApp::RegisterKinds()
     orvia::InstallService<orvia::IObjectMediaUpdates>(m_movieServices.get());
     orvia::InstallService<orvia::ui::IMovieDefaults>(m_movieServices.get());
     orvia::InstallService<orvia::IMediaObjects>(m_movieServices.get());
+    // The kind of video hardware a take or swap asks about, as the
+    // settings name it at this start.
+    static orvia::CSystemVideoHardware videoHardware;
+    videoHardware.Determine();
+    orvia::InstallService<orvia::IVideoHardware>(&videoHardware);
+    // The image effects' layouts and particle systems seed from the clock.
+    static orvia::CClockEffectSeed effectSeed;
+    orvia::InstallService<orvia::IEffectRandomSeed>(&effectSeed);
+    // Media nodes find their linked audio node through the board clip
+    // object's properties.
+    static orvia::CVexoClipBoardObject clipBoardObject;
+    orvia::InstallService<orvia::IClipBoardObject>(&clipBoardObject);
     // Text windows place movies in their text.
     static orvia::CEmbeddedMovieSource embeddedMovies;
     orvia::InstallService<orvia::IEmbeddedMovieSource>(&embeddedMovies);

@@ -280,6 +280,48 @@ TEST_F(RemotePauseReleaseOnAir, VFiveFifteenLetsAMessageHeldAtItsEventsPauseOnAi
     scene->SetDefaultFrameBuffer(nullptr);
 }
 
+// The pause status of a scene on FB1's output shows on FB1 itself (the
+// frame buffer is the scene's status output): the scene held at its events'
+// pause puts its text there, and V 5 15, which lets the scene go on, clears
+// it again.
+class PauseStatusOnAir : public RemotePauseRelease
+{
+};
+
+TEST_F(PauseStatusOnAir, TheHeldScenesPauseTextShowsOnItsOutputUntilVFiveFifteen)
+{
+    constexpr int32_t kLength = 20;
+    constexpr int32_t kPauseAt = 5;
+    auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+    CSceneGraph* scene = item->GetScene();
+    scene->SetDefaultFrameBuffer(fb1);
+    scene->SetMessageName(QStringLiteral("Held"));
+    auto* events = new CNode(new CEventPrimitive(), scene, true);
+    events->SetName(QStringLiteral("Events"));
+    ASSERT_GE(scene->AddLink(events, nullptr, -1, true), 0);
+    ASSERT_TRUE(events->FindTransformation(QStringLiteral("Default"))
+                    ->Resize(static_cast<float>(kLength - 1), false, true));
+    ASSERT_TRUE(events->SetPause(kPauseAt - 1, 0, 0, 0));
+    ASSERT_TRUE(events->SetPause(kPauseAt, 1, 1, 0));
+    ASSERT_TRUE(events->SetPause(kPauseAt + 1, 0, 0, 0));
+    orvia::CSceneManager* output = fb1->GetOutputSceneManager();
+    ASSERT_NE(output, nullptr);
+    ASSERT_GE(output->AddScene(item, orvia::CSceneManager::kAddSticky | orvia::CSceneManager::kAddRearm, false), 0);
+    ASSERT_TRUE(output->StartOutput());
+    ASSERT_TRUE(orvia::WaitPumping([&] { return scene->IsWaitingAtEvent(); }, 10000)) << "held at its pause on air";
+
+    const QString paused = QStringLiteral("<Held>: Paused for Keypress");
+    ASSERT_TRUE(scene->ShowPauseStatus(1, -1));
+    EXPECT_EQ(fb1->GetStatusText(), paused) << "the scene's output shows its pause";
+
+    orvia::test::NotedReplies connection;
+    FeedRemoteCommand(*processor, connection, "V\\5\\15\\1\\\\\r");
+    EXPECT_EQ(connection.Take().rfind("*\r\n", 0), 0u) << "acknowledged";
+    EXPECT_TRUE(output->FinishPlay(10000)) << "released, the message plays to its end";
+    EXPECT_NE(fb1->GetStatusText(), paused) << "the release cleared the pause text";
+    scene->SetDefaultFrameBuffer(nullptr);
+}
+
 // On FB1's output every running transformation moves on with the output's
 // frames: an events loop jumps back from the frame it stands at (so the
 // message plays the looped frames again, and longer than it lasts), and a

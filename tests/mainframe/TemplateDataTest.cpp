@@ -31,6 +31,8 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "templates3d/template/Template3D.h"
+#include "models3d/primitive/3DObjectPrimitive.h"
+#include "models3d/primitive/ModelFileLoading.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/window/Window2D.h"
 
@@ -640,6 +642,37 @@ TEST_F(TemplateDataRecordTest, TheRecordKeepsTheTextOfA3DTemplateThatTakesRemote
     EXPECT_TRUE(stored->byteValues.startsWith("01 Hello\\02 World\\Tonight\\")) << stored->byteValues.constData();
     EXPECT_FALSE(stored->byteValues.contains("Not sent"));
     EXPECT_TRUE(headline->IsTemplateCollected()) << "the save leaves the collected marks as they were";
+}
+
+// A 3D model whose surface layer takes remote updates is a field of the
+// template data message: the record carries the layer's picture file.
+TEST_F(TemplateDataRecordTest, TheRecordCarriesTheFileOfAModelsLayerThatTakesRemoteUpdates)
+{
+    WriteTemplateData(1238, "\\01 Hello\\02 World\\\\");
+    Read(1238);
+    CPlayItem* item = Fb(1).GetCanvasSceneManager()->GetCurrentItem();
+    CSceneGraph* scene = item ? item->GetScene() : nullptr;
+    ASSERT_NE(scene, nullptr);
+    TempDir folder;
+    writeFile(folder.file("cube.mtl"), "newmtl red\nKd 0.9 0.1 0.1\n");
+    writeFile(folder.file("cube.obj"), "mtllib cube.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\ng front\nusemtl red\nf 1 2 3\n");
+    const std::string logo = folder.file("logo.png");
+    writeFile(logo, "png");
+    std::unique_ptr<C3DObjectPrimitive> loaded = LoadModelFile(QString::fromStdString(folder.file("cube.obj")), false, false);
+    ASSERT_TRUE(loaded);
+    C3DObjectPrimitive* model = loaded.get();
+    auto* node = new CNode(loaded.release(), scene, true);
+    node->SetName(QStringLiteral("Logo"));
+    ASSERT_GE(scene->AddLink(node, nullptr, -1, true), 0);
+    MaterialLayer* layer = model->GetModel()->materials.front().get();
+    layer->textureFile = QString::fromStdString(logo);
+    ASSERT_TRUE(model->SetElementFlag(layer, 2));
+
+    ASSERT_TRUE(document->Record(CTimelineDoc::kRecordAlternate));
+    const std::optional<TemplateDataMessage> stored = ParseTemplateDataMessage(readFile(MessageFile(1238).toStdString()));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_TRUE(stored->byteValues.startsWith(QByteArray("01 Hello\\02 World\\") + QByteArray::fromStdString(logo)))
+        << stored->byteValues.constData();
 }
 
 TEST_F(TemplateDataRecordTest, AFieldThatWouldForgeFieldsIsRefusedAndTheOperatorTold)

@@ -1,7 +1,7 @@
 #pragma once
 
 // CEffectRandom: the generator of one effect's random layouts. Each new
-// layout reseeds it (IEffectRandomSeed, or the time in seconds); Next gives
+// layout reseeds it (IEffectRandomSeed: the program's clock); Next gives
 // values 0 to kMax like the C library's generator, but every effect holds
 // its own state, so that effects prepared on different threads do not
 // share one.

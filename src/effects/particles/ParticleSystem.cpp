@@ -10,7 +10,6 @@
 #include "scene/primitive/Primitive.h"
 
 #include <cstring>
-#include <ctime>
 
 using orvia::effects::kUnsetComponent;
 using orvia::effects::ParticleKey;
@@ -39,7 +38,10 @@ QString ParticlePresetName(int32_t preset)
 uint32_t ParticleSeed()
 {
     orvia::IEffectRandomSeed* seed = orvia::Service<orvia::IEffectRandomSeed>();
-    return seed ? seed->NextSeed() : static_cast<uint32_t>(std::time(nullptr));
+    // Without a seed service: the C library generator's state before its
+    // first seeding.
+    constexpr uint32_t kUnseeded = 1u;
+    return seed ? seed->NextSeed() : kUnseeded;
 }
 
 void ReadParticleFlag(CArchive& ar, bool& flag)

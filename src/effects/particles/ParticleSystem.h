@@ -12,7 +12,7 @@
 //
 // The spread of speeds, lives and birth points comes from a generator of
 // the system's own (the classic 15-bit stream), seeded when the system is
-// made (IEffectRandomSeed, else the clock), so that two systems or two
+// made (IEffectRandomSeed: the program's clock), so that two systems or two
 // drawing threads never share one sequence and a test can replay one.
 //
 // With auto-adjust set the system drives the colour of the light it is

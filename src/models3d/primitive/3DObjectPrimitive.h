@@ -18,6 +18,7 @@
 #include "models3d/sorttree/DepthSortTree.h"
 #include "scene/ports/MediaFrameRole.h"
 #include "scene/ports/ObjectTextureRoles.h"
+#include "scene/ports/TemplateFieldRoles.h"
 #include "scene/primitive/Primitive.h"
 
 #include <QString>
@@ -38,6 +39,7 @@ struct LayerTextureScope;
 class C3DObjectPrimitive : public CPrimitive,
                            public orvia::IObjectTextureSurfaceRole,
                            public orvia::IMediaFrameRole,
+                           public orvia::ITemplateSubFieldsRole,
                            private orvia::IMeshDrawHost
 {
 public:
@@ -286,6 +288,15 @@ public:
     // 7 "node-{surface,position}", 8 the identity, others "group : layer").
     QString GetLayerLinkText(const orvia::MaterialLayer& layer, int32_t kind) const;
 
+    // ---- ITemplateSubFieldsRole (3DObjectPrimitiveLinks.cpp) ----
+    // The model's template fields are its surfaces' layers linked for
+    // external (kind 1) or remote (kind 2) updates, by a handle from 1 (the
+    // layer's place among all layers of all materials), named by the
+    // layer's external link text ("node:layer:position").
+    int32_t NextTemplateSubField(int32_t kind, int32_t after, QString* name) override;
+    bool GetSubFieldFlag(int32_t handle, int32_t flag) const override;
+    QString GetSubFieldFileName(int32_t handle) const override;
+
     // Property 14: the layer's kind; appends the layer for the kinds that
     // need one, removes it for kind 0 unless `keep`.
     bool SetLayerKind(int32_t surface, int32_t layer, int32_t kind, bool keep);
@@ -318,6 +329,7 @@ private:
     bool DrawsTextures() const override { return IsTexturing(); }
 
     orvia::MaterialLayer* FindLayerElement(const void* element) const;
+    orvia::MaterialLayer* LayerOfSubField(int32_t handle) const; // null for no such handle
     static bool IsLayerLinkEnabled(const orvia::MaterialLayer& layer, int32_t kind);
     bool AnyLayerLinked(int32_t kind) const;
     bool PositionHasAllLink(int32_t position) const;

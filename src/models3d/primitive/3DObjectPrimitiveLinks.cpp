@@ -127,6 +127,57 @@ MaterialLayer* C3DObjectPrimitive::FindLinkedLayer(const MaterialLayer* after, i
 }
 
 // ---------------------------------------------------------------------------
+// Template sub-fields: the linked layers, numbered by their place
+
+orvia::MaterialLayer* C3DObjectPrimitive::LayerOfSubField(int32_t handle) const
+{
+    if (handle < 1 || !m_model)
+        return nullptr;
+    int32_t place = 0;
+    for (const auto& material : m_model->materials)
+        for (MaterialLayer* layer = material.get(); layer; layer = layer->next.get())
+            if (++place == handle)
+                return layer;
+    return nullptr;
+}
+
+int32_t C3DObjectPrimitive::NextTemplateSubField(int32_t kind, int32_t after, QString* name)
+{
+    const int32_t linkKind = kind == kExternalFields ? kMeshLinkExternal : kind == kRemoteFields ? kMeshLinkRemote : -1;
+    if (linkKind < 0 || !m_model)
+        return 0;
+    int32_t place = 0;
+    for (const auto& material : m_model->materials) {
+        for (const MaterialLayer* layer = material.get(); layer; layer = layer->next.get()) {
+            if (++place <= after || !IsLayerLinkEnabled(*layer, linkKind))
+                continue;
+            if (name)
+                *name = GetLayerLinkText(*layer, kMeshLinkExternal);
+            return place;
+        }
+    }
+    return 0;
+}
+
+bool C3DObjectPrimitive::GetSubFieldFlag(int32_t handle, int32_t flag) const
+{
+    const MaterialLayer* layer = LayerOfSubField(handle);
+    if (!layer)
+        return false;
+    if (flag == kExternalFlag)
+        return IsLayerLinkEnabled(*layer, kMeshLinkExternal);
+    if (flag == kRemoteFlag)
+        return IsLayerLinkEnabled(*layer, kMeshLinkRemote);
+    return false;
+}
+
+QString C3DObjectPrimitive::GetSubFieldFileName(int32_t handle) const
+{
+    const MaterialLayer* layer = LayerOfSubField(handle);
+    return layer ? layer->textureFile : QString();
+}
+
+// ---------------------------------------------------------------------------
 // Link texts
 
 // The texts are joined from their parts, not formatted: a '%' in a node,

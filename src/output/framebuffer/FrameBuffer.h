@@ -26,10 +26,12 @@
 #include "scene/ports/CanvasViewRoles.h"
 #include "scene/ports/OutputMainFrameOptions.h"
 #include "scene/ports/OutputOverlayLayer.h"
+#include "scene/ports/OutputStatus.h"
 #include "scene/ports/OutputTextureSources.h"
 #include "scene/ports/PlayItemOutput.h"
 #include "scene/ports/SceneEditorServices.h"
 #include "scene/ports/SceneOutput.h"
+#include "scene/ports/StereoOutputRole.h"
 
 #include <QString>
 
@@ -94,7 +96,8 @@ class CFrameBuffer : public ISceneOutput,
                      public IOutputMainFrameOptions,
                      public IOutputTextureSources,
                      public IOutputCameraView,
-                     public ITextWindowOverlayHost
+                     public ITextWindowOverlayHost,
+                     public IOutputStatus, public IStereoOutputRole
 {
 public:
     // Bits of RenderOutputFrame's answer; flags of DeleteScene.
@@ -231,7 +234,7 @@ public:
     virtual bool SignalStreamError(int32_t code);
     void ReportStreamError();
     virtual void SignalEvent(int32_t code) { (void)code; } // a root buffer's events
-    void ShowStatus(const QString& text); void SetStatusText(const QString& text);
+    void ShowStatus(const QString& text) override; void SetStatusText(const QString& text);
     static void PostStatusRefresh(bool statusText);
     QString GetStatusText() const; bool StoreStatusText(const QString& text);
     virtual QString GetDefaultStatusText();
@@ -420,6 +423,7 @@ public:
     virtual void ReadOutputRows(int32_t y, int32_t rows, int32_t width, uint32_t format, uint8_t* address);
     CFrameBuffer* GetCloneParent() const; void SetCloneParent(CFrameBuffer* parent); // preview clones
     CFrameBuffer* GetAlternateBuffer() const; void SetAlternateBuffer(CFrameBuffer* buffer);
+    bool IsStereo() const override; // hands its play to an alternate buffer (a stereo pair's left eye)
     bool TriggerOperation(int32_t operation, uintptr_t argument, uint32_t timeoutMs);
     virtual bool ReceiveOperation(int32_t operation, uintptr_t argument);
     int32_t ServeOperations(); CPairedOperations& GetOperationQueue();

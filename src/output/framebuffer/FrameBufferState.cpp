@@ -510,6 +510,15 @@ void CFrameBuffer::SetAlternateBuffer(CFrameBuffer* buffer)
     m_state->alternate.store(buffer);
 }
 
+// The 3D templates draw a stereo pair's fields as one frame's two eyes: the
+// buffer plays a stereo pair while it hands its play to an alternate buffer
+// (the left eye of a pair, which drives the right eye). The pointer is
+// atomic: the playout thread asks every frame.
+bool CFrameBuffer::IsStereo() const
+{
+    return m_state->alternate.load() != nullptr;
+}
+
 int32_t CFrameBuffer::GetPairingWord(int32_t index) const
 {
     return m_state->pairingWords[index & 1].load();

@@ -2,11 +2,11 @@
 
 // IVideoHardware: the kind of video hardware the program found at start-up,
 // as the frame buffers read it: with kind 14, or with none (99), a take or a
-// swap asks the output for genlock source 3 first. The board support that
-// determines the kind implements it and installs it as a service; without
-// one the program has found no video hardware (99).
+// swap asks the output for genlock source 3 first. The kind is the system's
+// model code, read at start-up; without a service the program has found no
+// video hardware (99).
 //
-// Implemented by: the board support, not built yet
+// Implemented by: the application's CSystemVideoHardware (app/SystemVideoHardware.h)
 
 #include <cstdint>
 

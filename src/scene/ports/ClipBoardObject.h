@@ -3,10 +3,11 @@
 // IClipBoardObject: the plug-in board object that plays the clips of media
 // primitives. Its name heads the property namespace in which the board
 // keeps a clip's properties ("<name>::Vexo Clip Properties"), among them the
-// GUID of the audio node linked to the clip. The plug-in host implements it
-// and installs it as a service; without one no node has a linked node.
+// GUID of the audio node linked to the clip. The effects board's clip object
+// implements it, installed as a service at start-up; without one no node has
+// a linked node.
 //
-// Implemented by: the plug-in host, not built yet
+// Implemented by: CVexoClipBoardObject (output/effectsboard/VexoClipBoardObject.h)
 
 #include <QString>
 

@@ -5,6 +5,8 @@
 // beside ISceneOutput; the scene finds it with dynamic_cast and skips the
 // text on an output without the role. An empty text restores the output's
 // default status.
+//
+// Implemented by: the frame buffer (CFrameBuffer::ShowStatus).
 
 #include <QString>
 

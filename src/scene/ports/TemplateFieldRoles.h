@@ -7,8 +7,8 @@
 //
 // Implemented by: the 2D text field (ITemplateFieldRole, CLegacyRowBased),
 // the 3D template, the movie and the image object (ITemplateValueRole);
-// ITemplateSubFieldsRole by objects that report fields of their own (none
-// built yet: without it an object is one field).
+// ITemplateSubFieldsRole by objects that report fields of their own (the 3D
+// model: its linked layers); without it an object is one field.
 
 #include <cstdint>
 

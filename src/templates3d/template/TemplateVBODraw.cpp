@@ -16,7 +16,7 @@
 #include "scene/ports/SceneOutput.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/characters/CharacterSurfaces.h"
-#include "templates3d/ports/StereoOutputRole.h"
+#include "scene/ports/StereoOutputRole.h"
 #include "templates3d/template/TemplateVBO.h"
 #include "templates3d/textmgr/RenderUnit.h"
 #include "templates3d/textmgr/TextManager.h"

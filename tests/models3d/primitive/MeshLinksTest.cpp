@@ -12,6 +12,8 @@
 #include "models3d/primitive/PicturePrimitive.h"
 #include "objects2d/DBLinkInfo.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/graph/TemplateDataList.h"
+#include "scene/primitive/TemplateData.h"
 #include "support/scene/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +252,59 @@ TEST_F(MeshLinks, LinkValuesWhileTheScenePlays)
     EXPECT_FALSE(m_primitive->UpdateElementW(m_primitive, m_folder.Path(QStringLiteral("other.obj"))));
     EXPECT_EQ(m_cube->GetModel(), model);
     EXPECT_FALSE(m_primitive->UpdateElementW(&m_scene, logo)) << "not one of the mesh's elements";
+}
+
+// The model's linked layers are its template fields: a template data
+// message carries the file of each layer linked for remote updates, and
+// the field list names each by its external link text. A model without a
+// linked layer is one field of its own.
+TEST_F(MeshLinks, LinkedLayersAreTheModelsTemplateFields)
+{
+    orvia::ITemplateSubFieldsRole& fields = *m_cube;
+    constexpr int32_t kRemote = orvia::ITemplateSubFieldsRole::kRemoteFields;
+    constexpr int32_t kExternal = orvia::ITemplateSubFieldsRole::kExternalFields;
+    QString name;
+    EXPECT_EQ(fields.NextTemplateSubField(kRemote, 0, &name), 0) << "no layer is linked yet";
+
+    const QString logo = m_folder.Write(QStringLiteral("logo.png"), "png");
+    m_blue->textureFile = logo;
+    ASSERT_TRUE(m_primitive->SetElementFlag(m_blue, 2));
+    const int32_t blue = fields.NextTemplateSubField(kRemote, 0, &name);
+    ASSERT_GT(blue, 0);
+    EXPECT_EQ(name, QStringLiteral("Cube:blue:0"));
+    EXPECT_EQ(fields.NextTemplateSubField(kRemote, blue, &name), 0) << "the red layer is not linked";
+    EXPECT_EQ(fields.NextTemplateSubField(kExternal, 0, &name), 0) << "a remote link is not an external one";
+    EXPECT_TRUE(fields.GetSubFieldFlag(blue, orvia::ITemplateSubFieldsRole::kRemoteFlag));
+    EXPECT_FALSE(fields.GetSubFieldFlag(blue, orvia::ITemplateSubFieldsRole::kExternalFlag));
+    EXPECT_EQ(fields.GetSubFieldFileName(blue), logo);
+    EXPECT_TRUE(fields.GetSubFieldFileName(blue + 1).isEmpty()) << "no such layer";
+    EXPECT_FALSE(fields.GetSubFieldFlag(0, orvia::ITemplateSubFieldsRole::kRemoteFlag));
+
+    // An external link is a remote one too: both layers are fields now, in
+    // the materials' order.
+    ASSERT_TRUE(m_primitive->SetElementFlag(m_red, 1));
+    const int32_t first = fields.NextTemplateSubField(kRemote, 0, &name);
+    const int32_t second = fields.NextTemplateSubField(kRemote, first, &name);
+    EXPECT_NE(first, 0);
+    EXPECT_NE(second, 0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(fields.NextTemplateSubField(kExternal, 0, &name), m_cube->GetModel()->FindMaterial("red") + 1);
+
+    // The message's values: one per linked layer, each a file (a file that
+    // is not there is no value).
+    ASSERT_TRUE(m_primitive->ClearElementFlag(m_red, 2));
+    CTemplateDataList list;
+    QStringList values;
+    QStringList names;
+    QStringList kinds;
+    std::vector<CPrimitive*> sources;
+    ASSERT_TRUE(list.CollectUpdateValues(m_scene, values, names, kinds, CTemplateDataList::kFlat, &sources));
+    EXPECT_EQ(values, QStringList{logo});
+    EXPECT_EQ(names, QStringList{QStringLiteral("Cube:blue:0")});
+    EXPECT_EQ(sources, std::vector<CPrimitive*>{m_primitive});
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetAt(0)->GetSubField(), blue);
+    EXPECT_TRUE(list.GetAt(0)->TakesRemoteUpdates());
 }
 
 } // namespace

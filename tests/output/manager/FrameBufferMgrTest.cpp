@@ -293,6 +293,10 @@ TEST_F(FrameBufferManager, StereoEyesArePairedAndAnOtherOutputIsNot)
     // The left eye's play steps go to the right eye.
     EXPECT_EQ(byIndex[0]->GetAlternateBuffer(), byIndex[1]);
     EXPECT_EQ(byIndex[1]->GetAlternateBuffer(), nullptr);
+    // The 3D templates draw the left eye's output as a stereo pair.
+    EXPECT_TRUE(byIndex[0]->IsStereo());
+    EXPECT_FALSE(byIndex[1]->IsStereo()) << "the right eye follows";
+    EXPECT_FALSE(byIndex[2]->IsStereo());
     // Paired again from the same roles: one pair, still linked.
     manager.PairStereoOutputs();
     EXPECT_EQ(byIndex[0]->GetAlternateBuffer(), byIndex[1]);
@@ -300,6 +304,7 @@ TEST_F(FrameBufferManager, StereoEyesArePairedAndAnOtherOutputIsNot)
     ASSERT_TRUE(manager.DeleteFrameBuffer(byIndex[1]));
     EXPECT_EQ(byIndex[0]->GetAlternateBuffer(), nullptr);
     EXPECT_EQ(channels.GetStereoPartner(*byIndex[0]), nullptr);
+    EXPECT_FALSE(byIndex[0]->IsStereo());
 }
 
 // An air output and the preview output of its channel, after the canvas buffer.

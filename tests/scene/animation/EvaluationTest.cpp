@@ -10,10 +10,12 @@
 #include "scene/animation/Interpolation.h"
 #include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
+#include "scene/ports/ExternalAnimationSource.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <limits>
 
 namespace {
@@ -261,6 +263,35 @@ TEST_F(TransformationEvaluation, ExternalSourcesComeFirst)
     binding->values[attr::XPosition] = 1000.0;
     t.SetImportedAnimation(binding);
     EXPECT_DOUBLE_EQ(Evaluate(4, 0), 1004.0);
+}
+
+// A source outside the key tracks (a motion recording) gives the position
+// while it has one for the frame; switched off, the keys do again.
+class RecordedPosition : public IExternalAnimationSource
+{
+public:
+    bool GetPosition(int32_t position, bool, double xyz[3]) const override
+    {
+        if (!on)
+            return false;
+        xyz[0] = 500.0 + position;
+        xyz[1] = -1.0;
+        xyz[2] = -2.0;
+        return true;
+    }
+    bool on = true;
+};
+
+TEST_F(TransformationEvaluation, AnExternalSourceGivesThePositionWhileItHasOne)
+{
+    auto source = std::make_shared<RecordedPosition>();
+    t.SetExternalSource(source);
+    EXPECT_EQ(t.GetExternalSource(), source);
+    EXPECT_DOUBLE_EQ(Evaluate(4, 0), 504.0);
+    source->on = false;
+    EXPECT_DOUBLE_EQ(Evaluate(4, 0), 40.0) << "the key track's value";
+    t.SetExternalSource(nullptr);
+    EXPECT_DOUBLE_EQ(Evaluate(4, 0), 40.0);
 }
 
 TEST(AnimationEvaluation, SmoothLoopLooksAcrossTheLoop)

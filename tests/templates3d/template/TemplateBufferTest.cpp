@@ -18,7 +18,7 @@
 #include "support/scene/RecordingGLSceneTest.h"
 #include "templates3d/characters/CharacterPrimitive.h"
 #include "templates3d/characters/CharacterSurfaces.h"
-#include "templates3d/ports/StereoOutputRole.h"
+#include "scene/ports/StereoOutputRole.h"
 #include "templates3d/template/Template3D.h"
 #include "templates3d/template/TemplateVBO.h"
 #include "templates3d/template/TemplateVBOBuilder.h"

@@ -5,8 +5,8 @@
 // dynamic_cast). On such an output both eyes of a frame draw moving text
 // where its first field had it.
 //
-// Implemented by: no output yet (none plays stereo here); an output without
-// the role is not stereo.
+// Implemented by: the frame buffer (one of a stereo pair of outputs); an
+// output without the role is not stereo.
 
 namespace orvia {
 
