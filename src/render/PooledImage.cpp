@@ -30,14 +30,6 @@ std::shared_ptr<PooledImage> PooledImage::Clone() const
     return copy;
 }
 
-void PooledImage::SetBlock(PixelBlock* block)
-{
-    if (block == m_block)
-        return;
-    PixelBlock::Free(m_block);
-    m_block = block;
-}
-
 PixelBlock* PooledImage::TakeBlock()
 {
     PixelBlock* block = m_block;

@@ -31,8 +31,6 @@ public:
     std::shared_ptr<PooledImage> Clone() const;
 
     PixelBlock* Block() const { return m_block; }
-    // Replaces the block, freeing the old one.
-    void SetBlock(PixelBlock* block);
     // Gives the block up without freeing it (the caller owns it again).
     PixelBlock* TakeBlock();
     bool HasPixels() const { return m_block && m_block->pBits; }

@@ -926,8 +926,6 @@ bool CTextureManager::ReportMissingImages(const QString& sceneName, orvia::Promp
     return orvia::ServiceOrDefault<CMissingImageList>().Report(sceneName.isEmpty() ? LastSceneName() : sceneName, prompts);
 }
 
-void CTextureManager::NotifyUse(bool, const QString&) {}
-
 // ---------------------------------------------------------------------------
 // Accounting and the report
 

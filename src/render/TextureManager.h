@@ -283,10 +283,6 @@ public:
     // when it is not empty; whether it showed anything.
     bool ReportMissingImages(const QString& sceneName = QString(), orvia::PromptService* prompts = nullptr);
 
-    // An object starts or stops drawing the texture. Nothing to do: the pool
-    // keeps no per-draw state.
-    void NotifyUse(bool inUse, const QString& name);
-
     // The item the plug-in texture source works for (its scene elements'
     // serial number, -1 for none).
     void SetCurrentItem(int32_t item) { m_nCurrentItem.store(item); }

@@ -463,15 +463,6 @@ uint32_t CMovieMgr::UpdateComposedTexture(int32_t sceneFrame, int32_t field)
     return composed != 0 ? composed : frame;
 }
 
-HRESULT CMovieMgr::RefreshFrame()
-{
-    if (!m_grabber)
-        return E_POINTER;
-    if (m_boundTexture == 0 || m_uploadedFrame < 0)
-        return S_FALSE;
-    return m_grabber->GetData(m_boundTexture, m_uploadedFrame, 0) ? S_OK : E_FAIL;
-}
-
 void CMovieMgr::RefreshTexture()
 {
     if (m_grabber && m_frameCount > 0) {

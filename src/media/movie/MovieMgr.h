@@ -115,7 +115,6 @@ public:
     uint32_t UpdateComposedTexture(int32_t sceneFrame, int32_t field);
     // A matte, or a 32-bit QuickTime movie's alpha: the frame needs a program.
     bool NeedsComposite() const;
-    HRESULT RefreshFrame();
     void RefreshTexture();
     int32_t DecodeAllFrames();
     bool HasReachedEnd(int32_t sceneFrame) const;

@@ -208,13 +208,6 @@ void CBackground::Render(CAnimationState* state, float x, float y, float w, floa
     DrawFill(x, y, w, h, target, static_cast<float>(opacity * m_alpha));
 }
 
-void CBackground::RenderInRect(CAnimationState* state, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                               int32_t target)
-{
-    Render(state, static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
-           static_cast<float>(bottom - top), target);
-}
-
 void CBackground::RenderRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     if (!GetVisibleFlag())

@@ -89,7 +89,6 @@ public:
     using CPrimitive::Render;
     void Render(CAnimationState* state, float x, float y, float w, float h, int32_t target) override;
     void RenderRect(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
-    void RenderInRect(CAnimationState* state, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t target);
     // Draws the ramp's cells at `alphaFactor`.
     void DrawRamp(CGL* gl, float x, float y, float w, float h, float alphaFactor) const;
     // Paints the background over the whole client area of `window` (a

@@ -133,7 +133,6 @@ int32_t C3DTextMgr::GetHold() const { return m_state->hold; }
 uint32_t C3DTextMgr::GetFrame() const { return m_state->frame; }
 double C3DTextMgr::GetSpeed() const { return m_state->speed; }
 double C3DTextMgr::GetFieldSpeed() const { return m_state->fieldSpeed; }
-double C3DTextMgr::GetGap() const { return m_state->gap; }
 double C3DTextMgr::GetLoopGap() const { return m_state->loopGap; }
 bool C3DTextMgr::IsLooping() const { return m_state->loop; }
 const RectD& C3DTextMgr::GetWindow() const { return m_state->window; }

@@ -124,7 +124,6 @@ public:
     uint32_t GetFrame() const;
     double GetSpeed() const;
     double GetFieldSpeed() const;
-    double GetGap() const;
     double GetLoopGap() const;
     bool IsLooping() const;
     const RectD& GetWindow() const;
