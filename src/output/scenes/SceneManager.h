@@ -569,6 +569,15 @@ private:
     std::atomic<CPlayItem*> m_current{nullptr};
     std::atomic<CPlayItem*> m_active{nullptr};
     CPlayItem* m_lastRemoved = nullptr;
+    // The items one HandlePlayStates takes off; its storage is kept from
+    // frame to frame (taken and given back under m_playMapLock).
+    struct TakenOff
+    {
+        CPlayItem* item;
+        bool wasActive;
+        std::string line;
+    };
+    std::vector<TakenOff> m_takenOff;
 
     std::atomic<int32_t> m_pendingPlayState{kNoPendingPlayState};
     std::atomic<bool> m_sceneListLoading{false};

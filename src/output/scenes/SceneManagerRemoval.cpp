@@ -108,19 +108,15 @@ void CSceneManager::HandlePlayStates()
     if (!m_output || !m_frameBuffer) {
         return;
     }
-    struct TakenOff
-    {
-        CPlayItem* item;
-        bool wasActive;
-        std::string line;
-    };
-    // Fixed capacity: no allocation per frame for up to this many leaving at once.
+    // The storage kept from the last call (empty if a call on another
+    // thread, or one this call leads to, holds it now).
     std::vector<TakenOff> takenOff;
     const int32_t pending = m_pendingPlayState.exchange(kNoPendingPlayState);
     const bool sendCanvas = OutputPreferenceDefaults::SendLeavingToCanvas();
     const uint32_t leaveState = sendCanvas ? kLeave : PlayState::kNone;
     {
         std::lock_guard lock(m_playMapLock);
+        takenOff.swap(m_takenOff);
         for (const auto& entry : m_playMap) {
             CPlayItem* item = entry.second;
             const bool off = LeavesOutput(*item, pending, leaveState, *m_frameBuffer);
@@ -138,6 +134,11 @@ void CSceneManager::HandlePlayStates()
                 }
                 takenOff.push_back(TakenOff{item, wasActive, {}});
             }
+        }
+        if (takenOff.empty()) {
+            // Nothing leaves (the play's every frame): the storage goes back.
+            takenOff.swap(m_takenOff);
+            return;
         }
         // Out of the play map in the same hold of the lock: no other thread
         // can take these items meanwhile, and each is handed on once.
@@ -159,6 +160,10 @@ void CSceneManager::HandlePlayStates()
         // the paired buffer too (operation 12, "Release TLS Data").
         HandOn(off.item, off.wasActive, pending != 0 || m_frameBuffer->IsRunning());
     }
+    takenOff.clear();
+    std::lock_guard lock(m_playMapLock);
+    if (m_takenOff.capacity() < takenOff.capacity())
+        m_takenOff.swap(takenOff);
 }
 
 void CSceneManager::HandOn(CPlayItem* item, bool wasActive, bool endScene)

@@ -7,6 +7,7 @@
 
 #include "platform/messaging/WindowMessages.h"
 #include "scene/graph/SceneGraph.h"
+#include "support/AllocationCount.h"
 #include "support/LogCapture.h"
 #include "support/scene/SceneTestSupport.h"
 
@@ -101,6 +102,32 @@ TEST(RemovalRulesTest, EachRuleTakesItsItemsOff)
             EXPECT_EQ(item->GetEffectFrame(), -1);
         }
     }
+}
+
+// The rules run after every frame of a play: on a frame that takes nothing
+// off they allocate nothing, also after an earlier frame took one off.
+TEST(RemovalRulesTest, AFrameOnWhichNothingLeavesAllocatesNothing)
+{
+    constexpr int kFrames = 300;
+    RemovalRulePreferences preferences;
+    orvia::ScopedService<orvia::IOutputPreferences> service(&preferences);
+    RecordingFrameBuffer fb;
+    CSceneManager& output = *fb.GetOutputSceneManager();
+    CPlayItem* leaving = NewPlayItem();
+    ASSERT_GE(output.AddScene(leaving, 0x2, true), 0);
+    for (int i = 0; i < 3; ++i) {
+        CPlayItem* onAir = NewPlayItem();
+        ASSERT_GE(output.AddScene(onAir, 0x2, true), 0);
+        onAir->SetPlayState(0x4, true);
+    }
+    leaving->SetPlayState(0x1, true);
+    output.HandlePlayStates();
+    ASSERT_EQ(output.GetPlayMapSize(), 3);
+    orvia::test::AllocationCount count;
+    for (int frame = 0; frame < kFrames; ++frame)
+        output.HandlePlayStates();
+    EXPECT_EQ(count.Counted(), 0);
+    EXPECT_EQ(output.GetPlayMapSize(), 3);
 }
 
 TEST(RemovalRulesTest, EndOutputSendsBackOrDrops)
