@@ -33,6 +33,7 @@
 
 #include <dlfcn.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -110,6 +111,33 @@ public:
         for (int32_t i = 0; count && sum && i < count(board); ++i)
             sums.push_back(sum(board, i));
         return sums;
+    }
+    // The lit pixels of the same pictures (with the knob "picture_sums" set), in order.
+    std::vector<long long> ShownLits(int32_t board) const
+    {
+        void* handle = dlopen(m_library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        auto count = handle ? reinterpret_cast<int32_t (*)(int32_t)>(dlsym(handle, "ltvSimShownCount")) : nullptr;
+        auto lit = handle ? reinterpret_cast<long long (*)(int32_t, int32_t)>(dlsym(handle, "ltvSimShownLit")) : nullptr;
+        std::vector<long long> lits;
+        for (int32_t i = 0; count && lit && i < count(board); ++i)
+            lits.push_back(lit(board, i));
+        return lits;
+    }
+    // The box each of the same pictures' lit pixels fill (left, top, right,
+    // bottom; all -1 for a picture with none lit), in order.
+    std::vector<std::array<int32_t, 4>> ShownBoxes(int32_t board) const
+    {
+        void* handle = dlopen(m_library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        auto count = handle ? reinterpret_cast<int32_t (*)(int32_t)>(dlsym(handle, "ltvSimShownCount")) : nullptr;
+        auto box = handle ? reinterpret_cast<bool (*)(int32_t, int32_t, int32_t*)>(dlsym(handle, "ltvSimShownBox"))
+                          : nullptr;
+        std::vector<std::array<int32_t, 4>> boxes;
+        for (int32_t i = 0; count && box && i < count(board); ++i) {
+            std::array<int32_t, 4> each{-1, -1, -1, -1};
+            box(board, i, each.data());
+            boxes.push_back(each);
+        }
+        return boxes;
     }
     void SetKnob(const char* key, long long value) const
     {
@@ -262,6 +290,16 @@ TEST(EffectsBoardOutputs, WithTheJitLibraryMessage42GoesOnAirThroughIt)
 
 // Message 42: the canvas's default content and a movie clip's pictures,
 // `frames` frames long.
+// The movie's picture at its own size (64 x 48 pixels of the test clip): the
+// default camera shows it larger, so every picture of its play lights more
+// pixels than this; a picture drawn unsized (a dot) lights a few.
+constexpr long long kEffectsMoviePixels = 64LL * 48;
+// The movie's shape (width over height), which its picture keeps on the
+// board's raster, to within the raster's pixel aspect and a pixel's rounding;
+// a picture sized for another raster is stretched or cut.
+constexpr double kEffectsMovieAspect = 64.0 / 48.0;
+constexpr double kEffectsAspectTolerance = 0.1;
+
 void SaveMovieMessage(CTimelineDoc& document, int32_t frames)
 {
     CSceneGraph* scene = document.GetCurrentScene();
@@ -283,8 +321,10 @@ void SaveMovieMessage(CTimelineDoc& document, int32_t frames)
 }
 
 // A play of the board draws its frames in a render context of the
-// output's own (the play thread has none of its own): the pictures the
-// simulated board shows carry the movie message's picture, not empty frames.
+// output's own (the play thread has none of its own), each item after the
+// output's enable pass that sizes its pictures: the pictures the simulated
+// board shows carry the movie message's picture at its size, not empty
+// frames or a dot.
 TEST(EffectsBoardPictures, APlayOverTheBusShowsTheMessagesPicturesOnTheBoard)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr) << "the application object makes its own Qt application";
@@ -325,13 +365,24 @@ TEST(EffectsBoardPictures, APlayOverTheBusShowsTheMessagesPicturesOnTheBoard)
         EXPECT_FALSE(board->IsRunning());
         const std::vector<int32_t> shown = sim.Shown(0);
         const std::vector<long long> sums = sim.ShownSums(0);
+        const std::vector<long long> lits = sim.ShownLits(0);
         ASSERT_EQ(sums.size(), shown.size());
+        ASSERT_EQ(lits.size(), shown.size());
+        const std::vector<std::array<int32_t, 4>> boxes = sim.ShownBoxes(0);
+        ASSERT_EQ(boxes.size(), shown.size());
         int32_t pictures = 0;
         for (size_t i = shownBefore; i < shown.size(); ++i) {
             if (shown[i] < 0)
                 continue;
             ++pictures;
             EXPECT_GT(sums[i], 0) << "the picture of frame " << shown[i] << " is empty";
+            EXPECT_GT(lits[i], kEffectsMoviePixels)
+                << "the picture of frame " << shown[i] << " shows only " << lits[i] << " pixels of the movie";
+            const std::array<int32_t, 4>& box = boxes[i];
+            const double aspect = box[0] < 0 ? 0.0 : (box[2] - box[0] + 1.0) / (box[3] - box[1] + 1.0);
+            EXPECT_NEAR(aspect, kEffectsMovieAspect, kEffectsMovieAspect * kEffectsAspectTolerance)
+                << "the picture of frame " << shown[i] << " fills " << box[2] - box[0] + 1 << " x "
+                << box[3] - box[1] + 1 << " pixels";
         }
         EXPECT_GT(pictures, 0) << "the board showed the play";
     }

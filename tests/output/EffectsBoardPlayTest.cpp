@@ -5,6 +5,7 @@
 #include "EffectsBoardTestSupport.h"
 #include "../support/scene/SceneTestSupport.h"
 #include "media/decoders/AudioBlock.h"
+#include "objects2d/2DObjectPrimitive.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/framebuffer/OutputKinds.h"
 #include "output/playout/BoardPlaySchedule.h"
@@ -17,12 +18,17 @@
 #include "platform/dispatch/Variant.h"
 #include "platform/egl/EglContext.h"
 #include "platform/egl/GLHeaders.h"
+#include "platform/egl/Image.h"
+#include "platform/egl/PngFile.h"
 #include "platform/services/ServiceSlot.h"
+#include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveTypes.h"
+#include "support/CanvasCamera.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <QStringList>
 
@@ -321,6 +327,57 @@ TEST(EffectsBoardStereo, BothEyesShowTheLeftEyesPicture)
         EXPECT_EQ(sums.size(), 6u) << "board " << board;
         for (size_t i = 0; i < sums.size(); ++i)
             EXPECT_GT(sums[i], 0) << "board " << board << ", picture " << i << " is empty";
+    }
+}
+
+// A message of a 64 x 48 picture in front of the canvas camera, moving a
+// little over 6 frames: each eye sizes the picture for its board's raster
+// (the left eye's items after the output's enable pass, the right eye's
+// canvas frame filling the picture), so both boards show it at its size.
+TEST(EffectsBoardStereo, BothEyesShowAPictureAtItsSize)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    constexpr int32_t kWidth = 64;
+    constexpr int32_t kHeight = 48;
+    constexpr int32_t kLastFrame = 5;
+    StereoBoards eyes;
+    ASSERT_TRUE(eyes.opened);
+    const orvia::test::TempDir dir;
+    orvia::Image picture(kWidth, kHeight);
+    std::fill(picture.pixels.begin(), picture.pixels.end(), uint8_t{200});
+    std::string error;
+    ASSERT_TRUE(orvia::WritePng(dir.file("picture.png"), picture, &error)) << error;
+    auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
+    CSceneGraph& scene = *item->GetScene();
+    scene.SetDefaultFrameBuffer(eyes.left.get());
+    ASSERT_NE(orvia::test::AddCanvasCamera(scene, kLastFrame), nullptr);
+    auto* image = new C2DObjectPrimitive();
+    image->SetPixelAspect(1.0);
+    image->SetKeepSize(false);
+    auto* node = new CNode(image, &scene, true);
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    node->SetKeyFrame(orvia::attr::XPosition, 0, 0.0, 0, 0, nullptr, false);
+    node->SetKeyFrame(orvia::attr::XPosition, kLastFrame, 0.01, 0, 0, nullptr, true);
+    node->SetKeyFrame(orvia::attr::YPosition, 0, 0.0, 0, 0, nullptr, false);
+    node->SetKeyFrame(orvia::attr::ZPosition, 0, orvia::test::kPlacementDepth, 0, 0, nullptr, false);
+    node->SetEndFrame(kLastFrame, false, false);
+    QString file = QString::fromStdString(dir.file("picture.png"));
+    ASSERT_EQ(image->LoadImageFile(file, 0), orvia::S_OK);
+    ASSERT_GE(eyes.left->GetCanvasSceneManager()->AddScene(item, 0x200, true), 0);
+    orvia::test::LtvSimSetKnob("picture_sums", 1);
+    orvia::test::LtvSimClearShownFrames(0);
+    orvia::test::LtvSimClearShownFrames(1);
+    ASSERT_TRUE(PlayToTheEnd(*eyes.left));
+    orvia::test::LtvSimSetKnob("picture_sums", 0);
+    const std::vector<long long> left = orvia::test::LtvSimShownLits(0);
+    const std::vector<long long> right = orvia::test::LtvSimShownLits(1);
+    ASSERT_EQ(left.size(), static_cast<size_t>(kLastFrame + 1));
+    ASSERT_EQ(right.size(), left.size());
+    for (size_t i = 0; i < left.size(); ++i) {
+        EXPECT_GE(left[i], kWidth * kHeight) << "the left eye's picture " << i << " at its size";
+        EXPECT_NEAR(static_cast<double>(right[i]), static_cast<double>(left[i]), 0.05 * static_cast<double>(left[i]))
+            << "the right eye's picture " << i << " at the left eye's size";
     }
 }
 

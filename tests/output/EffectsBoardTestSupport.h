@@ -50,6 +50,17 @@ inline std::vector<long long> LtvSimShownSums(int32_t board)
     return sums;
 }
 
+// The lit pixels of the same pictures (with the knob "picture_sums" set), in order.
+inline std::vector<long long> LtvSimShownLits(int32_t board)
+{
+    auto count = reinterpret_cast<int32_t (*)(int32_t)>(LtvSimEntry("ltvSimShownCount"));
+    auto lit = reinterpret_cast<long long (*)(int32_t, int32_t)>(LtvSimEntry("ltvSimShownLit"));
+    std::vector<long long> lits;
+    for (int32_t i = 0; count && lit && i < count(board); ++i)
+        lits.push_back(lit(board, i));
+    return lits;
+}
+
 inline void LtvSimClearShownFrames(int32_t board)
 {
     if (auto clear = reinterpret_cast<void (*)(int32_t)>(LtvSimEntry("ltvSimClearShown")))

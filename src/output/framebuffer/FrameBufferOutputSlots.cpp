@@ -219,11 +219,26 @@ bool CFrameBuffer::GetLayoutCanvas(CS* standard) const
 }
 
 // The current view angle's viewport (false before the record was given
-// the buffer's raster).
+// the buffer's raster). While a frame is drawn to fill the picture (a
+// board's own play, a capture), the picture's: what is sized then fits
+// the picture, not the window a canvas view sized the view angle for.
 bool CFrameBuffer::GetViewAngleViewport(int32_t viewport[4]) const
 {
     if (!viewport)
         return false;
+    if (m_state->masks.IsViewportSizing()) {
+        // The picture's size reads the standard (not const on the buffer's side).
+        auto& self = const_cast<CFrameBuffer&>(*this);
+        const int32_t width = self.GetWidth();
+        const int32_t height = self.GetHeight();
+        if (width > 1 && height > 1) {
+            viewport[0] = 0;
+            viewport[1] = 0;
+            viewport[2] = width;
+            viewport[3] = height;
+            return true;
+        }
+    }
     // A record that was never given the raster (1 x 1) has no viewport.
     const CViewAngle& angle = m_state->viewAngles[GetCurrentViewAngle()];
     if (angle.Width() < 2 || angle.Height() < 2)

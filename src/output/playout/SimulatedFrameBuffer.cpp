@@ -2,6 +2,8 @@
 
 #include "gl/CS.h"
 #include "output/OutputChannel.h"
+#include "output/compositor/RenderOutputItems.h"
+#include "output/scenes/PlayItem.h"
 #include "scene/graph/SceneGraph.h"
 
 #include <cmath>
@@ -108,6 +110,13 @@ int32_t CSimulatedFrameBuffer::RenderOutputFrame(int32_t frame, bool is720p, con
     OutputConsumers().Consume(OutputFrame{nullptr, GetWidth(), GetHeight(), 0, kGlBgra, frame});
     // The software play loop ends on any answer but 0.
     return finished || (base & kOutputFrameEnded) != 0 ? kOutputFrameEnded : 0;
+}
+
+bool CSimulatedFrameBuffer::RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass)
+{
+    if (CSceneGraph* scene = item.GetScene())
+        PrepareOutputPass(*this, *scene, item.GetOutputFrame(), field, GetWidth(), GetHeight());
+    return CFrameBuffer::RenderItem(item, frame, field, firstPass);
 }
 
 bool CSimulatedFrameBuffer::BeginTarget(int32_t, const std::vector<CPlayItem*>&, CompositeTarget& target)

@@ -74,6 +74,11 @@ public:
     bool StartOutput(int32_t limit) override;
     int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override;
     bool FinishOutput(int32_t framesPlayed, uint32_t flags) override;
+    // An item of the frame step, drawn off screen in the current context: the
+    // output's render state and the scene's enable pass for the frame and
+    // field first (the camera's projection, and every object sized through
+    // it at the picture's raster), then the item.
+    bool RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass) override;
 
     // ---- as a consumer of its own frames ----
     void BeginFrame(int32_t frame, int64_t index) override;

@@ -83,11 +83,6 @@ public:
     int32_t GetMaxPreloadFrames() const override;
     int32_t GetMinPreloadFrames() const override { return kMinPreload; }
     int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override;
-    // An item of the scene manager's play, drawn off screen in the play
-    // context: the output's render state and the scene's enable pass for
-    // the frame and field first (the camera's projection, and every object
-    // sized through it at the picture's raster), then the item.
-    bool RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass) override;
     // The output's stored record as board options, then the squeeze
     // board's stored switches (FrameBufferKorSettings.cpp).
     bool ApplyHardwareSettings(const HardwareSettingsRecord& record) override;

@@ -7,9 +7,6 @@
 #include "output/framebuffer/MemorySrc.h"
 #include "output/sdboard/BlixInterface.h"
 #include "output/OutputConsumer.h"
-#include "output/compositor/RenderOutputItems.h"
-#include "output/scenes/PlayItem.h"
-#include "scene/graph/SceneGraph.h"
 #include "scene/ports/ModifierKeys.h"
 
 #include <GL/gl.h>
@@ -142,13 +139,6 @@ int32_t CFrameBufferKor::RenderOutputFrame(int32_t frame, bool is720p, const std
     if (!m_drawingItems && m_boardStarted && m_preloadSource)
         RenderBoardFrame(frame);
     return CSimulatedFrameBuffer::RenderOutputFrame(frame, is720p, items);
-}
-
-bool CFrameBufferKor::RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass)
-{
-    if (CSceneGraph* scene = item.GetScene())
-        PrepareOutputPass(*this, *scene, item.GetOutputFrame(), field, GetWidth(), GetHeight());
-    return CSimulatedFrameBuffer::RenderItem(item, frame, field, firstPass);
 }
 
 bool CFrameBufferKor::DeliverFrame(const OutputFrame& frame)

@@ -11,6 +11,7 @@
 #include "output/scenes/PlayItem.h"
 #include "output/sdboard/BlixInterface.h"
 #include "output/sdboard/FrameBufferKor.h"
+#include "output/ViewAngle.h"
 #include "platform/egl/EglContext.h"
 #include "platform/egl/Image.h"
 #include "platform/egl/PngFile.h"
@@ -19,6 +20,7 @@
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/CanvasCamera.h"
 #include "support/SimSdBoards.h"
 #include "support/TempDir.h"
 
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -190,6 +193,76 @@ TEST(SdBoardPlayPictures, EveryFieldOfTheOutputsPlayShowsThePictureAtItsSize)
         ExpectPictureInEveryField(kPlayFrames);
         buffer.Close();
     }
+}
+
+// The median of the lit pixels of the fields board 0 showed of the play's frames.
+long long MedianFieldLit(int32_t frames)
+{
+    std::vector<long long> lit;
+    for (const FieldSum& each : PlayedFieldSums(frames))
+        lit.push_back(each.lit);
+    if (lit.empty())
+        return 0;
+    std::nth_element(lit.begin(), lit.begin() + static_cast<std::ptrdiff_t>(lit.size() / 2), lit.end());
+    return lit[lit.size() / 2];
+}
+
+// The board's own play of a message with a camera draws each frame to fill
+// the picture: a picture keeps its size whatever window a canvas view sized
+// the output's view angle for (the window shows the canvas; the board's
+// fields show the picture).
+TEST(SdBoardPlayPictures, TheOwnPlaysPictureWithACameraDoesNotFollowTheCanvasWindow)
+{
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    SilentFrameEvents events;
+    orvia::ScopedService<orvia::IOutputPluginEvents> eventService{&events};
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
+    // The view angle as the picture's own raster, then as a wide, low window
+    // and as a window twice the picture's size.
+    struct Window
+    {
+        int32_t width;
+        int32_t height;
+    };
+    std::vector<long long> lit;
+    for (const Window window : {Window{720, 576}, Window{1500, 300}, Window{1440, 1152}}) {
+        SCOPED_TRACE(std::to_string(window.width) + " x " + std::to_string(window.height));
+        store.SetDword(QStringLiteral("Preference"), QStringLiteral("BLIX_BOARD_PLAY_LOOP"), 1);
+        const orvia::test::TempDir dir;
+        SimSdBoards sim(1);
+        CFrameBufferKor buffer(nullptr, 1, QStringList{"orvia"});
+        ASSERT_TRUE(buffer.Open(1, 0, 0));
+        store.SetDword(QStringLiteral("Preference"), QStringLiteral("BLIX_BOARD_PLAY_LOOP"), 0);
+        orvia::CPlayItem* item = PictureMessage(buffer, dir.file("picture.png"));
+        CSceneGraph& scene = *item->GetScene();
+        ASSERT_NE(orvia::test::AddCanvasCamera(scene, kPlayFrames - 1), nullptr);
+        // The picture in front of the canvas camera, moving a little.
+        CNode* picture = nullptr;
+        for (CNode* each = scene.GetNextNode(nullptr); each; each = scene.GetNextNode(each))
+            if (dynamic_cast<C2DObjectPrimitive*>(each->GetPrimitive()))
+                picture = each;
+        ASSERT_NE(picture, nullptr);
+        picture->SetKeyFrame(orvia::attr::XPosition, 0, 0.0, 0, 0, nullptr, false);
+        picture->SetKeyFrame(orvia::attr::XPosition, kPlayFrames - 1, 0.01, 0, 0, nullptr, true);
+        picture->SetKeyFrame(orvia::attr::YPosition, 0, 0.0, 0, 0, nullptr, false);
+        picture->SetKeyFrame(orvia::attr::ZPosition, 0, orvia::test::kPlacementDepth, 0, 0, nullptr, false);
+        ASSERT_GE(buffer.GetCanvasSceneManager()->AddScene(item, 0x200, true), 0);
+        ASSERT_NE(buffer.GetScene()->GetCamera(), nullptr);
+        buffer.GetViewAngle(static_cast<int32_t>(buffer.GetCurrentViewAngle()))
+            .SetViewport(0, 0, window.width, window.height);
+        SimSdBoards::Set("field_sums", 1);
+        SimSdBoards::ClearRecord();
+        ASSERT_TRUE(buffer.Play(false, -1));
+        ASSERT_TRUE(orvia::test::WaitUntil([&] { return !buffer.IsPlaying() && !buffer.IsOutputPlayThreadBusy(); }));
+        lit.push_back(MedianFieldLit(kPlayFrames));
+        EXPECT_GT(lit.back(), 0) << "the board's fields show the picture";
+        buffer.Close();
+    }
+    // The same picture, to within a few rows or columns of rounding.
+    for (size_t i = 1; i < lit.size(); ++i)
+        EXPECT_NEAR(static_cast<double>(lit[i]), static_cast<double>(lit[0]), 0.05 * static_cast<double>(lit[0]))
+            << "the picture's size follows the canvas window's, window " << i;
 }
 
 } // namespace

@@ -35,6 +35,42 @@ struct SimChannel
     int32_t shownLine = 0;
 };
 
+// A picture's byte sum, its lit pixels (those with a byte not zero) and the
+// box they fill (left, top, right, bottom, inclusive; -1 when none is lit).
+struct SimPictureSum
+{
+    long long sum = -1;
+    long long lit = -1;
+    std::array<int32_t, 4> box{-1, -1, -1, -1};
+};
+
+// The sum of a picture written: its pixels are the request's bytes over its
+// width and height (one byte each when the sizes do not say).
+SimPictureSum SumPicture(const std::vector<uint8_t>& memory, const LtvGfxRequest& request)
+{
+    const long long pixels = static_cast<long long>(request.width) * request.height;
+    const size_t pixelBytes =
+        pixels > 0 ? static_cast<size_t>(std::max<long long>(1, static_cast<long long>(memory.size()) / pixels)) : 1;
+    const int32_t width = std::max(request.width, 1);
+    SimPictureSum sum{0, 0};
+    int32_t pixel = 0;
+    for (size_t at = 0; at < memory.size(); at += pixelBytes, ++pixel) {
+        bool lit = false;
+        for (size_t byte = at; byte < std::min(memory.size(), at + pixelBytes); ++byte) {
+            sum.sum += memory[byte];
+            lit = lit || memory[byte] != 0;
+        }
+        if (!lit)
+            continue;
+        ++sum.lit;
+        const int32_t x = pixel % width;
+        const int32_t y = pixel / width;
+        const bool first = sum.box[0] < 0;
+        sum.box = {first ? x : std::min(sum.box[0], x), first ? y : sum.box[1], first ? x : std::max(sum.box[2], x), y};
+    }
+    return sum;
+}
+
 struct SimBoard
 {
     int32_t index = 0;
@@ -47,10 +83,11 @@ struct SimBoard
     std::vector<std::vector<uint8_t>> framestores;
     std::vector<int32_t> shownFrames;     // the frames of the pictures shown, in order
     std::map<int32_t, int32_t> placeFrames; // framestore * 65536 + first line: the frame written there
-    // With the knob "picture_sums": the byte sum of the picture written at a
-    // place, and of each picture shown, in order (-1: a place never written).
-    std::map<int32_t, long long> placeSums;
-    std::vector<long long> shownSums;
+    // With the knob "picture_sums": the byte sum and lit pixels of the
+    // picture written at a place, and of each picture shown, in order (-1: a
+    // place never written).
+    std::map<int32_t, SimPictureSum> placeSums;
+    std::vector<SimPictureSum> shownSums;
     long long writes = 0;
     int32_t ancPass = 0;
     std::array<int32_t, 4> ancPass2{};
@@ -249,8 +286,29 @@ LTVSIM_EXPORT long long ltvSimShownSum(int32_t board, int32_t index)
     std::lock_guard lock(Sim().lock);
     if (board < 0 || board >= kSimMaxBoards)
         return -1;
-    const std::vector<long long>& sums = Sim().boards[static_cast<size_t>(board)].shownSums;
-    return index >= 0 && index < static_cast<int32_t>(sums.size()) ? sums[static_cast<size_t>(index)] : -1;
+    const std::vector<SimPictureSum>& sums = Sim().boards[static_cast<size_t>(board)].shownSums;
+    return index >= 0 && index < static_cast<int32_t>(sums.size()) ? sums[static_cast<size_t>(index)].sum : -1;
+}
+
+LTVSIM_EXPORT bool ltvSimShownBox(int32_t board, int32_t index, int32_t* box)
+{
+    std::lock_guard lock(Sim().lock);
+    if (!box || board < 0 || board >= kSimMaxBoards)
+        return false;
+    const std::vector<SimPictureSum>& sums = Sim().boards[static_cast<size_t>(board)].shownSums;
+    if (index < 0 || index >= static_cast<int32_t>(sums.size()) || sums[static_cast<size_t>(index)].box[0] < 0)
+        return false;
+    std::copy(sums[static_cast<size_t>(index)].box.begin(), sums[static_cast<size_t>(index)].box.end(), box);
+    return true;
+}
+
+LTVSIM_EXPORT long long ltvSimShownLit(int32_t board, int32_t index)
+{
+    std::lock_guard lock(Sim().lock);
+    if (board < 0 || board >= kSimMaxBoards)
+        return -1;
+    const std::vector<SimPictureSum>& sums = Sim().boards[static_cast<size_t>(board)].shownSums;
+    return index >= 0 && index < static_cast<int32_t>(sums.size()) ? sums[static_cast<size_t>(index)].lit : -1;
 }
 
 LTVSIM_EXPORT int32_t ltvSimStandard(int32_t board)
@@ -325,7 +383,7 @@ LTVSIM_EXPORT int32_t LtvGfxSetFramestore(LtvDevice device, int32_t channel, con
         board->shownFrames.push_back(written == board->placeFrames.end() ? -1 : written->second);
         if (KnobLocked("picture_sums", 0) != 0) {
             auto sum = board->placeSums.find(place);
-            board->shownSums.push_back(sum == board->placeSums.end() ? -1 : sum->second);
+            board->shownSums.push_back(sum == board->placeSums.end() ? SimPictureSum{} : sum->second);
         }
         return kSimOk;
     }
@@ -504,10 +562,7 @@ LTVSIM_EXPORT int32_t LtvGfxWrite(LtvDevice device, int32_t channel, int32_t fra
         const int32_t place = (channel * 256 + framestore) * 65536 + request->firstLine;
         board->placeFrames[place] = request->frame;
         if (KnobLocked("picture_sums", 0) != 0) {
-            long long sum = 0;
-            for (const uint8_t byte : memory)
-                sum += byte;
-            board->placeSums[place] = sum;
+            board->placeSums[place] = SumPicture(memory, *request);
         }
     }
     return kSimOk;

@@ -15,7 +15,8 @@
 // fields once), "refuse_standard" (the next n standard changes are refused;
 // -1: all), "min_preroll" (the board's minimum pre-roll, default 4),
 // "query_throws" (1: the device count raises an exception), "picture_sums"
-// (1: each picture written is summed, see ltvSimShownSum).
+// (1: each picture written is summed, see ltvSimShownSum, ltvSimShownLit
+// and ltvSimShownBox).
 //
 // Build variants (compile definitions) leave entries out, so the binding's
 // handling of a driver without them can be seen: LTVSIM_WITHOUT_OPEN62,
@@ -37,5 +38,10 @@ LTVSIM_EXPORT void ltvSimClearShown(int32_t board);
 // With the knob "picture_sums" set: the byte sum of each picture shown, in
 // the order of ltvSimShownFrame (-1 for a place never written or past the count).
 LTVSIM_EXPORT long long ltvSimShownSum(int32_t board, int32_t index);
+// The same pictures' lit pixels (those with a byte not zero).
+LTVSIM_EXPORT long long ltvSimShownLit(int32_t board, int32_t index);
+// The box the same picture's lit pixels fill (left, top, right, bottom,
+// inclusive, rows from the first written); false when none is lit.
+LTVSIM_EXPORT bool ltvSimShownBox(int32_t board, int32_t index, int32_t* box);
 // The board's current standard code (-1 for a board that does not exist).
 LTVSIM_EXPORT int32_t ltvSimStandard(int32_t board);
