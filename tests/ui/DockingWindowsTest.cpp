@@ -688,6 +688,18 @@ TEST_F(DockingWindows, TheClipFileEventTemplateUpdateAndMultiEffectWindowsKeepTh
     ASSERT_TRUE(m_window->RestoreMultiFXLayout(&placed));
     EXPECT_EQ(effects.pos(), QPoint(70, 80));
     EXPECT_EQ(effects.size(), QSize(240, 160));
+
+    // "MultiFX Control" opens the dialog at its record the first time; a
+    // later opening keeps where the user moved it.
+    effects.move(0, 0);
+    ASSERT_TRUE(m_window->OnCommand(orvia::cmd::ID_MULTIFX_CONTROL));
+    EXPECT_TRUE(effects.isVisible());
+    EXPECT_EQ(effects.pos(), QPoint(70, 80));
+    effects.hide();
+    effects.move(30, 40);
+    ASSERT_TRUE(m_window->OnCommand(orvia::cmd::ID_MULTIFX_CONTROL));
+    EXPECT_EQ(effects.pos(), QPoint(30, 40));
+    effects.hide();
 }
 
 class FakeFrameDialogs : public orvia::ui::IFrameDialogs, public orvia::ui::IFrameHotSpotDialog
