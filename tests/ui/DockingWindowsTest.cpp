@@ -4,6 +4,9 @@
 // browsers' layouts, and the Global GPI dialog.
 
 #include "ui/MainFrameWnd.h"
+#include "ui/PreferencesDlg.h"
+#include "ui/QtPreferencePages.h"
+#include "ui/WindowsPreferencesPage.h"
 
 #include "EditorTestSupport.h"
 #include "mainframe/MainFrame.h"
@@ -37,6 +40,7 @@
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -390,6 +394,31 @@ TEST_F(DockingWindows, SwitchingAnchoringOnStoresTheLayoutsAndPlacesTheViewsBesi
     m_window->SetAnchorSceneWindows(false);
     EXPECT_FALSE(m_core->Preferences().IsOn(orvia::PrefInt::AnchorSceneWindows));
     EXPECT_EQ(m_views.anchoredCalls, (std::vector<bool>{true, false}));
+}
+
+// "Anchor Scene Windows" of the preference pages, closed with OK, anchors
+// the open scene windows at once; closed with Cancel it changes nothing.
+TEST_F(DockingWindows, ThePreferencePagesAnchorTheSceneWindowsWhenClosedWithOK)
+{
+    orvia::ScopedService<orvia::ui::ISceneWindows> views(&m_views);
+    AddSceneViews();
+    m_core->Preferences().Set(orvia::PrefInt::AnchorSceneWindows, 0);
+    orvia::CQtPreferencePages pages(m_window.get());
+    const auto answer = [](int result) {
+        return [result](orvia::CPreferencesDlg& dialog) {
+            dialog.WindowsPage()->Switch(orvia::PrefInt::AnchorSceneWindows)->setChecked(true);
+            if (result == QDialog::Accepted)
+                dialog.SaveAll();
+            return result;
+        };
+    };
+    pages.SetRunner(answer(QDialog::Rejected));
+    EXPECT_FALSE(pages.Run(QStringLiteral("Preferences"), m_core->Preferences()));
+    EXPECT_TRUE(m_views.anchoredCalls.empty());
+    pages.SetRunner(answer(QDialog::Accepted));
+    EXPECT_TRUE(pages.Run(QStringLiteral("Preferences"), m_core->Preferences()));
+    EXPECT_TRUE(m_core->Preferences().IsOn(orvia::PrefInt::AnchorSceneWindows));
+    EXPECT_EQ(m_views.anchoredCalls, std::vector<bool>{true});
 }
 
 TEST_F(DockingWindows, WithoutTheSceneViewsAnchoringIsOnlyAPreference)
