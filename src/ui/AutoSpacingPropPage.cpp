@@ -298,8 +298,12 @@ CAutoSpacingPrimitive* CAutoSpacingPropPage::Group() const
 
 void CAutoSpacingPropPage::Tell(int32_t hint, CNode* node)
 {
-    if (m_notify)
-        m_notify(hint, node);
+    if (!m_notify)
+        return;
+    const bool telling = m_telling;
+    m_telling = true;
+    m_notify(hint, node);
+    m_telling = telling;
 }
 
 void CAutoSpacingPropPage::ShowArea(const std::array<double, 4>& area)
@@ -313,6 +317,8 @@ void CAutoSpacingPropPage::ShowArea(const std::array<double, 4>& area)
 
 void CAutoSpacingPropPage::LoadFrom(CSceneGraph* scene, CNode* selected)
 {
+    if (m_telling && scene == m_scene && selected == m_selected)
+        return;
     m_scene = scene;
     m_selected = selected;
     m_loading = true;

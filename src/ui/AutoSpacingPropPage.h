@@ -116,6 +116,9 @@ private:
     Notify m_notify;
     bool m_singleTake = true;
     bool m_loading = false;
+    // While the views are being told of the page's own change (their
+    // refresh must not load the page again under it).
+    bool m_telling = false;
     QString m_referenceName;
 
     QLineEdit* m_name = nullptr;
