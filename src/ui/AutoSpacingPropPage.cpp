@@ -274,12 +274,6 @@ void CAutoSpacingPropPage::Connect()
     connect(m_reference, &QComboBox::activated, this, [this](int index) { OnReferenceChosen(index); });
 }
 
-void CAutoSpacingPropPage::SetSingleTakeAllowed(bool allowed)
-{
-    m_singleTake = allowed;
-    UpdateVisibility();
-}
-
 QAbstractButton* CAutoSpacingPropPage::AlignmentButton(int32_t code) const
 {
     for (std::size_t i = 0; i < m_align.size(); ++i) {
