@@ -274,12 +274,6 @@ void CAutoSpacingPropPage::Connect()
     connect(m_reference, &QComboBox::activated, this, [this](int index) { OnReferenceChosen(index); });
 }
 
-void CAutoSpacingPropPage::SetSingleTakeAllowed(bool allowed)
-{
-    m_singleTake = allowed;
-    UpdateVisibility();
-}
-
 QAbstractButton* CAutoSpacingPropPage::AlignmentButton(int32_t code) const
 {
     for (std::size_t i = 0; i < m_align.size(); ++i) {
@@ -298,8 +292,12 @@ CAutoSpacingPrimitive* CAutoSpacingPropPage::Group() const
 
 void CAutoSpacingPropPage::Tell(int32_t hint, CNode* node)
 {
-    if (m_notify)
-        m_notify(hint, node);
+    if (!m_notify)
+        return;
+    const bool telling = m_telling;
+    m_telling = true;
+    m_notify(hint, node);
+    m_telling = telling;
 }
 
 void CAutoSpacingPropPage::ShowArea(const std::array<double, 4>& area)
@@ -313,6 +311,8 @@ void CAutoSpacingPropPage::ShowArea(const std::array<double, 4>& area)
 
 void CAutoSpacingPropPage::LoadFrom(CSceneGraph* scene, CNode* selected)
 {
+    if (m_telling && scene == m_scene && selected == m_selected)
+        return;
     m_scene = scene;
     m_selected = selected;
     m_loading = true;

@@ -44,9 +44,6 @@ public:
     explicit CAutoSpacingPropPage(QWidget* parent = nullptr);
 
     void SetNotify(Notify notify) { m_notify = std::move(notify); }
-    // Whether "Evaluate First Frame Only" is offered ("Auto Follow Single
-    // Take" of the settings; read at construction).
-    void SetSingleTakeAllowed(bool allowed);
     // Shows the page for the scene's selected node (null: none).
     void LoadFrom(CSceneGraph* scene, CNode* selected);
     // Takes the controls into the group (making it first when the node has
@@ -114,8 +111,13 @@ private:
     CSceneGraph* m_scene = nullptr;
     CNode* m_selected = nullptr;
     Notify m_notify;
+    // Whether "Evaluate First Frame Only" is offered ("Auto Follow Single
+    // Take" of the settings, read at construction).
     bool m_singleTake = true;
     bool m_loading = false;
+    // While the views are being told of the page's own change (their
+    // refresh must not load the page again under it).
+    bool m_telling = false;
     QString m_referenceName;
 
     QLineEdit* m_name = nullptr;

@@ -67,6 +67,8 @@ std::span<const CMainFrameWnd::CommandMap::CommandRow> CMainFrameWnd::CommandRow
         Map::Row(ID_MULTIFX_CONTROL, Map::Run<&CMainFrameWnd::OnMultiFxControl>),
         Map::Row(ID_OVERSTRIKE, Map::Run<&CMainFrameWnd::OnOverstrike>),
         Map::Row(ID_FULL_SCREEN, Map::Run<&CMainFrameWnd::OnFullScreen>),
+        Map::Row(ID_CG_MODE, Map::Run<&CMainFrameWnd::OnCGMode>),
+        Map::Row(ID_OBJECT_MODE, Map::Run<&CMainFrameWnd::OnObjectMode>),
         Map::Range(ID_TOOL_TRANSLATE, ID_TOOL_CENTER, Map::Run<&CMainFrameWnd::OnTransformTool>),
         Map::Row(ID_COORDINATE_SPACE, Map::Run<&CMainFrameWnd::ToggleCoordinateSpace>),
         Map::Row(ID_TOGGLE_PLAYOUT_MODE, Map::Run<&CMainFrameWnd::OnTogglePlayoutModeCommand>),

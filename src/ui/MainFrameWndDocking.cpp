@@ -441,7 +441,12 @@ bool CMainFrameWnd::PlaceTemplateUpdate(LayoutRect* placed)
 
 void CMainFrameWnd::OnMultiFxControl()
 {
+    // Its first opening puts the dialog where its stored record (or the
+    // default corner) says; later ones keep where the user moved it.
+    static constexpr char kPlacedProperty[] = "orviaLayoutPlaced";
     if (QWidget* dialog = MultiFxDialog()) {
+        if (!dialog->property(kPlacedProperty).toBool() && RestoreMultiFXLayout())
+            dialog->setProperty(kPlacedProperty, true);
         dialog->show();
         dialog->raise();
         dialog->activateWindow();

@@ -67,6 +67,12 @@ CPropertiesWindow::CPropertiesWindow(CTimelineDoc* document, QWidget* parent) : 
     m_effects = new CEffectsPropPage(document);
     m_sheet->AddPage(m_effects, QStringLiteral("Effects"));
     m_autoSpacing = new CAutoSpacingPropPage();
+    // The page's changes reach the views as the document's updates.
+    if (document) {
+        m_autoSpacing->SetNotify([document](int32_t hint, CNode* node) {
+            document->UpdateAllViews(nullptr, static_cast<uint32_t>(hint), node);
+        });
+    }
     m_sheet->AddPage(m_autoSpacing, QStringLiteral("Auto Spacing"));
     m_message = new CMessagePropPage(document);
     m_sheet->AddPage(m_message, QStringLiteral("Message"));

@@ -1,6 +1,9 @@
 #include "ui/QtPreferencePages.h"
 
+#include "ui/MainFrameWnd.h"
 #include "ui/PreferencesDlg.h"
+
+#include "core/preferences/Preferences.h"
 
 #include "mainframe/ports/CanvasView.h"
 #include "platform/services/ServiceSlot.h"
@@ -15,6 +18,11 @@ bool CQtPreferencePages::Run(const QString& caption, CPreferences& preferences)
     {
         CPreferencesDlg dialog(preferences, caption, m_parent);
         result = m_runner ? m_runner(dialog) : dialog.exec();
+    }
+    // The windows page's anchoring applies to the open scene windows at once.
+    if (result == QDialog::Accepted) {
+        if (auto* window = dynamic_cast<CMainFrameWnd*>(m_parent.data()))
+            window->SetAnchorSceneWindows(preferences.IsOn(PrefInt::AnchorSceneWindows));
     }
     // The canvas view shows what the pages changed once the dialog is gone.
     if (ICanvasView* view = Service<ICanvasView>())

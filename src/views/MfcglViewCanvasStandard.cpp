@@ -64,14 +64,15 @@ void CMfcglView::Data::DrawSafeTitle4x3(int32_t width, int32_t height)
 }
 
 // The share of the raster the 4:3 frame takes, for the canvas frames to
-// draw; empty without a main frame or while the preference hides it.
+// draw; empty without a main frame, while the preference hides it or on a
+// canvas standard of the user's own (its safe title need not be 16:9).
 void CMfcglView::Data::RefreshSafeTitle4x3(const QRectF& rasterCanvas)
 {
     const orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>();
     QRectF share;
     const CS canvas = frame ? frame->GetCanvasStandard() : owner.GetCanvasCS();
     if (frame && frame->Preferences().IsOn(orvia::PrefInt::Show4x3SafeTitle) && canvas.width > 0 &&
-        canvas.height > 0) {
+        canvas.height > 0 && owner.IsCanvasStandardBuiltIn()) {
         const QRect rect = owner.GetSafeTitle4x3();
         const double w = canvas.width;
         const double h = canvas.height;

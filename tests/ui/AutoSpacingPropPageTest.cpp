@@ -133,8 +133,15 @@ TEST_F(AutoSpacingPage, WhatTheSelectionOffers)
     EXPECT_TRUE(m_page->EnableBox()->isChecked());
     EXPECT_FALSE(m_page->DefaultField()->isHidden());
     EXPECT_FALSE(m_page->FirstFrameBox()->isHidden());
-    m_page->SetSingleTakeAllowed(false);
-    EXPECT_TRUE(m_page->FirstFrameBox()->isHidden());
+    // "Auto Follow Single Take" off in the settings: a page made then never
+    // offers the first-frame option.
+    CRegistryStore& store = orvia::ServiceOrDefault<CRegistryStore>();
+    store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Auto Follow Single Take"), 0);
+    CAutoSpacingPropPage singleTakeOff;
+    store.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Auto Follow Single Take"), 1);
+    singleTakeOff.LoadFrom(&m_scene, m_groupNode);
+    EXPECT_FALSE(singleTakeOff.DefaultField()->isHidden());
+    EXPECT_TRUE(singleTakeOff.FirstFrameBox()->isHidden());
 }
 
 TEST_F(AutoSpacingPage, ConvertingSettingAndRemovingAGroup)

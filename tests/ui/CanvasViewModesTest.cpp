@@ -299,6 +299,42 @@ TEST_F(CanvasViewModes, TheFourViewsAndThe4x3FrameMatchTheirPictures)
     QApplication::processEvents();
 }
 
+// The 4:3 frame shows inside the 16:9 safe title only while the canvas
+// standard is a built-in one: a raster of the same size at a rate of the
+// user's own draws no frame, and the built-in standard brings it back.
+TEST_F(CanvasViewModes, The4x3FrameShowsOnlyOnABuiltInCanvasStandard)
+{
+    CMainFrame::SafeTitleArea area;
+    area.left = 72.0f;
+    area.top = 81.0f;
+    area.width = 576.0f;
+    area.height = 324.0f;
+    m_core->SetSafeTitleArea(area);
+    m_core->Preferences().Set(PrefInt::Show4x3SafeTitle, 1);
+    m_view->ForgetSafeTitle4x3();
+    const auto greenRowsAtTheFramesLeftEdge = [this] {
+        const orvia::Image picture = CanvasPicture();
+        int rows = 0;
+        for (int y = 100; y < 380; ++y) {
+            bool found = false;
+            for (int x = 140; x <= 148 && !found; ++x) {
+                const uint32_t p = picture.PixelRGBA(x, y);
+                found = ((p >> 16) & 0xFFu) > 200 && (p >> 24) < 60 && ((p >> 8) & 0xFFu) < 60;
+            }
+            rows += found ? 1 : 0;
+        }
+        return rows;
+    };
+    EXPECT_GT(greenRowsAtTheFramesLeftEdge(), 200) << "a built-in standard";
+    ASSERT_TRUE(m_buffer->SetResolution(CS(720, 486, 9, 10, 0, 0, 24.0f)));
+    ASSERT_FALSE(m_view->IsCanvasStandardBuiltIn());
+    EXPECT_EQ(greenRowsAtTheFramesLeftEdge(), 0) << "a standard of the user's own";
+    ASSERT_TRUE(m_buffer->SetResolution(kModesCanvas));
+    EXPECT_GT(greenRowsAtTheFramesLeftEdge(), 200) << "the built-in standard again";
+    m_core->Preferences().Set(PrefInt::Show4x3SafeTitle, 0);
+    m_view->ForgetSafeTitle4x3();
+}
+
 // The canvas frame shows the view's scroll bars: a click on the left arrow
 // scrolls one line (the thumb at -6) and offers Reset View, whose button
 // takes the view back and greys again.

@@ -4,6 +4,9 @@
 // browsers' layouts, and the Global GPI dialog.
 
 #include "ui/MainFrameWnd.h"
+#include "ui/PreferencesDlg.h"
+#include "ui/QtPreferencePages.h"
+#include "ui/WindowsPreferencesPage.h"
 
 #include "EditorTestSupport.h"
 #include "mainframe/MainFrame.h"
@@ -37,6 +40,7 @@
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -392,6 +396,31 @@ TEST_F(DockingWindows, SwitchingAnchoringOnStoresTheLayoutsAndPlacesTheViewsBesi
     EXPECT_EQ(m_views.anchoredCalls, (std::vector<bool>{true, false}));
 }
 
+// "Anchor Scene Windows" of the preference pages, closed with OK, anchors
+// the open scene windows at once; closed with Cancel it changes nothing.
+TEST_F(DockingWindows, ThePreferencePagesAnchorTheSceneWindowsWhenClosedWithOK)
+{
+    orvia::ScopedService<orvia::ui::ISceneWindows> views(&m_views);
+    AddSceneViews();
+    m_core->Preferences().Set(orvia::PrefInt::AnchorSceneWindows, 0);
+    orvia::CQtPreferencePages pages(m_window.get());
+    const auto answer = [](int result) {
+        return [result](orvia::CPreferencesDlg& dialog) {
+            dialog.WindowsPage()->Switch(orvia::PrefInt::AnchorSceneWindows)->setChecked(true);
+            if (result == QDialog::Accepted)
+                dialog.SaveAll();
+            return result;
+        };
+    };
+    pages.SetRunner(answer(QDialog::Rejected));
+    EXPECT_FALSE(pages.Run(QStringLiteral("Preferences"), m_core->Preferences()));
+    EXPECT_TRUE(m_views.anchoredCalls.empty());
+    pages.SetRunner(answer(QDialog::Accepted));
+    EXPECT_TRUE(pages.Run(QStringLiteral("Preferences"), m_core->Preferences()));
+    EXPECT_TRUE(m_core->Preferences().IsOn(orvia::PrefInt::AnchorSceneWindows));
+    EXPECT_EQ(m_views.anchoredCalls, std::vector<bool>{true});
+}
+
 TEST_F(DockingWindows, WithoutTheSceneViewsAnchoringIsOnlyAPreference)
 {
     m_core->Preferences().Set(orvia::PrefInt::AnchorSceneWindows, 0);
@@ -688,6 +717,18 @@ TEST_F(DockingWindows, TheClipFileEventTemplateUpdateAndMultiEffectWindowsKeepTh
     ASSERT_TRUE(m_window->RestoreMultiFXLayout(&placed));
     EXPECT_EQ(effects.pos(), QPoint(70, 80));
     EXPECT_EQ(effects.size(), QSize(240, 160));
+
+    // "MultiFX Control" opens the dialog at its record the first time; a
+    // later opening keeps where the user moved it.
+    effects.move(0, 0);
+    ASSERT_TRUE(m_window->OnCommand(orvia::cmd::ID_MULTIFX_CONTROL));
+    EXPECT_TRUE(effects.isVisible());
+    EXPECT_EQ(effects.pos(), QPoint(70, 80));
+    effects.hide();
+    effects.move(30, 40);
+    ASSERT_TRUE(m_window->OnCommand(orvia::cmd::ID_MULTIFX_CONTROL));
+    EXPECT_EQ(effects.pos(), QPoint(30, 40));
+    effects.hide();
 }
 
 class FakeFrameDialogs : public orvia::ui::IFrameDialogs, public orvia::ui::IFrameHotSpotDialog

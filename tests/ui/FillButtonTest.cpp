@@ -470,6 +470,31 @@ TEST_F(FillButtonOnCanvas, ThePickerOwnedKindsOpenThePickerAndTellThePageAtOk)
     }
 }
 
+// The edge border's swatch opens the picker with its colour opaque in all
+// four corners, whatever the swatch's own opacity; the text style's keeps
+// its opacity there.
+TEST_F(FillButtonOnCanvas, TheEdgeBordersPickerShowsItsColourOpaqueInTheCorners)
+{
+    for (const auto& [owner, alpha] : {std::pair{CFillButton::kOwnerEdgeBorder, 255},
+                                       std::pair{CFillButton::kOwnerTextStyle, 128}}) {
+        SCOPED_TRACE(owner);
+        CFillButton button;
+        button.SetOwnerData(owner);
+        button.SetColor(0x123456);
+        button.SetOpacity(0.5f);
+        CColorDlg::Colours shown{};
+        button.SetPickerRunner([&](QDialog& dialog) {
+            shown = dynamic_cast<CColorDlg&>(dialog).GetColours();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        button.click();
+        for (int corner = 0; corner < 4; ++corner) {
+            EXPECT_EQ(shown.gradient[static_cast<size_t>(corner)], 0x123456u) << corner;
+            EXPECT_NEAR(shown.alphas[static_cast<size_t>(corner)], alpha, 1) << corner;
+        }
+    }
+}
+
 TEST_F(FillButtonOnCanvas, ACancelledPickerChangesNothingAndATextureTakesABackgroundRamp)
 {
     CFillButton button;

@@ -541,11 +541,13 @@ TEST_F(MainFrameWnd, ModesAndToolsReachALaterCanvasView)
     auto frame = Make();
     EXPECT_TRUE(frame->IsObjectMode());
     EXPECT_FALSE(frame->IsCGMode());
-    frame->OnCGMode();
+    // The two mode commands, as a key or a menu gives them.
+    EXPECT_TRUE(frame->OnCommand(orvia::cmd::ID_CG_MODE));
     EXPECT_TRUE(frame->IsCGMode());
     EXPECT_FALSE(frame->IsObjectMode());
-    frame->OnObjectMode();
+    EXPECT_TRUE(frame->OnCommand(orvia::cmd::ID_OBJECT_MODE));
     EXPECT_TRUE(frame->IsObjectMode());
+    EXPECT_FALSE(frame->IsCGMode());
 
     // "Rotate" and "Local" without a canvas: the frame keeps them, the
     // profile is not written, the button shows the local image.

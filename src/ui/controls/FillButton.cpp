@@ -357,6 +357,9 @@ bool CFillButton::RunColourPicker(bool solid)
     picker.SetAttributeMode(true);
     picker.SetFillButtonMode(true);
     picker.LoadPicked(current);
+    // The edge border's solid colour is shown opaque in all four corners.
+    if (solid && m_ownerKind == kOwnerEdgeBorder)
+        picker.SetCornerColors(m_colour);
     picker.SetCurrentColor(m_colour, true);
     if (m_colourAttributeKind != 0) {
         const orvia::ICurrentSurface* page = orvia::Service<orvia::ICurrentSurface>();

@@ -374,6 +374,8 @@ void CStyleView::UpdatePages(bool lightsFromSelection, CSceneGraph* scene)
         masks->OnDocumentUpdate();
     if (CAnimationDlg* animation = m_pages->AnimationPage())
         animation->SelectNode(scene);
+    if (CAutoSpacingPropPage* spacing = m_pages->AutoSpacingPage())
+        spacing->LoadFrom(scene, canvas && scene ? canvas->GetSelectedNode(scene) : nullptr);
     // The bevel applies to 3D text templates only; a text window has no
     // text for the text edit page, a 3D template has.
     Sheet()->EnablePage(m_pages->BevelPage(), StyleViewIsTemplate(selectedPrimitive) && !m_playoutMode);

@@ -29,7 +29,12 @@
 #include "document/ports/CurrentStyle.h"
 #include "templates3d/edge/EdgeBorder.h"
 #include "templates3d/edge/EdgeBorderTypes.h"
+#include "objects2d/spacing/AutoSpacingPrimitive.h"
+#include "ui/AutoSpacingPropPage.h"
 #include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPushButton>
 
 #include "document/TimelineDoc.h"
@@ -550,3 +555,31 @@ TEST_F(StyleViewTest, CutCopyAndPasteGoToTheFontEffectsLayers)
 }
 
 } // namespace
+
+// The "Auto Spacing" page follows the canvas selection: a selected
+// auto-spacing group shows its name, direction and spacing; a spacing
+// typed there reaches the group and the views are told.
+TEST_F(StyleViewTest, TheAutoSpacingPageShowsTheSelectedGroupAndChangesIt)
+{
+    auto* group = new CAutoSpacingPrimitive();
+    group->SetVertical(false);
+    group->SetDefaultSpacing(12.0);
+    auto* node = new CNode(group, &scene, true);
+    node->SetName(QStringLiteral("Agenda"));
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    CAutoSpacingPropPage* page = view->Pages()->AutoSpacingPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(canvas->SetSelectedNode(node, &scene));
+    canvas->UpdateAllViews(nullptr, 1, node);
+    EXPECT_EQ(page->NameField()->text(), QStringLiteral("Agenda"));
+    EXPECT_TRUE(page->HorizontalButton()->isChecked());
+    EXPECT_DOUBLE_EQ(page->DefaultField()->value(), 12.0);
+
+    page->DefaultField()->setValue(20.0);
+    EXPECT_DOUBLE_EQ(group->GetDefaultSpacing(), 20.0);
+    EXPECT_DOUBLE_EQ(page->DefaultField()->value(), 20.0) << "the views' refresh keeps the value";
+
+    ASSERT_TRUE(canvas->SetSelectedNode(first, &scene));
+    canvas->UpdateAllViews(nullptr, 1, first);
+    EXPECT_NE(page->NameField()->text(), QStringLiteral("Agenda"));
+}
