@@ -1,6 +1,5 @@
 #include "app/MetadataLibrary.h"
 
-#include "platform/library/ModuleSnapshot.h"
 #include "platform/log/Logger.h"
 
 #include <cstdlib>
@@ -30,14 +29,11 @@ bool CMetadataLibrary::Load(const std::string& path)
     // Only a full path: a bare name would be searched for on the loader's path.
     if (path.empty() || path.front() != '/')
         return false;
-    // From a snapshot: the library's file rewritten in place while the
-    // program runs (an update copied over it, a strip, a relink) would
-    // otherwise undo the library's relocations under the running program.
-    std::string reason;
-    m_module = OpenModuleSnapshot(path, RTLD_NOW | RTLD_LOCAL, &reason);
+    m_module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!m_module) {
+        const char* reason = ::dlerror();
         CLogger::Instance().Log(1, "Main", "The metadata browser library was not loaded: %s",
-                                reason.empty() ? path.c_str() : reason.c_str());
+                                reason ? reason : path.c_str());
         return false;
     }
     m_entries.addScene = FindEntryPoint<AddSceneFn>(m_module, "AddScene");

@@ -22,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <link.h>
 
 #include <string>
 #include <vector>
@@ -37,30 +36,16 @@ std::string MetadataTestLibraryPath()
     return orvia::ServiceOrDefault<orvia::PathService>().ProgramFolder() + "/liborvia_test_metadata.so";
 }
 
-// The program loads the library from a snapshot of its file: it is found
-// among the loaded objects by its counter.
 int32_t MetadataTestSetCalls()
 {
-    std::vector<std::string> loaded;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* names) {
-            if (info->dlpi_name && *info->dlpi_name)
-                static_cast<std::vector<std::string>*>(names)->emplace_back(info->dlpi_name);
-            return 0;
-        },
-        &loaded);
+    void* module = ::dlopen(MetadataTestLibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!module)
+        return -1;
     using CountFn = int32_t (*)();
-    for (const std::string& name : loaded) {
-        void* module = ::dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD);
-        if (!module)
-            continue;
-        auto count = reinterpret_cast<CountFn>(::dlsym(module, "FakeMetaDataCallCount"));
-        const int32_t calls = count ? count() : -1;
-        ::dlclose(module);
-        if (count)
-            return calls;
-    }
-    return -1;
+    auto count = reinterpret_cast<CountFn>(::dlsym(module, "FakeMetaDataCallCount"));
+    const int32_t calls = count ? count() : -1;
+    ::dlclose(module);
+    return calls;
 }
 
 void AddMetadataTestImage(CSceneGraph& scene, const char* name, QString file)

@@ -15,11 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -122,41 +118,6 @@ TEST(MetadataLibrary, ScenesRegisterAndReadTheirRulesThroughTheLibrary)
     orvia::XmpRuleArray none;
     EXPECT_EQ(rules.ParseRules(number, QStringLiteral("headline"), none), CMetadataLibrary::kMissing);
     EXPECT_EQ(rules.AddScene(), CMetadataLibrary::kMissing);
-}
-
-// The library's file rewritten in place while it is loaded, as a strip of
-// its debugging information or a copy over it does (the same inode,
-// truncated and written again): the kernel then drops the library's pages,
-// relocated ones too, in every process that maps the file. The bridge's
-// snapshot keeps the loaded library as it was: its entry points and its
-// unloading still run.
-TEST(MetadataLibrary, ALibraryFileRewrittenInPlaceWhileLoadedKeepsWorking)
-{
-    orvia::test::TempDir folder;
-    const std::string copy = folder.file("liborvia-metadata.so");
-    std::filesystem::copy_file(FakeLibraryPath(), copy);
-    CMetadataLibrary library;
-    ASSERT_TRUE(library.Load(copy));
-    const QString rules = QStringLiteral("<rules name=\"Lower third\"/>");
-    EXPECT_EQ(library.SetRulesXml(0, 0, rules, 0), rules.toUtf8().size());
-
-    std::vector<char> bytes;
-    {
-        std::ifstream in(copy, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    ASSERT_FALSE(bytes.empty());
-    {
-        std::ofstream out(copy, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-
-    const int32_t scene = library.AddScene(true);
-    EXPECT_GT(scene, 0);
-    EXPECT_EQ(library.GetRulesXml(0, 0), rules);
-    EXPECT_EQ(library.DeleteScene(scene, true), 0);
-    library.Unload();
-    EXPECT_FALSE(library.IsLoaded());
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "core/crash/Symbolizer.h"
 
 #include "platform/ipc/IpcDeadline.h"
-#include "platform/library/ModuleSnapshot.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -74,19 +73,6 @@ std::string Combine(const std::string& function, const std::string& location)
     return text;
 }
 
-// A library loaded from a snapshot of its file is mapped as "/memfd:<its
-// path> (deleted)": its symbols are read from that path.
-std::string SnapshotSource(const std::string& path)
-{
-    const std::string prefix = kModuleSnapshotPrefix;
-    const std::string deleted = " (deleted)";
-    if (path.size() <= prefix.size() + deleted.size() || path.compare(0, prefix.size(), prefix) != 0
-        || path.compare(path.size() - deleted.size(), deleted.size(), deleted) != 0
-        || path[prefix.size()] != '/')
-        return path;
-    return path.substr(prefix.size(), path.size() - prefix.size() - deleted.size());
-}
-
 } // namespace
 
 // The build's lookup tool (src/CMakeLists.txt); the system's when it chose none.
@@ -134,7 +120,7 @@ std::vector<MemoryMapping> Symbolizer::ParseMaps(const std::string& text)
         m.offset = offset;
         m.permissions = permissions;
         if (pathStart > 0 && static_cast<size_t>(pathStart) < line.size())
-            m.path = SnapshotSource(line.substr(static_cast<size_t>(pathStart)));
+            m.path = line.substr(static_cast<size_t>(pathStart));
         mappings.push_back(std::move(m));
     }
     return mappings;
