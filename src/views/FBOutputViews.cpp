@@ -52,7 +52,7 @@ IOutputCanvasView* CFBOutputViews::CreateView(CFrameBuffer& buffer)
     }
     QMdiSubWindow* frame = m_area->addSubWindow(view);
     frame->setObjectName(view->objectName());
-    frame->setWindowTitle(buffer.GetLongName());
+    frame->setWindowTitle(buffer.GetViewTitle());
     // Sized as the canvas view sizes itself to its standard.
     CS standard;
     buffer.GetCS(&standard);

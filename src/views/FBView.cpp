@@ -92,8 +92,10 @@ void CFBView::AttachFrameBuffer(orvia::CFrameBuffer* frameBuffer)
 
 void CFBView::OnFrameBufferAttached()
 {
+    // The buffer's view title line: its message, the buffer's names and its
+    // antialiasing ("Untitled" without a buffer).
     if (QMdiSubWindow* frame = FrameWindow())
-        frame->setWindowTitle(m_pFrameBuffer->GetLongName());
+        frame->setWindowTitle(m_pFrameBuffer ? m_pFrameBuffer->GetViewTitle() : QStringLiteral("Untitled"));
 }
 
 QMdiSubWindow* CFBView::FrameWindow() const

@@ -78,7 +78,7 @@ public:
 
 protected:
     QSize WorkArea() const;
-    // The display name of the attached frame buffer, shown in the frame's title.
+    // The frame's title: the attached buffer's view title line.
     virtual void OnFrameBufferAttached();
 
     std::unique_ptr<orvia::EglContext> m_pContext;

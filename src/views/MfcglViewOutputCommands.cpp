@@ -103,14 +103,17 @@ void CMfcglViewCommands::OnVirtualOutput(CMfcglView& view)
     orvia::CFrameBufferVirtual* output = FindVirtualOutput(view);
     if (!output || (output->GetOptionWord() & kOutputWindowLocked) != 0)
         return;
-    output->SetHidden(!output->IsHidden());
+    // Shown when hidden (restored when minimised), hidden when shown.
+    output->ToggleOutputWindow();
 }
 
 void CMfcglViewCommands::OnUpdateVirtualOutput(CMfcglView& view, orvia::cmd::CommandState& state)
 {
     const orvia::CFrameBufferVirtual* output = FindVirtualOutput(view);
-    state.enabled = output && (output->GetOptionWord() & kOutputWindowLocked) == 0;
-    state.checked = output && !output->IsHidden();
+    // Not while its window is locked, nor while automation keeps it hidden
+    // (the window shows nothing then).
+    state.enabled = output && (output->GetOptionWord() & kOutputWindowLocked) == 0 && !output->IsHidden();
+    state.checked = output && output->IsOutputWindowVisible();
 }
 
 // The LIVE switch: enabled while the buffer takes its canvas to an output

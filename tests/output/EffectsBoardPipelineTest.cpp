@@ -15,9 +15,11 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -87,12 +89,36 @@ public:
     int32_t last = -1;
 };
 
-// Frames and stream errors the pipeline reported.
+// A report of the pipeline: a frame put on air or a stream error, with its frame.
+struct PipelineReport
+{
+    int32_t frame;
+    bool error;
+    bool operator==(const PipelineReport&) const = default;
+};
+
+// Frames and stream errors the pipeline reported, apart and in the order
+// they came; a waiter is woken by each report.
 struct PipelineReports
 {
     std::mutex lock;
+    std::condition_variable changed;
     std::vector<int32_t> onAir;
     std::vector<int32_t> errors;
+    std::vector<PipelineReport> inOrder;
+    // Waits until `done` holds for the reports in order (a bound only for a
+    // pipeline that never reports it).
+    template <typename Done>
+    bool WaitFor(Done done)
+    {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(20), [&] { return done(inOrder); });
+    }
+    std::vector<PipelineReport> InOrder()
+    {
+        std::lock_guard guard(lock);
+        return inOrder;
+    }
     std::vector<int32_t> OnAir()
     {
         std::lock_guard guard(lock);
@@ -138,8 +164,12 @@ protected:
         EXPECT_EQ(renderer->OpenDevice(board, 2), orvia::S_OK);
         EXPECT_EQ(CLtvDdrLibrary::Process().Entries().VideoSetStandard(renderer->Handle(), code), orvia::S_OK);
         renderer->SetCallback([this](int32_t frame, int32_t code) {
-            std::lock_guard guard(reports.lock);
-            (code == CLeitchRenderer::kFrameOnAir ? reports.onAir : reports.errors).push_back(frame);
+            {
+                std::lock_guard guard(reports.lock);
+                (code == CLeitchRenderer::kFrameOnAir ? reports.onAir : reports.errors).push_back(frame);
+                reports.inOrder.push_back({frame, code != CLeitchRenderer::kFrameOnAir});
+            }
+            reports.changed.notify_all();
             return orvia::S_OK;
         });
         return *renderer;
@@ -343,7 +373,12 @@ TEST_F(EffectsBoardPipelineTest, FieldWithoutAFrameKeepsThePreviousOneAndReports
     EXPECT_EQ(reports.OnAir(), (std::vector<int32_t>{0}));
 
     // A frame on air, then fields with nothing new: the frame stays and each field is an error.
-    reports.onAir.clear();
+    // Frames 0 and 1 get through; 2 and 3 wait behind the transfer stage for a frame that never comes.
+    {
+        std::lock_guard guard(reports.lock);
+        reports.onAir.clear();
+        reports.inOrder.clear();
+    }
     ASSERT_EQ(pipeline.StartPipeline(CLeitchRenderer::kAnimation, 8, 0), orvia::S_OK);
     for (int32_t frame = 0; frame < 4; ++frame) {
         buffer = pipeline.GetEmptyAnimateBuffer(CLeitchRenderer::kWaitForever);
@@ -351,18 +386,27 @@ TEST_F(EffectsBoardPipelineTest, FieldWithoutAFrameKeepsThePreviousOneAndReports
         pipeline.PutAnimationFrame(buffer, false);
     }
     pipeline.StartDisplay();
-    for (int32_t tries = 0; tries < 500 && reports.Errors().empty(); ++tries)
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
-    ASSERT_FALSE(reports.Errors().empty());
-    const std::vector<int32_t> shown = reports.OnAir();
-    ASSERT_FALSE(shown.empty());
-    EXPECT_LT(shown.size(), 4u) << "the last frames wait behind the transfer stage";
-    EXPECT_EQ(reports.Errors().front(), shown.back()) << "the frame on air stays";
-    EXPECT_GT(log.Count("Main", "FB7: Stream error @ frame " + std::to_string(shown.back()) +
-                                    ". No frame available for display"),
-              0u);
+    constexpr int32_t kLastThrough = 1;
+    const auto errorAfterTheLastFrame = [](const std::vector<PipelineReport>& order) {
+        const auto shown = std::find(order.begin(), order.end(), PipelineReport{kLastThrough, false});
+        return shown != order.end() && std::find(shown, order.end(), PipelineReport{kLastThrough, true}) != order.end();
+    };
+    ASSERT_TRUE(reports.WaitFor(errorAfterTheLastFrame)) << "a field after the last frame is an error";
+    EXPECT_EQ(reports.OnAir(), (std::vector<int32_t>{0, kLastThrough})) << "the last frames wait behind the transfer stage";
+    // A loaded machine may hand frame 1 on a field late: that field is an
+    // error of frame 0, which it still shows. Each error names the frame on air.
+    int32_t onAir = -1;
+    for (const PipelineReport& report : reports.InOrder()) {
+        if (!report.error)
+            onAir = report.frame;
+        else
+            EXPECT_EQ(report.frame, onAir) << "the frame on air stays";
+    }
     EXPECT_EQ(pipeline.SendFinalFrame(), orvia::S_OK);
     ASSERT_EQ(pipeline.WaitPipelineIdle(5000), orvia::S_OK);
+    EXPECT_GT(log.Count("Main", "FB7: Stream error @ frame " + std::to_string(kLastThrough) +
+                                    ". No frame available for display"),
+              0u);
 }
 
 TEST_F(EffectsBoardPipelineTest, VbiThreeFieldsAheadIsAStreamErrorTwoIsNot)
@@ -441,7 +485,18 @@ TEST_F(EffectsBoardPipelineTest, WaitsForAnimateBuffersEndOnStopAndOnAbort)
                 pipeline.StopPipeline();
         });
         EXPECT_EQ(pipeline.GetEmptyAnimateBuffer(CLeitchRenderer::kWaitForever), nullptr);
-        EXPECT_EQ(pipeline.WaitPipelineIdleOrStop(), pipeline.PipelineState() == 0 ? orvia::S_OK : orvia::E_ABORT);
+        // The stages wind down meanwhile: the wait answers at once, idle
+        // (S_OK) or still running (E_ABORT), as the state stood when it looked.
+        const uint32_t before = pipeline.PipelineState();
+        const orvia::HRESULT waited = pipeline.WaitPipelineIdleOrStop();
+        const uint32_t after = pipeline.PipelineState();
+        EXPECT_TRUE(waited == orvia::S_OK || waited == orvia::E_ABORT) << waited;
+        if (before == 0) {
+            EXPECT_EQ(waited, orvia::S_OK) << "idle before the wait";
+        }
+        if (after != 0) {
+            EXPECT_EQ(waited, orvia::E_ABORT) << "still running after the wait";
+        }
         stopper.join();
     }
     pipeline.SetAbortEvent(false);

@@ -282,6 +282,33 @@ TEST_F(LiveOutputOnAWiderOutput, TheOutputShowsTheTextWhereTheCanvasShowsIt)
     EXPECT_NEAR(onOutput.height(), onCanvas.height(), 3);
 }
 
+// "&Virtual Output" (34009): the output window is shown when hidden and
+// hidden when shown, checked while it is visible; while automation keeps
+// the output hidden the command is disabled.
+TEST_F(LiveOutput, TheVirtualOutputCommandShowsAndHidesTheOutputWindow)
+{
+    constexpr uint32_t kVirtualOutput = 34009;
+    const auto state = [this] {
+        orvia::cmd::CommandState update;
+        EXPECT_TRUE(m_view->OnUpdateCommand(kVirtualOutput, update));
+        return update;
+    };
+    const bool shownAtFirst = m_output->IsOutputWindowVisible();
+    EXPECT_TRUE(state().enabled);
+    EXPECT_EQ(state().checked, shownAtFirst);
+    for (const bool shown : {!shownAtFirst, shownAtFirst}) {
+        SCOPED_TRACE(shown);
+        m_view->OnCommand(kVirtualOutput);
+        EXPECT_EQ(m_output->IsOutputWindowVisible(), shown);
+        EXPECT_EQ(state().checked, shown);
+        EXPECT_FALSE(m_output->IsHidden()) << "the command leaves automation's hidden bit alone";
+    }
+    m_output->SetHidden(true);
+    EXPECT_FALSE(state().enabled);
+    m_output->SetHidden(false);
+    EXPECT_TRUE(state().enabled);
+}
+
 TEST(LiveOutputKinds, OnlyOutputsThatTakeRenderedStillsAreRenderedTo)
 {
     struct KindCase

@@ -1,7 +1,7 @@
 // The outputs' own view windows in the main window's client area: while the
 // canvas outputs are bound the views port is installed on the client area
 // of the canvas view's frame; showing the output views gives an AIR output
-// that is not current a window "FBView%d" titled with the buffer's name,
+// that is not current a window "FBView%d" titled with the buffer's view title,
 // which draws the buffer's canvas message at its raster; its place goes to
 // and comes from screen coordinates; the placement test wants a rectangle
 // that fits the client area with a corner inside; unbinding destroys them.
@@ -160,7 +160,10 @@ TEST_F(OutputViewWindows, AnOutputThatIsNotCurrentShowsItsMessageInItsOwnWindow)
     QMdiSubWindow* frame = view->FrameWindow();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->objectName(), QStringLiteral("FBView1"));
-    EXPECT_EQ(frame->windowTitle(), m_output->GetLongName());
+    // Titled with the buffer's view title line: the message, then the buffer's names.
+    EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("Msg: "))) << frame->windowTitle().toStdString();
+    EXPECT_TRUE(frame->windowTitle().contains(m_output->GetName() + m_output->GetBufferName()))
+        << frame->windowTitle().toStdString();
     EXPECT_EQ(view->GetAttachedFrameBuffer(), m_output);
 
     const QImage still = view->RenderStill();

@@ -228,10 +228,8 @@ GLuint CFrameBufferObject::MakeTexture(GLint internalFormat, GLenum format, GLen
     glTexImage2D(m_textureTarget, 0, internalFormat, m_width, m_height, 0, format, type, nullptr);
     while (glGetError() != GL_NO_ERROR) {
     }
-    glTexParameteri(m_textureTarget, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(m_textureTarget, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(m_textureTarget, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(m_textureTarget, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Clamped (to the edge: the core profile has no plain clamp) and linear.
+    SetWrapAndFilter(GL_CLAMP_TO_EDGE, GL_LINEAR);
     glBindTexture(m_textureTarget, 0);
     return name;
 }

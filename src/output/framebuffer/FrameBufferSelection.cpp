@@ -75,7 +75,7 @@ bool CFrameBuffer::AdvanceAcceleratedFrame()
         m_state->playEndFrame.store(newEnd);
     m_state->accelPlayEvent.Set();
     if (end != start)
-        m_state->playSpeed.store(static_cast<double>(newEnd - start) / static_cast<double>(end - start));
+        SetPlaySpeed(static_cast<double>(newEnd - start) / static_cast<double>(end - start));
     return true;
 }
 

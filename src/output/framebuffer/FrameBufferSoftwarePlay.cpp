@@ -132,7 +132,7 @@ bool CFrameBuffer::Play(bool useConfirmSetting, int32_t playArgument)
     SetConfirmStartOption(useConfirmSetting && GetConfirmStartOption());
     EnableScene(kEnableForOutput, 1, nullptr);
     m_state->playArgument.store(playArgument);
-    m_state->stopped.store(false);
+    SetStopped(false);
     m_state->hardwarePlayStarted.store(true);
     std::lock_guard lock(m_state->outputThreadLock);
     if (!m_state->outputPlayThread) {
@@ -396,7 +396,7 @@ void CFrameBuffer::GoToFrame(int32_t frame)
 bool CFrameBuffer::Stop(bool erase)
 {
     // Marked first: the play that this stop ends must not report a cancel.
-    m_state->stopped.store(true);
+    SetStopped(true);
     StopBuffer(erase);
     FireFrameBufferEvent(kEventStopped);
     return true;

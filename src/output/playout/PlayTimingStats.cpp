@@ -24,8 +24,6 @@ void CPlayTimingStats::Reset()
 {
     std::lock_guard lock(m_lock);
     m_running = false;
-    if (m_keep)
-        return;
     m_lastMs = -1.0f;
     m_averageMs = -1.0f;
     m_longestMs = -1.0f;
@@ -44,12 +42,6 @@ bool CPlayTimingStats::IsRunning() const
 {
     std::lock_guard lock(m_lock);
     return m_running;
-}
-
-void CPlayTimingStats::SetKeep(bool keep)
-{
-    std::lock_guard lock(m_lock);
-    m_keep = keep;
 }
 
 float CPlayTimingStats::GetLastMs() const

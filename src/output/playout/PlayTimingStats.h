@@ -26,8 +26,6 @@ public:
     void Reset();
     void Accumulate();
     bool IsRunning() const;
-    // Keeps Reset from clearing the times (the second byte of the record).
-    void SetKeep(bool keep);
 
     float GetLastMs() const;
     float GetAverageMs() const;
@@ -46,7 +44,6 @@ private:
     float m_averageMs = -1.0f;
     float m_longestMs = -1.0f;
     bool m_running = false;
-    bool m_keep = false;
 };
 
 } // namespace orvia

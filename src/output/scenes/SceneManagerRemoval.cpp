@@ -126,12 +126,7 @@ void CSceneManager::HandlePlayStates()
                 // entry of an item that is gone would be sent out again.
                 m_nonPersistent.erase(item->GetId());
                 const bool wasActive = m_active.load() == item;
-                if (m_current.load() == item) {
-                    m_current.store(nullptr);
-                    if (wasActive) {
-                        item->SetRemovedWhileActive(true);
-                    }
-                }
+                ReleaseCurrentItem(item);
                 takenOff.push_back(TakenOff{item, wasActive, {}});
             }
         }

@@ -615,18 +615,6 @@ QRect CVirtualOutputWnd::GetPictureRect() const
     return m_picture;
 }
 
-int32_t CVirtualOutputWnd::GetFrameWidth() const
-{
-    std::lock_guard lock(m_lock);
-    return m_frameWidth;
-}
-
-int32_t CVirtualOutputWnd::GetFrameHeight() const
-{
-    std::lock_guard lock(m_lock);
-    return m_frameHeight;
-}
-
 int32_t CVirtualOutputWnd::GetBitmapCreations() const
 {
     std::lock_guard lock(m_lock);
@@ -652,12 +640,6 @@ void CVirtualOutputWnd::SetSelfPaint(bool on)
 {
     std::lock_guard lock(m_lock);
     m_selfPaint = on;
-}
-
-bool CVirtualOutputWnd::IsSelfPaint() const
-{
-    std::lock_guard lock(m_lock);
-    return m_selfPaint;
 }
 
 void CVirtualOutputWnd::SetDisplayFlag(bool on)

@@ -155,8 +155,6 @@ public:
     using FrameView = std::function<void(const uint8_t* pixels, int32_t width, int32_t height)>;
     bool ViewFrame(const FrameView& view) const;
     QRect GetPictureRect() const;
-    int32_t GetFrameWidth() const;
-    int32_t GetFrameHeight() const;
     int32_t GetBitmapCreations() const;
     int64_t GetFramesDrawn() const;
     // Copies the last drawn frame (empty before the first one).
@@ -175,7 +173,6 @@ public:
     int32_t GetSwapInterval() const { return m_swapInterval.load(); }
 
     void SetSelfPaint(bool on);
-    bool IsSelfPaint() const;
     void SetDisplayFlag(bool on);
     bool GetDisplayFlag() const;
     const QString& GetName() const { return m_name; }

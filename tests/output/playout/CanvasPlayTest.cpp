@@ -209,10 +209,6 @@ TEST(PlayTimingStats, TheAverageHalvesTowardsEachNewTimeAndTheLongestIsKept)
     stats.Accumulate();
     EXPECT_FLOAT_EQ(stats.GetAverageMs(), (first + second) / 2.0f);
     EXPECT_EQ(stats.GetLongestMs(), first);
-    stats.SetKeep(true);
-    stats.Reset();
-    EXPECT_EQ(stats.GetLongestMs(), first) << "kept";
-    stats.SetKeep(false);
     stats.Reset();
     EXPECT_EQ(stats.GetLastMs(), -1.0f);
     EXPECT_EQ(stats.GetAverageMs(), -1.0f);

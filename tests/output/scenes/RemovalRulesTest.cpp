@@ -83,8 +83,13 @@ TEST(RemovalRulesTest, EachRuleTakesItsItemsOff)
         item->SetPlayState(c.state, true);
         item->SetEffectFrame(c.effectFrame);
         output.SetPendingPlayState(c.managerPending);
+        output.SetActiveItem(item);
+        output.SetCurrentItem(item, false);
         output.HandlePlayStates();
         EXPECT_EQ(output.ContainsItem(item), !c.leaves);
+        // A leaving item is the current one no more, and it is marked as
+        // having been on air when it went.
+        EXPECT_EQ(output.GetCurrentItem() == item, !c.leaves);
         if (c.leaves && !c.toCanvas) {
             // A final item is dropped (and deleted by the frame buffer).
             EXPECT_FALSE(Contains(output.GetNonPersistentIds(), id));
@@ -97,6 +102,7 @@ TEST(RemovalRulesTest, EachRuleTakesItsItemsOff)
             EXPECT_FALSE(Contains(output.GetNonPersistentIds(), item->GetId()));
             EXPECT_TRUE(fb.GetCanvasSceneManager()->ContainsItem(item));
             EXPECT_EQ(item->GetPlayState(), 0x1u);
+            EXPECT_TRUE(item->WasActiveWhenRemoved());
         }
         if (c.state == 0x100 && c.leaves) {
             EXPECT_EQ(item->GetEffectFrame(), -1);

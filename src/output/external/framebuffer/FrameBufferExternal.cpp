@@ -65,7 +65,6 @@ int32_t CFrameBufferExternal::DeviceStandardCode(int32_t number)
     return number >= 0 && number < kStandardNumberCount ? kCodes[number] : -1;
 }
 
-bool CFrameBufferExternal::IsDownstream() const { return m_data->downstream; }
 void CFrameBufferExternal::SetDownstream(bool on) { m_data->downstream = on; }
 
 CFrameBufferExternalCaller* CFrameBufferExternal::Device() const

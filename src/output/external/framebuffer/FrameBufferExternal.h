@@ -62,7 +62,6 @@ public:
     // -1 for numbers the devices have none for (6, the user resolution).
     static int32_t DeviceStandardCode(int32_t number);
 
-    bool IsDownstream() const;
     void SetDownstream(bool on);
     // The output's device, or null (not open, or released).
     CFrameBufferExternalCaller* Device() const;
