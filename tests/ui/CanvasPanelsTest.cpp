@@ -14,7 +14,6 @@
 #include "document/DocumentCommands.h"
 #include "document/TimelineDoc.h"
 #include "platform/egl/EglContext.h"
-#include "scene/graph/SceneGraph.h"
 #include "views/MfcglView.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/Transformation.h"
@@ -37,6 +36,8 @@
 
 #include <memory>
 #include <vector>
+
+class CSceneGraph;
 
 namespace {
 

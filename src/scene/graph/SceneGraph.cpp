@@ -1585,6 +1585,12 @@ namespace {
 constexpr int32_t kTextWalkLastEditableLevel = 2;
 } // namespace
 
+// The next text object after `after`'s node (from the start for null),
+// in node order: a 3D template, or a text window that is not a clock, a
+// timer or a spline. With `activeTransformOnly`, and an active transform
+// other than "Default", only that transform's nodes. While editing is
+// restricted (CNode::IsRestrictedEditing) a text window whose node's
+// lock level is above 2 is passed over. Null at the end.
 CPrimitive* CSceneGraph::GetNextTextPrimitive(const CPrimitive* after, bool activeTransformOnly) const
 {
     QString transform;

@@ -96,8 +96,6 @@ public:
     static int32_t GetDefaultRenderingMode();
 
     // ---- primitives, the message stream and its loading steps (SceneGraphStream.cpp, SceneGraphLoadSteps.cpp) ----
-    // A new default primitive of the type id, owned by the caller; null when
-    // no maker is registered.
     static CPrimitive* CreatePrimitive(int32_t typeId);
     static void SetNodeExportMode(int32_t mode);
     static int32_t GetNodeExportMode();
@@ -105,8 +103,6 @@ public:
     enum class ClaimAnswer : int32_t { Ask = 0, AlwaysMove = 1, NeverMove = 2 };
     static ClaimAnswer GetRememberedClaimAnswer();
     static void SetRememberedClaimAnswer(ClaimAnswer answer);
-    // Stores and loads throw the archive's exceptions; `range` (absolute
-    // frames, -1 open) is the part of the timeline stored.
     void StoreNodeList(CArchive& ar, const std::vector<CNode*>& nodes, bool withSettings = true,
                        CTransformation::FrameRange range = {});
     int32_t LoadScene(CArchive& ar, int32_t version = -1);
@@ -144,7 +140,6 @@ public:
     /* 21 */ virtual int32_t GetEventFrame(int32_t code);
 
     // ---- settings on the global light (SceneGraphSettings.cpp) ----
-    // Kept in the global light's internal properties; false without the light or the key.
     bool GetSceneSetting(const QString& key, orvia::Variant* value) const;
     bool GetSceneSettingLong(const QString& key, int32_t* number) const;
     bool SetSceneSetting(const QString& key, const orvia::Variant& value);
@@ -199,7 +194,6 @@ public:
 
     // ---- identity in the scene managers (SceneGraphIdentity.cpp) ----
     void SetName(const QString& name);
-    // "_OSG Persistant": the scene stays loaded between plays.
     bool IsPersistent() const;
     void SetPersistent(bool on);
     void SetPriority(int32_t priority);
@@ -246,8 +240,6 @@ public:
     using ZMap = std::multimap<double, CNode*>;
     // Mask sets: render target -> node.
     using MaskSet = std::multimap<int32_t, CNode*>;
-    // Draws one frame or field (mask -1: every category) under the scene
-    // lock; true when nothing in the scene still animates.
     bool Render(int32_t mask, int32_t frame, int32_t field, uint32_t options, bool eventsOnly);
     bool BuildRenderOrder(int32_t mask, ZMap& zmap, bool eyeSpace, int32_t frame, int32_t field);
     bool BuildRenderOrder(int32_t mask, ZMap& zmap, int32_t frame, int32_t field);
@@ -294,7 +286,6 @@ public:
     bool ActivateTransformByKey(uint32_t key, bool shift, bool control, bool alt);
 
     // ---- transform names, roles, completion and length (SceneGraphTransforms.cpp) ----
-    // "Default" 0, "Update In" 1, "Update Out" 2, "Effect In" 3, "Effect Out" 4, others 5.
     static int32_t GetTransformKind(const QString& name);
     QString GetRoleTransformName(int32_t kind, const QString& defaultName) const;
     QString GetRoleName(int32_t kind) const;
@@ -310,16 +301,10 @@ public:
     bool IsTransformAtEnd(const QString& name, const CNode* node, uint32_t mode) const;
     bool IsFinished(bool a, bool b);
     // ---- the play state automation follows (SceneGraphPlayQueries.cpp) ----
-    // The scene is on air and its output plays it (a play running or
-    // about to start).
     bool IsPlayingOnOutput() const;
-    // A transfer effect moves the scene (play-state bits 0x200, 0x800, 0x1000).
     bool IsInTransferEffect() const;
-    // The pause kind of the events node's active transformation (0 without one).
     int32_t GetEventsPauseKind() const;
-    // Continues the events from a take pause; false when they do not wait at one.
     bool ContinueFromPause();
-    // Releases the GPI pin the events wait on; false when they wait on none.
     bool ReleaseGPIWait();
     bool HasObjectPlayingToItsEnd(int32_t frame) const;
     void UpdateOutTransformEnds(bool update);
@@ -335,15 +320,8 @@ public:
     static constexpr uint32_t kLengthModeBit4 = 0x40;
     static constexpr uint32_t kLengthModeBit5 = 0x80;
     static constexpr uint32_t kLengthPauseTimeouts = 0x100; // with kLengthMoveStarts: timed pauses scale
-    // `transformName` (null: the active transform, or every transform with
-    // `allTransforms`) names the one transform re-timed, measured by its own
-    // nodes' ends.
     bool SetAnimationLength(float newLength, int32_t fromFrame, uint32_t flags, bool allTransforms,
                             const QString* transformName = nullptr);
-    // Re-times the nodes of the transform of that name (null: the active
-    // transform) so that it lasts `newLength` frames (SetAnimationLength's
-    // flags); false for a length of 0 or less, or one frame, which leaves
-    // nothing to stretch to (SceneGraphFollowTransform.cpp).
     bool FollowTransform(float newLength, uint32_t flags, const QString* transformName = nullptr);
     int32_t ScaleAnimationLength(float factor);
     bool ResizeAnimationFrom(int32_t newLength, int32_t fromFrame, bool extra);
@@ -368,18 +346,12 @@ public:
     const CPendingRecord* GetPendingRecord() const;
     bool ProcessPendingTransformation(uint32_t flags);
     // ---- the animation clipboard over the record above (SceneGraphAnimationClipboard.cpp) ----
-    // The clipboard's entry copied out; false when it is empty.
     bool GetAnimationClipboard(AnimationClipboardEntry& entry) const;
-    void CopyKeyValue(double value) { SetPendingValue(value); }
-    // Nothing for a track whose attribute id is negative (the clipboard empties).
-    void CopyKeyTrack(const CKeyTrack& track) { SetPendingKeyTrack(track); }
-    void CopyTransformation(const CTransformation& transformation) { SetPendingTransformation(transformation); }
-    // The keys of every attribute at the absolute frame (PlaybackEvent left
-    // out) replace the entry; their number (0: the entry is left alone).
+    void CopyKeyValue(double value);
+    void CopyKeyTrack(const CKeyTrack& track);
+    void CopyTransformation(const CTransformation& transformation);
     int32_t CopyKeysAtFrame(const CTransformation& transformation, int32_t frame);
-    // A copied transformation applied to the timeline nodes: the word's low
-    // 16 bits the frame step, its high bits kApply... options. False without one.
-    bool PasteTimeline(uint32_t word) { return ProcessPendingTransformation(word); }
+    bool PasteTimeline(uint32_t word);
     bool SaveNodeStartFrames();
     bool RestoreNodeStartFrames();
 
@@ -409,29 +381,25 @@ public:
     void SetPlayStateWord(uint32_t word);
     uint32_t GetPendingPlayStateWord() const;
     void SetPendingPlayStateWord(uint32_t word);
-    bool GetElementsStateBit0() const { return (GetPlayStateWord() & 0x1u) != 0; }
+    bool GetElementsStateBit0() const;
     bool GetElementsStateBit1() const;
-    bool IsRunning() const { return (GetPlayStateWord() & 0x4u) != 0; }
+    bool IsRunning() const;
     bool IsRunning(bool withOutput, bool withPending) const;
     bool IsOnOutput() const;
     bool IsPlayingOffOutput() const;
     bool UsesFieldRendering() const;
     bool IsAnimating() const;
-    // The calling thread's bound output, else the default one; null without.
     orvia::ISceneOutput* GetFrameBuffer() const;
     void BindFrameBuffer(orvia::ISceneOutput* output);
     orvia::ISceneOutput* GetDefaultFrameBuffer() const;
     void SetDefaultFrameBuffer(orvia::ISceneOutput* output);
 
     // ---- membership (SceneGraph.cpp) ----
-    // The node's id, or -1 when it could not be added.
     int32_t AddLink(CNode* node, CNode* parent, int32_t id, bool registerTransforms);
-    // Releases the scene's reference; the node that followed, or null.
     CNode* RemoveNode(CNode* node, bool removeChildren, bool keepAsOrphan);
     /* 11 */ virtual CNode* RemoveNodeChecked(CNode* node, bool removeChildren, bool keepAsOrphan);
     void Clear(uint32_t flags);
     void ApplyNodeList(CNodeList& list, bool remove, bool notify);
-    // Nodes let go of that leave the scene on the user-interface thread.
     CNodeReleaseQueue& GetNodeReleaseQueue();
     int32_t AllocateNodeId(CNode* node, int32_t requested, bool* found);
     void AddOrphan(CNode* node);
@@ -475,20 +443,12 @@ public:
                                       const QString* text) const;
     /*  7 */ virtual CNode* FindNodeW(const QString& name, const CNode* after) const;
     /*  8 */ virtual CNode* FindNode(const std::string& name, const CNode* after) const;
-    // The first node after `after` whose name, object name or path is the
-    // name, without regard to case; the node map's read lock held.
     CNode* FindNodeMatching(const QString& name, const CNode* after) const;
     /* 10 */ virtual CNode* FindNodeByLabel(const std::string& label) const;
     /* 13 */ virtual CNode* FindNodeByTag(const std::string& tag, const CNode* after) const;
     const void* FindByGuid(const QString& guid) const;
     static void SplitQualifiedName(const QStringList& names, QString& prefix, QString& suffix);
     CNode* GetNextNodeInTransform(const CNode* after, const QString* name) const;
-    // The next text object after `after`'s node (from the start for null),
-    // in node order: a 3D template, or a text window that is not a clock, a
-    // timer or a spline. With `activeTransformOnly`, and an active transform
-    // other than "Default", only that transform's nodes. While editing is
-    // restricted (CNode::IsRestrictedEditing) a text window whose node's
-    // lock level is above 2 is passed over. Null at the end.
     CPrimitive* GetNextTextPrimitive(const CPrimitive* after, bool activeTransformOnly) const;
     CNode* GetNextNodeInSet(const CNode* after, const QString* name) const;
     CNode* GetPrevNodeInSet(const CNode* before) const;
@@ -507,7 +467,6 @@ public:
     void ForEachClipPrimitive();
     bool HasTimeDrivenContent(bool includeClocks) const;
     bool PrepareMediaFrames(int32_t frame);
-    // Node ids are draw priorities: `a` takes `b`'s, the nodes between move one on.
     bool SwapPriority(CNode* a, CNode* b);
     static QString SwapPriorityMacroLine(const CNode& a, const CNode& b);
     static bool RecordSwapPriority(const CNode& a, const CNode& b);
@@ -580,11 +539,6 @@ public:
     int32_t GetAutoFollowCount() const;
     std::vector<CNode*> GetAutoFollowNodes() const;
     void SetNodesFrame(int32_t frame);
-    // Every node (children included) whose active transformation has no
-    // remembered frame remembers the frame it is at; false when a node has
-    // no active transformation to remember. RestoreNodeFrames puts every
-    // node with a remembered frame back there and forgets them; true when
-    // any node was put back (its caller announces the change).
     bool SaveNodeFrames();
     bool RestoreNodeFrames();
     int32_t RenderNodeImage(CPrimitive* primitive, void* argument);
@@ -595,7 +549,6 @@ public:
     int32_t CountClockWindows(bool visibleOnly) const;
     CNode* FindFirstType21Node() const;
     bool HasClocksOrTimers(bool recount);
-    // The program runs for an editing system ("-VARORIZIR").
     static void SetEditingSystemMode(bool on);
     static bool IsEditingSystemMode();
     void ForEachNodeSetFlag();
@@ -635,7 +588,6 @@ public:
     CPrimitive* GetGlobalLight() const;
     CNode* GetLoopNode() const;
     CNode* GetPauseNode() const;
-    // The node whose crawl, roll or type-on holds the scene in a pause (not owned).
     void SetPausedNode(CNode* node);
     CNode* GetPausedNode() const;
     CNode* GetEventsNode() const;
@@ -644,7 +596,6 @@ public:
     int32_t GetCachedClockCount() const;
     bool GetStaticFlag() const;
     bool IsPristine() const;
-    // While set, primitives keep the updates handed to them and apply them later.
     bool IsHoldingUpdates() const;
     void SetHoldingUpdates(bool hold);
     /*  4 */ virtual int32_t HoldUpdates();
@@ -679,10 +630,8 @@ public:
     QString GetStatusText() const;
     void SetStatusText(const QString& text);
     const std::shared_ptr<orvia::LivenessToken>& GetLivenessToken() const;
-    // The scene's own proxy slot; the scene holds one reference on it.
     void SetProxy(orvia::IAutomationProxy* proxy);
     orvia::IAutomationProxy* GetKeptProxy() const;
-    // The kept proxy, made on first use (ISceneOwnProxyFactory); null without a factory.
     orvia::IAutomationProxy* GetProxy();
     void SetMacroRecording(bool on);
     void AnnounceNodeChange(CNode* node, uint32_t hint);
@@ -726,7 +675,7 @@ public:
     static int32_t GetGlobalCurrentFrame();
     void UpdateClockTimers(int32_t frame);
     void CueClips();
-    void SetDeferredTransformFlag(bool reentry) { UpdateTransformEvents(reentry); }
+    void SetDeferredTransformFlag(bool reentry);
     int32_t UpdateFrameObjects();
     void EndOutput();
     void ResetOutputState();

@@ -17,6 +17,7 @@ AnimationClipboardEntry::~AnimationClipboardEntry() = default;
 AnimationClipboardEntry::AnimationClipboardEntry(AnimationClipboardEntry&&) noexcept = default;
 AnimationClipboardEntry& AnimationClipboardEntry::operator=(AnimationClipboardEntry&&) noexcept = default;
 
+// The clipboard's entry copied out; false when it is empty.
 bool CSceneGraph::GetAnimationClipboard(AnimationClipboardEntry& entry) const
 {
     entry = AnimationClipboardEntry();
@@ -46,6 +47,8 @@ bool CSceneGraph::GetAnimationClipboard(AnimationClipboardEntry& entry) const
     return true;
 }
 
+// The keys of every attribute at the absolute frame (PlaybackEvent left
+// out) replace the entry; their number (0: the entry is left alone).
 int32_t CSceneGraph::CopyKeysAtFrame(const CTransformation& transformation, int32_t frame)
 {
     const int32_t relative = frame - transformation.GetStart();
@@ -68,4 +71,27 @@ int32_t CSceneGraph::CopyKeysAtFrame(const CTransformation& transformation, int3
     std::lock_guard<std::mutex> guard(d->m_pendingRecordLock);
     d->m_pendingRecord = CPendingRecord::MakeKeys(std::move(keys));
     return count;
+}
+
+void CSceneGraph::CopyKeyValue(double value)
+{
+    SetPendingValue(value);
+}
+
+// Nothing for a track whose attribute id is negative (the clipboard empties).
+void CSceneGraph::CopyKeyTrack(const CKeyTrack& track)
+{
+    SetPendingKeyTrack(track);
+}
+
+void CSceneGraph::CopyTransformation(const CTransformation& transformation)
+{
+    SetPendingTransformation(transformation);
+}
+
+// A copied transformation applied to the timeline nodes: the word's low 16
+// bits the frame step, its high bits kApply... options. False without one.
+bool CSceneGraph::PasteTimeline(uint32_t word)
+{
+    return ProcessPendingTransformation(word);
 }

@@ -8,6 +8,11 @@
 #include "scene/animation/Transformation.h"
 #include "scene/node/Node.h"
 
+// Every node (children included) whose active transformation has no
+// remembered frame remembers the frame it is at; false when a node has
+// no active transformation to remember. RestoreNodeFrames puts every
+// node with a remembered frame back there and forgets them; true when
+// any node was put back (its caller announces the change).
 bool CSceneGraph::SaveNodeFrames()
 {
     bool all = true;

@@ -15,6 +15,8 @@ constexpr uint32_t kTransferEffectBits = 0x200u | 0x800u | 0x1000u;
 
 } // namespace
 
+// The scene is on air and its output plays it (a play running or
+// about to start).
 bool CSceneGraph::IsPlayingOnOutput() const
 {
     if (!IsOnOutput()) {
@@ -24,22 +26,26 @@ bool CSceneGraph::IsPlayingOnOutput() const
     return (output && output->IsPlaying()) || IsRunning(false, true);
 }
 
+// A transfer effect moves the scene (play-state bits 0x200, 0x800, 0x1000).
 bool CSceneGraph::IsInTransferEffect() const
 {
     return HasSceneElements() && (GetPlayStateWord() & kTransferEffectBits) != 0;
 }
 
+// The pause kind of the events node's active transformation (0 without one).
 int32_t CSceneGraph::GetEventsPauseKind() const
 {
     const CTransformation* events = GetEventsTransformation();
     return events ? events->GetPlayState().GetPauseKind() : CTransformationPlayState::kNoPause;
 }
 
+// Continues the events from a take pause; false when they do not wait at one.
 bool CSceneGraph::ContinueFromPause()
 {
     return GetEventsPauseKind() == CTransformationPlayState::kPauseTake && ContinueEvents(nullptr, false);
 }
 
+// Releases the GPI pin the events wait on; false when they wait on none.
 bool CSceneGraph::ReleaseGPIWait()
 {
     return GetEventsPauseKind() == CTransformationPlayState::kPauseGpi && ContinueEvents(nullptr, false);

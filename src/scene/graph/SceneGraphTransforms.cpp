@@ -127,6 +127,11 @@ bool CSceneGraph::StartRoleTransform(int32_t kind)
 // whose transformation is activated meanwhile without an inherit name
 // do not inherit from their previous animation.
 // (IsManagerUpdating answers true meanwhile).
+void CSceneGraph::SetDeferredTransformFlag(bool reentry)
+{
+    UpdateTransformEvents(reentry);
+}
+
 void CSceneGraph::UpdateTransformEvents(bool argument)
 {
     if (!d->m_transformEvents) {
@@ -370,6 +375,9 @@ void RebuildMotionPath(CNode& node)
 
 // Stretches or compresses the animation so that it ends at `newLength`.
 // False for a length not above 0 or an animation shorter than 1 frame.
+// `transformName` (null: the active transform, or every transform with
+// `allTransforms`) names the one transform re-timed, measured by its own
+// nodes' ends.
 bool CSceneGraph::SetAnimationLength(float newLength, int32_t fromFrame, uint32_t flags, bool allTransforms,
                                      const QString* transformName)
 {

@@ -143,6 +143,12 @@ void CSceneGraph::PrepareTemplatesDirect(bool on)
     ClearDeferredTransforms();
 }
 
+// Bit 0 of the play-state word.
+bool CSceneGraph::GetElementsStateBit0() const
+{
+    return (GetPlayStateWord() & 0x1u) != 0;
+}
+
 // Play-state bits of the current word (false without a play item).
 bool CSceneGraph::GetElementsStateBit1() const
 {

@@ -217,11 +217,16 @@ bool CSceneGraph::IsPlayingOffOutput() const
     return running && !IsOnOutput();
 }
 
+// Bit 2 of the play-state word: the scene runs.
+bool CSceneGraph::IsRunning() const
+{
+    return (GetPlayStateWord() & 0x4u) != 0;
+}
+
 // The play item counts the scene as running: play-state bit 2 of the
 // current word; with `withPending` also bits 9, 12 or 11 (moving into
 // play); with `withOutput` also bits 8 or 10; and in any case bit 2 of
 // the pending word. False without a play item.
-// The scene plays (play-state bit 2).
 bool CSceneGraph::IsRunning(bool withOutput, bool withPending) const
 {
     if (!HasSceneElements()) {

@@ -4,6 +4,7 @@
 // and the canvas standard it is shown on.
 
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitivePrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/CS.h"
@@ -123,6 +124,8 @@ CS s_lastItemResolution;
 
 } // namespace
 
+// Boxes: min x, max x, min y, max y, min z, max z; empty when a minimum
+// is the largest float or a maximum its negation.
 void CPrimitive::MakeEmptyBox(float box[6])
 {
     for (int axis = 0; axis < 3; ++axis) {
@@ -141,6 +144,7 @@ bool CPrimitive::IsEmptyBox(const float box[6])
     return false;
 }
 
+// Ignores an empty `other`; else the component-wise union.
 void CPrimitive::UnionBox(float box[6], const float other[6])
 {
     if (IsEmptyBox(other)) {
@@ -152,6 +156,8 @@ void CPrimitive::UnionBox(float box[6], const float other[6])
     }
 }
 
+// The axis-aligned box of the eight corners under the current modelview
+// matrix; an empty result leaves the box as it was.
 void CPrimitive::TransformBoundingBox(float box[6])
 {
     // The corners of an empty box span every float: it stays empty.
@@ -176,17 +182,19 @@ void CPrimitive::TransformBoundingBox(float box[6])
     }
 }
 
+// Without children the stored box; else the union of the children's
+// boxes moved into this node's space (PrimitiveBounds.cpp).
 int32_t CPrimitive::GetChildrenBounds(float box[6], uint32_t flags)
 {
-    if (!m_ownerNode) {
+    if (!d->m_ownerNode) {
         return 0;
     }
-    if (m_ownerNode->GetChildCount() == 0) {
-        std::copy(m_extents.begin(), m_extents.end(), box);
+    if (d->m_ownerNode->GetChildCount() == 0) {
+        std::copy(d->m_extents.begin(), d->m_extents.end(), box);
         return 0;
     }
     CGL* gl = GL(ContextTypeCurrent);
-    for (CNode* child = m_ownerNode->GetNextChild(nullptr); child; child = m_ownerNode->GetNextChild(child)) {
+    for (CNode* child = d->m_ownerNode->GetNextChild(nullptr); child; child = d->m_ownerNode->GetNextChild(child)) {
         CPrimitive* primitive = child->GetPrimitive();
         if (!primitive || ((flags & kBoundsVisibleOnly) && !primitive->IsVisible())) {
             continue;
@@ -219,9 +227,10 @@ int32_t CPrimitive::GetChildrenBounds(float box[6], uint32_t flags)
     return 0;
 }
 
+// Neutral (false / 0) until the bounds services are built.
 bool CPrimitive::ComputeChildBounds(uint32_t flags)
 {
-    if (!m_ownerNode || m_ownerNode->GetChildCount() == 0) {
+    if (!d->m_ownerNode || d->m_ownerNode->GetChildCount() == 0) {
         return false;
     }
     CGL* gl = GL(ContextTypeCurrent);
@@ -231,11 +240,11 @@ bool CPrimitive::ComputeChildBounds(uint32_t flags)
     gl->MatrixMode(GL_MODELVIEW);
     gl->PushMatrix();
     gl->LoadIdentity();
-    MakeEmptyBox(m_extents.data());
+    MakeEmptyBox(d->m_extents.data());
     const int32_t frame = GetCurrentFrame();
     const int32_t field = GetCurrentField();
     bool measured = false;
-    for (CNode* child = m_ownerNode->GetNextChild(nullptr); child; child = m_ownerNode->GetNextChild(child)) {
+    for (CNode* child = d->m_ownerNode->GetNextChild(nullptr); child; child = d->m_ownerNode->GetNextChild(child)) {
         CPrimitive* primitive = child->GetPrimitive();
         if (!primitive || ((flags & kChildBoundsVisibleOnly) && !primitive->IsVisible())) {
             continue;
@@ -244,9 +253,9 @@ bool CPrimitive::ComputeChildBounds(uint32_t flags)
         if (nested) {
             const bool childMeasured = primitive->ComputeChildBounds(flags);
             if ((flags & kChildBoundsUntransformed) == 0) {
-                UnionBox(m_extents.data(), TransformedChildBox(*child, *primitive, frame, field).data());
+                UnionBox(d->m_extents.data(), TransformedChildBox(*child, *primitive, frame, field).data());
             } else if (childMeasured) {
-                UnionBox(m_extents.data(), primitive->GetExtents().data());
+                UnionBox(d->m_extents.data(), primitive->GetExtents().data());
             }
             measured |= childMeasured;
             continue;
@@ -254,7 +263,7 @@ bool CPrimitive::ComputeChildBounds(uint32_t flags)
         const int32_t mask = primitive->GetRenderPassMask();
         if ((flags & kChildBoundsDrawnOnly) == 0 || mask == orvia::ptype::kMaskVisual
             || mask == orvia::ptype::kMaskAnimatedElement) {
-            UnionBox(m_extents.data(), TransformedChildBox(*child, *primitive, frame, field).data());
+            UnionBox(d->m_extents.data(), TransformedChildBox(*child, *primitive, frame, field).data());
             measured = true;
         }
     }
@@ -263,6 +272,8 @@ bool CPrimitive::ComputeChildBounds(uint32_t flags)
     return measured;
 }
 
+// The primitive's bounds with the flags applied (parent space, window
+// coordinates); the box stays untouched without a GL context. Always 0.
 int32_t CPrimitive::DrawBoundingBox(float box[6], uint32_t flags, CAnimationState* state)
 {
     CGL* gl = GL(ContextTypeCurrent);
@@ -284,14 +295,14 @@ int32_t CPrimitive::DrawBoundingBox(float box[6], uint32_t flags, CAnimationStat
         box[2] = bottom;
         box[3] = top;
         if ((flags & kBoundsWindow) == 0) {
-            WindowBoxToWorld(gl, box, NodeZ(m_ownerNode, frame, field));
+            WindowBoxToWorld(gl, box, NodeZ(d->m_ownerNode, frame, field));
         }
         return 0;
     }
     if (flags & kBoundsParentSpace) {
         CAnimationState* applied = state;
-        if (!applied && m_ownerNode) {
-            applied = m_ownerNode->GetAnimationState(frame, field, false);
+        if (!applied && d->m_ownerNode) {
+            applied = d->m_ownerNode->GetAnimationState(frame, field, false);
         }
         gl->MatrixMode(GL_MODELVIEW);
         gl->PushMatrix();
@@ -307,16 +318,20 @@ int32_t CPrimitive::DrawBoundingBox(float box[6], uint32_t flags, CAnimationStat
     return 0;
 }
 
+// The window positions of the corners (-W/2, -H/2), (W/2, -H/2),
+// (W/2, H/2), (-W/2, H/2) of the extent of GetTwoValues under the node's
+// transform at the frame and field, through the output's view-angle
+// matrix; false without a node, a state or an output (PrimitiveBounds.cpp).
 bool CPrimitive::GetScreenPosition(int32_t frame, int32_t field, double x[4], double y[4], double z[4],
                                    bool contextCurrent, const double* projection, const int32_t* viewport)
 {
-    if (!m_ownerNode) {
+    if (!d->m_ownerNode) {
         return false;
     }
     // Fetching the thread's rendering interface binds its context.
     CGL* gl = GL(ContextTypeCurrent);
     (void)contextCurrent;
-    CAnimationState* state = m_ownerNode->GetAnimationState(frame, field, false);
+    CAnimationState* state = d->m_ownerNode->GetAnimationState(frame, field, false);
     orvia::ISceneOutput* output = GetFrameBuffer();
     double view[16];
     if (!state || !output || !output->GetViewAngleMatrix(view)) {
@@ -342,6 +357,8 @@ bool CPrimitive::GetScreenPosition(int32_t frame, int32_t field, double x[4], do
     return projected == 1;
 }
 
+// The canvas standard the primitive is shown on: the output's, else the
+// process-wide default.
 CS CPrimitive::GetOutputRect() const
 {
     CSceneGraph* scene = GetSceneGraph();
@@ -360,12 +377,16 @@ void CPrimitive::SetDefaultOutputRect(const CS& standard)
     s_defaultRect = standard;
 }
 
+// The process-wide default (the canvas's standard).
 CS CPrimitive::GetDefaultOutputRect()
 {
     std::scoped_lock lock(s_defaultRectLock);
     return s_defaultRect;
 }
 
+// Hands the resolution record to the current message of the primitive's
+// output and keeps it as the last resolution set, process-wide; true
+// when an output took it.
 bool CPrimitive::SetItemResolution(const CS& standard)
 {
     orvia::ISceneOutput* output = GetFrameBuffer();

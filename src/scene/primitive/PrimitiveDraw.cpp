@@ -4,6 +4,7 @@
 // the render state put into GL and taken out again.
 
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitivePrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -83,53 +84,59 @@ void BeginImagePolygonOffset(CGL* gl, bool polygonOffset, float pushBack)
 
 } // namespace
 
+// The pick name: node id + 3000 for text windows (category 16), node
+// id + 200000 otherwise; 0 without a node.
 uint32_t CPrimitive::GetPickName() const
 {
-    if (!m_ownerNode) {
+    if (!d->m_ownerNode) {
         return 0;
     }
     const uint32_t base = GetRenderPassMask() == orvia::ptype::kMaskTextWindow ? kTextWindowPickBase : kPickNameBase;
-    return static_cast<uint32_t>(m_ownerNode->GetId()) + base;
+    return static_cast<uint32_t>(d->m_ownerNode->GetId()) + base;
 }
 
-bool CPrimitive::IsStepSuppressed(uint32_t bit, bool showAll) const
+bool CPrimitive::Data::IsStepSuppressed(uint32_t bit, bool showAll) const
 {
     return (m_passSuppression & bit) != 0 && (m_passSuppression & kCancelSuppression) == 0 && !m_suppressionOverride
         && !showAll;
 }
 
+// The framework of every draw: matrices, pick name, render state,
+// effects, pass suppression, counters; a throwing DrawContent/Render is
+// logged and the draw goes on (PrimitiveDraw.cpp).
 void CPrimitive::Draw(CAnimationState* state, const int32_t* frame, int32_t field)
 {
     CSceneGraph* scene = GetSceneGraph();
     const bool showAll = scene && (scene->GetRenderOptions() & CSceneGraph::kShowAll) != 0;
-    if (IsStepSuppressed(kSuppressPreEffects, showAll) && IsStepSuppressed(kSuppressDraw, showAll)
-        && IsStepSuppressed(kSuppressPostEffects, showAll)) {
+    if (d->IsStepSuppressed(kSuppressPreEffects, showAll) && d->IsStepSuppressed(kSuppressDraw, showAll)
+        && d->IsStepSuppressed(kSuppressPostEffects, showAll)) {
         return;
     }
     if (scene) {
         scene->AddNotDrawnCount(1);
     }
-    if (m_strict && !IsStepSuppressed(kSuppressDraw, showAll)) {
-        DrawStrict(scene, state, frame, field);
+    if (d->m_strict && !d->IsStepSuppressed(kSuppressDraw, showAll)) {
+        d->DrawStrict(scene, state, frame, field);
     } else {
-        DrawNormal(scene, showAll, state, frame, field);
+        d->DrawNormal(scene, showAll, state, frame, field);
     }
 }
 
-void CPrimitive::ResetTextureMatrix(bool always)
+void CPrimitive::Data::ResetTextureMatrix(bool always)
 {
-    if (always || !IsMeshType(GetTypeId())) {
+    if (always || !IsMeshType(q.GetTypeId())) {
         CGL* gl = CurrentGL();
         gl->MatrixMode(GL_TEXTURE);
         gl->LoadIdentity();
     }
 }
 
-bool CPrimitive::DrawGuarded(CAnimationState* state, const int32_t* frame, int32_t field)
+// DrawContent, else Render, inside a catch-all; false when it threw.
+bool CPrimitive::Data::DrawGuarded(CAnimationState* state, const int32_t* frame, int32_t field)
 {
     try {
-        if (!DrawContent(state, frame, field)) {
-            Render(state, frame, field);
+        if (!q.DrawContent(state, frame, field)) {
+            q.Render(state, frame, field);
         }
         return true;
     } catch (...) {
@@ -137,81 +144,83 @@ bool CPrimitive::DrawGuarded(CAnimationState* state, const int32_t* frame, int32
     }
 }
 
-void CPrimitive::DrawStrict(CSceneGraph* scene, CAnimationState* state, const int32_t* frame, int32_t field)
+void CPrimitive::Data::DrawStrict(CSceneGraph* scene, CAnimationState* state, const int32_t* frame, int32_t field)
 {
     CGL* gl = CurrentGL();
     ResetTextureMatrix(false);
     ModelviewPush push(gl);
-    if (!SetupTextureState(true)) {
-        SetGLRenderState(1, nullptr);
+    if (!q.SetupTextureState(true)) {
+        q.SetGLRenderState(1, nullptr);
     }
-    ApplyRenderState(false, state);
+    q.ApplyRenderState(false, state);
     if (!DrawGuarded(state, frame, field)) {
         CLogger::Instance().Log(15, "Main", "Exception rendering (strict) primitive for node %s",
                                 NodeName(m_ownerNode).c_str());
     }
-    ApplyRenderState(true, state);
-    SetupTextureState(false);
+    q.ApplyRenderState(true, state);
+    q.SetupTextureState(false);
     if (scene) {
         scene->AddDrawnCount(1);
         scene->AddNotDrawnCount(-1);
     }
 }
 
-void CPrimitive::DrawNormal(CSceneGraph* scene, bool showAll, CAnimationState* state, const int32_t* frame,
+void CPrimitive::Data::DrawNormal(CSceneGraph* scene, bool showAll, CAnimationState* state, const int32_t* frame,
                             int32_t field)
 {
     CGL* gl = CurrentGL();
     ResetTextureMatrix(false);
     ModelviewPush push(gl);
-    if (!SetupTextureState(true)) {
-        SetGLRenderState(1, nullptr);
+    if (!q.SetupTextureState(true)) {
+        q.SetGLRenderState(1, nullptr);
     }
     const bool inPbuffer = GL(ContextTypeCurrent) == GL(ContextTypePBuf);
     if (!inPbuffer) {
-        gl->PushName(GetPickName());
-        DrawMotionPath(gl);
+        gl->PushName(q.GetPickName());
+        q.DrawMotionPath(gl);
         gl->PopName();
     }
     m_drawObject = m_drawObjectDefault || showAll;
     const int32_t frameNumber = frame ? *frame : 0;
     // Groups (type 0) take no part in masks.
-    const bool masks = scene && GetTypeId() != 0;
+    const bool masks = scene && q.GetTypeId() != 0;
     if (masks) {
-        ApplyMask(true, scene->GetMaskingMode());
+        q.ApplyMask(true, scene->GetMaskingMode());
     }
-    PreRenderEffects(m_ownerNode, frameNumber, field);
+    q.PreRenderEffects(m_ownerNode, frameNumber, field);
     if (m_drawObject && !IsStepSuppressed(kSuppressDraw, showAll)) {
-        ApplyRenderState(false, state);
+        q.ApplyRenderState(false, state);
         if (!DrawGuarded(state, frame, field)) {
             CLogger::Instance().Log(15, "Main", "Exception rendering primitive for node %s at frame %d, field %d (pbuf=%d)",
                                     NodeName(m_ownerNode).c_str(), frameNumber, field, inPbuffer ? 1 : 0);
         }
-        ApplyRenderState(true, state);
+        q.ApplyRenderState(true, state);
         if (scene) {
             scene->AddDrawnCount(1);
             scene->AddNotDrawnCount(-1);
         }
-        if (!IsMaskObject() && scene && !scene->GetTwoPassDepth()) {
+        if (!q.IsMaskObject() && scene && !scene->GetTwoPassDepth()) {
             gl->Disable(GL_ALPHA_TEST, nullptr);
         }
     }
-    PostRenderEffects(m_ownerNode, frameNumber, field);
+    q.PostRenderEffects(m_ownerNode, frameNumber, field);
     if (masks) {
-        ApplyMask(false, scene->GetMaskingMode());
+        q.ApplyMask(false, scene->GetMaskingMode());
     }
-    SetupTextureState(false);
+    q.SetupTextureState(false);
 }
 
+// The picking draw: stencil set-up of the mask role, no matrix push and
+// no exception guard (PrimitiveDraw.cpp).
 void CPrimitive::DrawForPicking(CAnimationState* state, const int32_t* frame, int32_t field)
 {
     int32_t frameCopy = frame ? *frame : 0;
-    if (m_strict) {
+    if (d->m_strict) {
         Render(state, &frameCopy, field);
         return;
     }
     CGL* gl = CurrentGL();
-    ResetTextureMatrix(true);
+    d->ResetTextureMatrix(true);
     gl->MatrixMode(GL_MODELVIEW);
     if (GL(ContextTypeCurrent) != GL(ContextTypePBuf)) {
         gl->PushName(GetPickName());
@@ -219,13 +228,13 @@ void CPrimitive::DrawForPicking(CAnimationState* state, const int32_t* frame, in
         gl->PopName();
     }
     SetupMaskStencil(true);
-    m_drawObject = m_drawObjectDefault;
-    PreRenderEffects(m_ownerNode, frameCopy, field);
-    if (m_drawObject) {
+    d->m_drawObject = d->m_drawObjectDefault;
+    PreRenderEffects(d->m_ownerNode, frameCopy, field);
+    if (d->m_drawObject) {
         ApplyRenderState(false, state);
         const bool image = GetTypeId() == orvia::ptype::Image2D;
         if (image) {
-            BeginImagePolygonOffset(gl, m_polygonOffset, m_pushBack);
+            BeginImagePolygonOffset(gl, d->m_polygonOffset, d->m_pushBack);
         }
         Render(state, &frameCopy, field);
         if (image) {
@@ -235,16 +244,16 @@ void CPrimitive::DrawForPicking(CAnimationState* state, const int32_t* frame, in
             gl->Disable(GL_ALPHA_TEST, nullptr);
         }
     }
-    PostRenderEffects(m_ownerNode, frameCopy, field);
+    PostRenderEffects(d->m_ownerNode, frameCopy, field);
     SetupMaskStencil(false);
 }
 
 // ---------------------------------------------------------------------------
 // Render state
 
-void CPrimitive::ApplyBlend(bool restore)
+void CPrimitive::Data::ApplyBlend(bool restore)
 {
-    if (!m_applyBlendMode || m_blendMode == 2 || IsMaskObject()) {
+    if (!m_applyBlendMode || m_blendMode == 2 || q.IsMaskObject()) {
         return;
     }
     CGL* gl = CurrentGL();
@@ -254,9 +263,12 @@ void CPrimitive::ApplyBlend(bool restore)
         gl->BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         return;
     }
-    ApplyBlendMode(m_blendMode);
+    q.ApplyBlendMode(m_blendMode);
 }
 
+// The GL blend set-up of a mode (0: the primitive's own): 1 add, 2 the
+// scene's normal blending, 3 subtract, 4 reverse subtract, 5 multiply,
+// 6 screen-like inverse; other modes set nothing.
 void CPrimitive::ApplyBlendMode(int32_t mode)
 {
     struct Blend
@@ -264,7 +276,7 @@ void CPrimitive::ApplyBlendMode(int32_t mode)
         unsigned int equation, source, destination;
     };
     Blend blend{};
-    switch (mode == 0 ? m_blendMode : mode) {
+    switch (mode == 0 ? d->m_blendMode : mode) {
     case 1: blend = {GL_FUNC_ADD, GL_SRC_ALPHA, GL_ONE}; break;
     case 2: blend = {GL_FUNC_ADD, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}; break;
     case 3: blend = {GL_FUNC_SUBTRACT, GL_SRC_ALPHA, GL_ONE}; break;
@@ -278,10 +290,10 @@ void CPrimitive::ApplyBlendMode(int32_t mode)
     gl->BlendFunc(blend.source, blend.destination);
 }
 
-void CPrimitive::ApplyDepth(bool restore)
+void CPrimitive::Data::ApplyDepth(bool restore)
 {
     CGL* gl = CurrentGL();
-    const CSceneGraph* scene = GetSceneGraph();
+    const CSceneGraph* scene = q.GetSceneGraph();
     const bool byFunction = scene && scene->GetRenderVersion() >= 1;
     if (m_applyDepthTest && !m_depthTest) {
         if (byFunction) {
@@ -297,9 +309,9 @@ void CPrimitive::ApplyDepth(bool restore)
     }
 }
 
-void CPrimitive::ApplySelectiveLighting(bool restore)
+void CPrimitive::Data::ApplySelectiveLighting(bool restore)
 {
-    CSceneGraph* scene = GetSceneGraph();
+    CSceneGraph* scene = q.GetSceneGraph();
     if (!scene || !scene->GetSelectiveLighting()) {
         return;
     }
@@ -323,20 +335,22 @@ void CPrimitive::ApplySelectiveLighting(bool restore)
     }
 }
 
+// Puts the render state into GL (restore false) or back to the scene's
+// defaults (restore true).
 void CPrimitive::ApplyRenderState(bool restore, CAnimationState* state)
 {
     if (GetTypeId() == orvia::ptype::Events) {
         return;
     }
     CGL* gl = CurrentGL();
-    ApplyBlend(restore);
-    if (m_polygonMode != GL_FILL) {
-        gl->PolygonMode(GL_FRONT_AND_BACK, restore ? GL_FILL : m_polygonMode);
+    d->ApplyBlend(restore);
+    if (d->m_polygonMode != GL_FILL) {
+        gl->PolygonMode(GL_FRONT_AND_BACK, restore ? GL_FILL : d->m_polygonMode);
     }
     if (GetEffectiveFrontFace(state) != GL_CCW) {
         gl->FrontFace(restore ? GL_CCW : GL_CW);
     }
-    if (m_cullMode != GL_BACK) {
+    if (d->m_cullMode != GL_BACK) {
         if (restore) {
             gl->Enable(GL_CULL_FACE, nullptr);
         } else {
@@ -344,11 +358,11 @@ void CPrimitive::ApplyRenderState(bool restore, CAnimationState* state)
         }
         gl->LightModeli(GL_LIGHT_MODEL_TWO_SIDE, restore ? 0 : 1);
     }
-    if (!restore && m_multisampleMode == 0) {
+    if (!restore && d->m_multisampleMode == 0) {
         gl->Enable(GL_MULTISAMPLE, nullptr);
-    } else if (!restore && m_multisampleMode == 2) {
+    } else if (!restore && d->m_multisampleMode == 2) {
         gl->Disable(GL_MULTISAMPLE, nullptr);
-    } else if (restore && m_multisampleMode != 1) {
+    } else if (restore && d->m_multisampleMode != 1) {
         // Back to the output's own setting.
         if (const orvia::ISceneOutput* output = GetFrameBuffer()) {
             if (output->IsMultisampled()) {
@@ -358,21 +372,22 @@ void CPrimitive::ApplyRenderState(bool restore, CAnimationState* state)
             }
         }
     }
-    if (!m_lighting) {
+    if (!d->m_lighting) {
         if (restore) {
             gl->Enable(GL_LIGHTING, nullptr);
         } else {
             gl->Disable(GL_LIGHTING, nullptr);
         }
     } else {
-        ApplySelectiveLighting(restore);
+        d->ApplySelectiveLighting(restore);
     }
-    ApplyDepth(restore);
-    if (!m_separateSpecular) {
+    d->ApplyDepth(restore);
+    if (!d->m_separateSpecular) {
         gl->LightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, restore ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
     }
 }
 
+// The product of the scale factors down the node chain; 1 without a node.
 double CPrimitive::GetCumulativeScale(CAnimationState* state) const
 {
     double scale = 1.0;
@@ -380,13 +395,13 @@ double CPrimitive::GetCumulativeScale(CAnimationState* state) const
         return s.GetAttribute(orvia::attr::XScale, true) * s.GetAttribute(orvia::attr::YScale, true)
             * s.GetAttribute(orvia::attr::ZScale, true);
     };
-    if (!m_ownerNode) {
+    if (!d->m_ownerNode) {
         return scale;
     }
     if (state) {
         scale *= product(*state);
     }
-    for (CNode* node = m_ownerNode->GetParent(); node; node = node->GetParent()) {
+    for (CNode* node = d->m_ownerNode->GetParent(); node; node = node->GetParent()) {
         if (CAnimationState* parentState = node->GetCurrentAnimationState()) {
             scale *= product(*parentState);
         }
@@ -394,14 +409,16 @@ double CPrimitive::GetCumulativeScale(CAnimationState* state) const
     return scale;
 }
 
+// The stored front face, flipped for a mirrored node chain unless the
+// fixed-front-face word is 1.
 uint32_t CPrimitive::GetEffectiveFrontFace(CAnimationState* state) const
 {
-    if (m_fixedFrontFace == 1) {
-        return m_frontFace;
+    if (d->m_fixedFrontFace == 1) {
+        return d->m_frontFace;
     }
     const double scale = GetCumulativeScale(state);
     if (scale < 0.0) {
-        return m_frontFace == GL_CW ? GL_CCW : GL_CW;
+        return d->m_frontFace == GL_CW ? GL_CCW : GL_CW;
     }
-    return m_frontFace;
+    return d->m_frontFace;
 }

@@ -5,6 +5,7 @@
 // and its document comes through ISceneOutput::GetEditorView.
 
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitivePrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -180,6 +181,9 @@ constexpr Colour kHighlight = {1, 1, 0, 1};
 // ---------------------------------------------------------------------------
 // Axis-handle helpers
 
+// The pick name of handle 1..6 in handle set 0..3: 800000 + the set's
+// base (0, 14, 7, 21) + the handle's offset (2, 3, 7, 4, 5, 6); -1 for
+// another handle, 800000 for another set.
 int32_t CPrimitive::GetHandlePickName(int32_t handle, int32_t handleSet)
 {
     static constexpr int32_t kSetBase[4] = {0, 14, 7, 21};
@@ -193,6 +197,7 @@ int32_t CPrimitive::GetHandlePickName(int32_t handle, int32_t handleSet)
     return kNoHandle + kSetBase[handleSet] + kHandleOffset[handle - 1];
 }
 
+// The box of half sizes (hx, hy, hz) as six quads with normals and texture coordinates.
 void CPrimitive::DrawBox(CGL* gl, float hx, float hy, float hz)
 {
     struct Face
@@ -227,6 +232,8 @@ void CPrimitive::DrawBox(CGL* gl, float hx, float hy, float hz)
     gl->End();
 }
 
+// Kind 1 a sphere, 2 a cube, 3 a cube (with `flag`) or four small
+// cubes, else a cone; size r, detail rounded to the slice count.
 void CPrimitive::DrawHandleGlyph(CGL* gl, int32_t kind, bool flag, float size, float detail)
 {
     const int n = std::max(1, static_cast<int>(std::lround(detail)));
@@ -258,32 +265,36 @@ void CPrimitive::DrawHandleGlyph(CGL* gl, int32_t kind, bool flag, float size, f
     }
 }
 
+// Measures the unit directions of the X, Y and Z axes under the matrix
+// (16 floats, column-major) through the centre, `margin` past the extents.
 void CPrimitive::ComputeAxisDirections(float margin, const float* matrix, const float centre[3])
 {
     for (int axis = 0; axis < 3; ++axis) {
         float farPoint[3] = {centre[0], centre[1], centre[2]};
         float nearPoint[3] = {centre[0], centre[1], centre[2]};
-        farPoint[axis] = std::max(m_extents[2 * axis + 1], centre[axis]) + margin;
-        nearPoint[axis] = std::min(m_extents[2 * axis], centre[axis]) - margin;
+        farPoint[axis] = std::max(d->m_extents[2 * axis + 1], centre[axis]) + margin;
+        nearPoint[axis] = std::min(d->m_extents[2 * axis], centre[axis]) - margin;
         const Vec4 a = Apply(matrix, farPoint);
         const Vec4 b = Apply(matrix, nearPoint);
-        float d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+        float direction[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
         const float w = a[3] - b[3];
         if (w != 0.0f && w != 1.0f) {
-            for (float& value : d) {
+            for (float& value : direction) {
                 value /= w;
             }
         }
-        const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        const float length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
         if (length != 0.0f && length != 1.0f) {
-            for (float& value : d) {
+            for (float& value : direction) {
                 value /= length;
             }
         }
-        std::copy(d, d + 3, m_axisDirections.begin() + 3 * axis);
+        std::copy(direction, direction + 3, d->m_axisDirections.begin() + 3 * axis);
     }
 }
 
+// Half the longest image of the three segments centre +- size along an
+// axis under the matrix, divided by the size.
 float CPrimitive::GetHandleScale(float size, const float* matrix, const float centre[3])
 {
     if (size == 0.0f) {
@@ -321,6 +332,9 @@ float CPrimitive::GetHandleScale(float size, const float* matrix, const float ce
 // ---------------------------------------------------------------------------
 // Axis handles
 
+// The three axes through the state's centre with their pick names, end
+// glyphs and plane squares as the request asks; false when the scene,
+// its output, the scene the output shows or its camera is missing.
 bool CPrimitive::DrawAxisHandles(const HandleRequest* request, bool selecting, CAnimationState* state)
 {
     CSceneGraph* scene = GetSceneGraph();
@@ -376,7 +390,7 @@ bool CPrimitive::DrawAxisHandles(const HandleRequest* request, bool selecting, C
     gl->LineWidth(selecting ? 2.0f : 1.0f);
 
     const int32_t set = request->handleSet;
-    const auto lit = [this](int axis) { return m_highlightedAxes != -1 && (m_highlightedAxes & (1 << axis)) != 0; };
+    const auto lit = [this](int axis) { return d->m_highlightedAxes != -1 && (d->m_highlightedAxes & (1 << axis)) != 0; };
     gl->PushName(kNoHandle);
 
     if ((request->options & HandleRequest::kSquares) != 0) {
@@ -484,9 +498,11 @@ bool CPrimitive::DrawAxisHandles(const HandleRequest* request, bool selecting, C
 // ---------------------------------------------------------------------------
 // Outline
 
+// The editor's box around the primitive in its state colour, with the
+// axis handles (the request is handed on to them); true when drawn.
 bool CPrimitive::DrawOutline(const HandleRequest* request, CGL* target)
 {
-    if (GetRenderPassMask() == ptype::kMaskTimelineControl || !m_ownerNode) {
+    if (GetRenderPassMask() == ptype::kMaskTimelineControl || !d->m_ownerNode) {
         return false;
     }
     CSceneGraph* scene = GetSceneGraph();
@@ -504,20 +520,20 @@ bool CPrimitive::DrawOutline(const HandleRequest* request, CGL* target)
     CGL* gl = target ? target : GL(ContextTypeCurrent);
     int renderMode = GL_RENDER;
     gl->GetIntegerv(GL_RENDER_MODE, &renderMode);
-    if (GetRenderPassMask() == ptype::kMaskTextWindow || !m_outlineEnabled || scene->IsRunning()
+    if (GetRenderPassMask() == ptype::kMaskTextWindow || !d->m_outlineEnabled || scene->IsRunning()
         || output->IsFieldPlay() || gl == GL(ContextTypePBuf)) {
         return false;
     }
     ComputeChildBounds(0x200);
 
     const bool current = view->GetCurrentObject() == this;
-    const bool timelineNode = scene->IsNodeInTimeline(m_ownerNode);
+    const bool timelineNode = scene->IsNodeInTimeline(d->m_ownerNode);
     if (view->GetDocumentScene() == scene && !timelineNode && !current
         && GetTypeId() != ptype::AutoSpacingGroup) {
         return false;
     }
     SetupTextureState(false);
-    if (CNode* parent = m_ownerNode->GetParent(); parent && parent != m_ownerNode) {
+    if (CNode* parent = d->m_ownerNode->GetParent(); parent && parent != d->m_ownerNode) {
         // The enclosing auto-spacing group shows its box as well.
         CPrimitive* group = scene->FindAutoSpacingAncestor(parent);
         if (group && group != this && !scene->IsNodeInTimeline(group->GetOwnerNode())) {
@@ -529,7 +545,7 @@ bool CPrimitive::DrawOutline(const HandleRequest* request, CGL* target)
     }
     const int32_t frame = GetCurrentFrame();
     const int32_t field = GetCurrentField();
-    CAnimationState* state = m_ownerNode->GetAnimationState(frame, field, false);
+    CAnimationState* state = d->m_ownerNode->GetAnimationState(frame, field, false);
     if (!state || !scene->GetCamera()) {
         return false;
     }
@@ -555,15 +571,15 @@ bool CPrimitive::DrawOutline(const HandleRequest* request, CGL* target)
     Colour colour{1, 0, 0, 1};
     if (current) {
         colour = {0, 1, 0, 1};
-    } else if (m_ownerNode->GetTransformationName() == scene->GetActiveTransformName()
-               && frame >= m_ownerNode->GetStartFrame() && frame <= m_ownerNode->GetEndFrame()) {
+    } else if (d->m_ownerNode->GetTransformationName() == scene->GetActiveTransformName()
+               && frame >= d->m_ownerNode->GetStartFrame() && frame <= d->m_ownerNode->GetEndFrame()) {
         colour = {1, 1, 0, 1};
     }
     gl->Color4fv(colour.data());
 
-    gl->PushName(kPickNameBase + static_cast<uint32_t>(m_ownerNode->GetId()));
+    gl->PushName(kPickNameBase + static_cast<uint32_t>(d->m_ownerNode->GetId()));
     const bool picking = renderMode == GL_SELECT;
-    if (!picking || m_ownerNode->GetChildCount() > 0 || GetTypeId() == ptype::Template3D) {
+    if (!picking || d->m_ownerNode->GetChildCount() > 0 || GetTypeId() == ptype::Template3D) {
         float box[6];
         GetBoundingBox(&box[0], &box[1], &box[2], &box[3], &box[4], &box[5], false);
         DrawBoxFaces(gl, box);
@@ -584,10 +600,13 @@ bool CPrimitive::DrawOutline(const HandleRequest* request, CGL* target)
 // ---------------------------------------------------------------------------
 // Motion path
 
+// The active transformation's motion path, seen from the output's view
+// angle, moved by the first timeline child's position (editor drawing,
+// PrimitiveEditorDrawing.cpp). The argument is not used.
 void CPrimitive::DrawMotionPath(CGL*)
 {
     C3DMotionPath* path = GetMotionPath(false);
-    if (!path || !GetShowMotionPath() || !m_ownerNode) {
+    if (!path || !GetShowMotionPath() || !d->m_ownerNode) {
         return;
     }
     CSceneGraph* scene = GetSceneGraph();
@@ -598,12 +617,12 @@ void CPrimitive::DrawMotionPath(CGL*)
     }
     // A group's path is drawn where its first timeline child stands.
     CAnimationState* offset = nullptr;
-    const bool timelineNode = view->IsDocumentTimelineNode(m_ownerNode);
-    if (m_ownerNode->GetChildCount() > 0) {
+    const bool timelineNode = view->IsDocumentTimelineNode(d->m_ownerNode);
+    if (d->m_ownerNode->GetChildCount() > 0) {
         if (GetTypeId() == ptype::Template3D && !StopsVisibilityPropagation() && !timelineNode) {
             return;
         }
-        for (CNode* child = m_ownerNode->GetNextChild(nullptr); child; child = m_ownerNode->GetNextChild(child)) {
+        for (CNode* child = d->m_ownerNode->GetNextChild(nullptr); child; child = d->m_ownerNode->GetNextChild(child)) {
             if (view->IsDocumentTimelineNode(child)) {
                 offset = child->GetAnimationState(view->GetCurrentFrame(), 0, false);
                 break;
@@ -625,6 +644,6 @@ void CPrimitive::DrawMotionPath(CGL*)
                        static_cast<float>(offset->GetAttribute(orvia::attr::YPosition, true)),
                        static_cast<float>(offset->GetAttribute(orvia::attr::ZPosition, true)));
     }
-    view->DrawMotionPath(*path, *m_ownerNode);
+    view->DrawMotionPath(*path, *d->m_ownerNode);
     gl->PopMatrix();
 }

@@ -3,6 +3,7 @@
 // per-element XMP rule texts, the update hand-over, and copy and clone.
 
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitivePrivate.h"
 
 #include "core/strings/StringConversions.h"
 #include "platform/archive/Archive.h"
@@ -49,6 +50,8 @@ bool FindRuleEntry(const QString& rules, const QString& key, qsizetype* entry, q
 // ---------------------------------------------------------------------------
 // Elements
 
+// Element kinds of the primitive's own flags: 1 external update, 2 remote
+// update, 3 data, 4 show in Alt-T. The base lists no further elements.
 void* CPrimitive::GetNextElement(void*, int32_t)
 {
     return nullptr;
@@ -80,19 +83,19 @@ void* CPrimitive::FindElement(void* element, int32_t index, int32_t kind, QStrin
     if (element || index != 0) {
         return nullptr;
     }
-    if (m_parentPrimitive) {
-        return m_parentPrimitive->FindElement(nullptr, 0, kind, name);
+    if (d->m_parentPrimitive) {
+        return d->m_parentPrimitive->FindElement(nullptr, 0, kind, name);
     }
     bool found = false;
     switch (kind) {
     case kExternalUpdate:
-        found = m_externalUpdate != 0;
+        found = d->m_externalUpdate != 0;
         break;
     case kRemoteUpdate:
-        found = m_remoteUpdate != 0 || m_externalUpdate != 0;
+        found = d->m_remoteUpdate != 0 || d->m_externalUpdate != 0;
         break;
     case kShowInAltT:
-        found = m_showInAltT;
+        found = d->m_showInAltT;
         break;
     default:
         return nullptr;
@@ -100,13 +103,13 @@ void* CPrimitive::FindElement(void* element, int32_t index, int32_t kind, QStrin
     if (!found) {
         return nullptr;
     }
-    if (name && m_ownerNode) {
-        *name = m_ownerNode->GetNodeName();
+    if (name && d->m_ownerNode) {
+        *name = d->m_ownerNode->GetNodeName();
     }
     return this;
 }
 
-bool CPrimitive::SetOwnElementFlag(int32_t kind, bool set)
+bool CPrimitive::Data::SetOwnElementFlag(int32_t kind, bool set)
 {
     switch (kind) {
     case kExternalUpdate:
@@ -122,30 +125,30 @@ bool CPrimitive::SetOwnElementFlag(int32_t kind, bool set)
         }
         return true;
     case kShowInAltT:
-        SetShowInAltT(set);
+        q.SetShowInAltT(set);
         return true;
     default:
         return false;
     }
 }
 
-bool CPrimitive::ChangeElementFlags(void* element, int32_t index, int32_t kind, bool set)
+bool CPrimitive::Data::ChangeElementFlags(void* element, int32_t index, int32_t kind, bool set)
 {
     if (element) {
-        void* found = FindElement(element, index, 0, nullptr);
-        return found && (set ? SetElementFlag(found, kind) : ClearElementFlag(found, kind));
+        void* found = q.FindElement(element, index, 0, nullptr);
+        return found && (set ? q.SetElementFlag(found, kind) : q.ClearElementFlag(found, kind));
     }
     bool any = false;
     bool listed = false;
-    for (void* e = GetNextElement(nullptr, 0); e; e = GetNextElement(e, 0)) {
+    for (void* e = q.GetNextElement(nullptr, 0); e; e = q.GetNextElement(e, 0)) {
         listed = true;
-        any = (set ? SetElementFlag(e, kind) : ClearElementFlag(e, kind)) || any;
+        any = (set ? q.SetElementFlag(e, kind) : q.ClearElementFlag(e, kind)) || any;
     }
     if (!listed && index == 0) {
         if (kind == kElementData) {
             if (!set) {
-                if (void* first = GetFirstElement(0)) {
-                    SetElementData(first, 0, orvia::Variant());
+                if (void* first = q.GetFirstElement(0)) {
+                    q.SetElementData(first, 0, orvia::Variant());
                 }
             }
         } else {
@@ -162,12 +165,12 @@ bool CPrimitive::ChangeElementFlags(void* element, int32_t index, int32_t kind, 
 
 bool CPrimitive::SetElementFlagAll(void* element, int32_t index, int32_t kind)
 {
-    return ChangeElementFlags(element, index, kind, true);
+    return d->ChangeElementFlags(element, index, kind, true);
 }
 
 bool CPrimitive::ClearElementFlagAll(void* element, int32_t index, int32_t kind)
 {
-    return ChangeElementFlags(element, index, kind, false);
+    return d->ChangeElementFlags(element, index, kind, false);
 }
 
 bool CPrimitive::SetElementDataAll(const orvia::Variant& value)
@@ -178,8 +181,8 @@ bool CPrimitive::SetElementDataAll(const orvia::Variant& value)
         listed = true;
         any = SetElementData(e, 0, value) || any;
     }
-    if (!listed && m_parentPrimitive) {
-        any = m_parentPrimitive->SetElementDataAll(value);
+    if (!listed && d->m_parentPrimitive) {
+        any = d->m_parentPrimitive->SetElementDataAll(value);
     }
     return any;
 }
@@ -191,49 +194,51 @@ bool CPrimitive::SetElementData(void*, int32_t, const orvia::Variant&)
 
 bool CPrimitive::SetElementFlag(void* element, int32_t kind)
 {
-    if (m_parentPrimitive && (element == this || element == m_parentPrimitive)) {
-        m_parentPrimitive->SetElementFlag(m_parentPrimitive, kind);
+    if (d->m_parentPrimitive && (element == this || element == d->m_parentPrimitive)) {
+        d->m_parentPrimitive->SetElementFlag(d->m_parentPrimitive, kind);
     }
     if (element != this) {
         return false;
     }
-    SetOwnElementFlag(kind, true);
+    d->SetOwnElementFlag(kind, true);
     return true;
 }
 
 bool CPrimitive::ClearElementFlag(void* element, int32_t kind)
 {
-    if (m_parentPrimitive && (element == this || element == m_parentPrimitive)) {
-        m_parentPrimitive->ClearElementFlag(m_parentPrimitive, kind);
+    if (d->m_parentPrimitive && (element == this || element == d->m_parentPrimitive)) {
+        d->m_parentPrimitive->ClearElementFlag(d->m_parentPrimitive, kind);
     }
     if (element != this) {
         return false;
     }
-    SetOwnElementFlag(kind, false);
+    d->SetOwnElementFlag(kind, false);
     return true;
 }
 
 bool CPrimitive::TestElementFlag(void* element, int32_t kind)
 {
-    if (!element || (element != this && element != m_parentPrimitive)) {
+    if (!element || (element != this && element != d->m_parentPrimitive)) {
         return false;
     }
     switch (kind) {
-    case kExternalUpdate: return m_externalUpdate != 0;
-    case kRemoteUpdate: return m_remoteUpdate != 0;
-    case kShowInAltT: return m_showInAltT;
+    case kExternalUpdate: return d->m_externalUpdate != 0;
+    case kRemoteUpdate: return d->m_remoteUpdate != 0;
+    case kShowInAltT: return d->m_showInAltT;
     default: return false;
     }
 }
 
+// Kind 4 with the show-in-Alt-T flag: the owner node's name; true when
+// the name is not empty (the second argument is the element kind).
 bool CPrimitive::GetElementName(void*, int32_t kind, QString* name)
 {
     if (!name) {
         return false;
     }
     name->clear();
-    if (kind == kShowInAltT && m_showInAltT && m_ownerNode) {
-        *name = m_ownerNode->GetNodeName();
+    if (kind == kShowInAltT && d->m_showInAltT && d->m_ownerNode) {
+        *name = d->m_ownerNode->GetNodeName();
     }
     return !name->isEmpty();
 }
@@ -277,7 +282,7 @@ void CPrimitive::RefreshSurface(int32_t, int32_t)
 // ---------------------------------------------------------------------------
 // XMP rules: "XMP Rules" holds entries key, separator, rule, terminator.
 
-QString CPrimitive::XmpRuleKey(int32_t surface, int32_t index) const
+QString CPrimitive::Data::XmpRuleKey(int32_t surface, int32_t index) const
 {
     const QString name = m_ownerNode ? m_ownerNode->GetNodeName() : QString();
     if (name.isEmpty()) {
@@ -286,12 +291,15 @@ QString CPrimitive::XmpRuleKey(int32_t surface, int32_t index) const
     return name + QStringLiteral("-{%1,%2}").arg(surface).arg(index);
 }
 
+// Meshes and 3D text keep one rule per element in "XMP Rules", keyed by
+// the node name and "-{surface,index}"; "-1" when the element has none.
+// Other primitives use slots 265 and 267.
 QString CPrimitive::GetElementXmpRule(int32_t surface, int32_t index)
 {
     if (!IsMeshOr3DText()) {
         return GetXmpRule();
     }
-    const QString key = XmpRuleKey(surface, index);
+    const QString key = d->XmpRuleKey(surface, index);
     orvia::Variant value;
     QString rules;
     qsizetype entry = 0;
@@ -310,7 +318,7 @@ void CPrimitive::SetElementXmpRule(int32_t surface, int32_t index, const QString
         SetXmpRule(text);
         return;
     }
-    const QString key = XmpRuleKey(surface, index);
+    const QString key = d->XmpRuleKey(surface, index);
     if (key.isEmpty()) {
         return;
     }
@@ -335,6 +343,7 @@ void CPrimitive::SetElementXmpRule(int32_t surface, int32_t index, const QString
 // ---------------------------------------------------------------------------
 // Updates
 
+// Hands the update to DeferUpdate while the scene holds updates; 0.
 int32_t CPrimitive::Update(int32_t region, int32_t source, int32_t operation, void* data)
 {
     CSceneGraph* scene = GetSceneGraph();
@@ -347,16 +356,19 @@ int32_t CPrimitive::Update(int32_t region, int32_t source, int32_t operation, vo
 // ---------------------------------------------------------------------------
 // Copy and clone: the record of this primitive read into the target.
 
+// Stores this primitive's record and loads it into the target (of the
+// same class); a target without a scene reaches this one's through the
+// embedding link meanwhile. False when the record is refused.
 bool CPrimitive::CopyTo(CPrimitive* target)
 {
     if (!target || target == this) {
         return false;
     }
     const bool lend = target->GetSceneGraph() == nullptr;
-    CPrimitive* previousParent = target->m_parentPrimitive;
+    CPrimitive* previousParent = target->d->m_parentPrimitive;
     if (lend) {
         // The target reaches this primitive's scene and property manager.
-        target->m_parentPrimitive = this;
+        target->d->m_parentPrimitive = this;
     }
     bool copied = false;
     try {
@@ -378,15 +390,17 @@ bool CPrimitive::CopyTo(CPrimitive* target)
     } catch (const CFileException&) {
         copied = false;
     } catch (...) {
-        target->m_parentPrimitive = lend ? previousParent : target->m_parentPrimitive;
+        target->d->m_parentPrimitive = lend ? previousParent : target->d->m_parentPrimitive;
         throw;
     }
     if (lend) {
-        target->m_parentPrimitive = previousParent;
+        target->d->m_parentPrimitive = previousParent;
     }
     return copied;
 }
 
+// A new primitive of the same type id with this one's record and owner
+// node (the caller links it); null without a scene or a class.
 CPrimitive* CPrimitive::Clone()
 {
     if (!GetSceneGraph()) {
@@ -396,7 +410,7 @@ CPrimitive* CPrimitive::Clone()
     if (!copy) {
         return nullptr;
     }
-    copy->SetOwnerNode(m_ownerNode);
+    copy->SetOwnerNode(d->m_ownerNode);
     if (!CopyTo(copy.get())) {
         return nullptr;
     }

@@ -6,6 +6,7 @@
 // its layers.
 
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitivePrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -51,6 +52,12 @@ void ApplySceneBlendMode(CGL* gl)
 
 } // namespace
 
+// The mask step around one draw with the scene's masking mode: below 4
+// the stencil set-up (SetupMaskStencil); from 4 on, a mask shows its
+// source or stays undrawn on its second draw, and a masked primitive on
+// a render layer is drawn into the output's mask target and composited
+// back through the mask shader (PrimitiveMaskTarget.cpp). Nothing while
+// the scene shows everything.
 void CPrimitive::ApplyMask(bool begin, int32_t maskingMode)
 {
     CSceneGraph* scene = GetSceneGraph();
@@ -69,7 +76,7 @@ void CPrimitive::ApplyMask(bool begin, int32_t maskingMode)
         // A mask acts only in a pass that found masks (drawn alone, it is
         // drawn as it is).
         if (!scene->GetMaskSet().empty()) {
-            ApplyMaskAsMask(begin, *scene);
+            d->ApplyMaskAsMask(begin, *scene);
         }
         return;
     }
@@ -77,29 +84,30 @@ void CPrimitive::ApplyMask(bool begin, int32_t maskingMode)
     if (begin) {
         orvia::IOutputTarget* target = layered ? MaskTargetOf(*scene) : nullptr;
         if (!layered) {
-            m_applyBlendMode = true;
-            m_applyDepthWrite = true;
+            d->m_applyBlendMode = true;
+            d->m_applyDepthWrite = true;
         } else if (target) {
             CGL* gl = GL(ContextTypeCurrent);
             target->Bind();
             target->DrawInto(1u << 2);
             gl->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            m_applyBlendMode = false;
-            m_applyDepthWrite = false;
+            d->m_applyBlendMode = false;
+            d->m_applyDepthWrite = false;
         }
         return;
     }
     if (layered) {
-        CompositeMaskTarget(*scene);
+        d->CompositeMaskTarget(*scene);
     }
 }
 
-void CPrimitive::ApplyMaskAsMask(bool begin, CSceneGraph& scene)
+// ApplyMask's parts in masking mode 4.
+void CPrimitive::Data::ApplyMaskAsMask(bool begin, CSceneGraph& scene)
 {
     CGL* gl = GL(ContextTypeCurrent);
     orvia::IMaskResources* resources = MaskResourcesOf(scene);
     orvia::IOutputProgram* ghost = nullptr;
-    const bool layered = GetRenderLayerBits() != 0;
+    const bool layered = q.GetRenderLayerBits() != 0;
     if (!begin) {
         ghost = resources ? resources->GetProgram(kShowMaskSource) : nullptr;
         if (ghost && ghost->IsInUse()) {
@@ -110,7 +118,7 @@ void CPrimitive::ApplyMaskAsMask(bool begin, CSceneGraph& scene)
         }
         return;
     }
-    if (GetMaskPass() == 0) {
+    if (q.GetMaskPass() == 0) {
         // The mask pass draws the mask into the mask target.
         if (!layered) {
             gl->BlendFuncSeparate(GL_SRC_ALPHA, GL_ZERO, GL_ONE, GL_ZERO);
@@ -120,17 +128,17 @@ void CPrimitive::ApplyMaskAsMask(bool begin, CSceneGraph& scene)
     // The in-order draw shows the mask's source picture when asked, and
     // otherwise leaves the mask undrawn.
     const bool playRange = (scene.GetPlayStateWord() & 0x4u) != 0;
-    if ((GetFlags() & kShowSourceGhost) != 0 && !playRange) {
+    if ((q.GetFlags() & kShowSourceGhost) != 0 && !playRange) {
         ghost = resources ? resources->GetProgram(kShowMaskSource) : nullptr;
         if (ghost && ghost->Use()) {
-            ghost->SetUniform("hasTexture", HasTextureSource(GetTypeId()) ? 1 : 0);
+            ghost->SetUniform("hasTexture", HasTextureSource(q.GetTypeId()) ? 1 : 0);
         }
     } else {
         m_drawObject = false;
     }
 }
 
-void CPrimitive::CompositeMaskTarget(CSceneGraph& scene)
+void CPrimitive::Data::CompositeMaskTarget(CSceneGraph& scene)
 {
     orvia::IMaskResources* resources = MaskResourcesOf(scene);
     orvia::IOutputTarget* target = resources ? resources->GetMaskTarget() : nullptr;
@@ -154,7 +162,7 @@ void CPrimitive::CompositeMaskTarget(CSceneGraph& scene)
     double r = right;
     double b = bottom;
     double t = top;
-    if (GetScreenRect(&l, &r, &b, &t, viewport, modelview, projection)) {
+    if (q.GetScreenRect(&l, &r, &b, &t, viewport, modelview, projection)) {
         // Narrowed to the primitive's own rectangle; a rectangle that does not
         // overlap the target keeps nothing.
         left = std::clamp(std::isfinite(l) ? l : left, 0.0, static_cast<double>(width));
@@ -181,7 +189,7 @@ void CPrimitive::CompositeMaskTarget(CSceneGraph& scene)
     orvia::IOutputProgram* program = resources->GetProgram(kMaskTarget);
     const bool programOn = program && program->Use();
     if (programOn) {
-        program->SetUniform("layer", static_cast<int32_t>(GetRenderLayerBits()));
+        program->SetUniform("layer", static_cast<int32_t>(q.GetRenderLayerBits()));
     }
     gl->MatrixMode(GL_TEXTURE);
     gl->LoadIdentity();
@@ -240,20 +248,22 @@ void CPrimitive::CompositeMaskTarget(CSceneGraph& scene)
     SetDepthWriteFor(true);
 }
 
-void CPrimitive::SetDepthWriteFor(bool on)
+// The depth mask for a pass that drew with depth writes off: only with
+// the apply-depth-write switch set and depth writes off.
+void CPrimitive::Data::SetDepthWriteFor(bool on)
 {
     if (m_applyDepthWrite && !m_depthWrite) {
         GL(ContextTypeCurrent)->DepthMask(on ? GL_TRUE : GL_FALSE);
     }
 }
 
-void CPrimitive::SetDepthTestFor(bool on)
+void CPrimitive::Data::SetDepthTestFor(bool on)
 {
     if (!m_applyDepthTest || m_depthTest) {
         return;
     }
     CGL* gl = GL(ContextTypeCurrent);
-    const CSceneGraph* scene = GetSceneGraph();
+    const CSceneGraph* scene = q.GetSceneGraph();
     const bool byFunction = scene && scene->GetRenderVersion() >= 1;
     if (byFunction) {
         gl->DepthFunc(on ? GL_LEQUAL : GL_ALWAYS);

@@ -3,6 +3,7 @@
 // draw in the stencil masking modes (2 "Orvia 6" and 3 "Orvia 8").
 
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitivePrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -29,6 +30,8 @@ bool IsSevenLayerCase(const CSceneGraph* scene)
 
 } // namespace
 
+// The lowest selected render layer (0 none); in masking mode 2 a layer
+// above the output's last stencil layer gives -1.
 int32_t CPrimitive::GetRenderTarget() const
 {
     const uint32_t bits = GetRenderLayerBits() & 0xFFu;
@@ -45,6 +48,8 @@ int32_t CPrimitive::GetRenderTarget() const
     return index;
 }
 
+// Selects layer 1..5 (1..6 in masking mode 2) alone, or none for 0 or
+// for the layer already selected; false for layers out of range.
 bool CPrimitive::SetRenderTarget(int32_t layer)
 {
     const CSceneGraph* scene = GetSceneGraph();
@@ -58,16 +63,19 @@ bool CPrimitive::SetRenderTarget(int32_t layer)
     return true;
 }
 
+// Sets the mask-object flag. Below masking mode 4 depth testing is the
+// opposite; in mode 4 clearing it also clears the luma-source and
+// show-source-ghost flags and the mask-inverted flag.
 void CPrimitive::SetMaskObject(bool mask)
 {
-    m_maskObject = mask;
+    d->m_maskObject = mask;
     const CSceneGraph* scene = GetSceneGraph();
     const int32_t mode = scene ? scene->GetMaskingMode() : 4;
     if (mode < 4) {
-        m_depthTest = !mask;
+        d->m_depthTest = !mask;
     } else if (!mask) {
         if (GetFlags() != 0) {
-            m_flags &= ~0x18u;
+            d->m_flags &= ~0x18u;
         }
         SetMaskInverted(false);
     }
@@ -75,16 +83,18 @@ void CPrimitive::SetMaskObject(bool mask)
 
 void CPrimitive::SetLumaSource(bool on)
 {
-    if (m_flags != 0)
-        m_flags = on ? (m_flags | kMaskWordLuma) : (m_flags & ~kMaskWordLuma);
+    if (d->m_flags != 0)
+        d->m_flags = on ? (d->m_flags | kMaskWordLuma) : (d->m_flags & ~kMaskWordLuma);
 }
 
 void CPrimitive::SetShowSourceGhost(bool on)
 {
-    if (m_flags != 0)
-        m_flags = on ? (m_flags | kMaskWordGhost) : (m_flags & ~kMaskWordGhost);
+    if (d->m_flags != 0)
+        d->m_flags = on ? (d->m_flags | kMaskWordGhost) : (d->m_flags & ~kMaskWordGhost);
 }
 
+// Layer-group bit (6, or 7 with seven layers; none for a second mask)
+// OR (1 << 5, or 1 << 6) divided by the render-layer bits.
 int32_t CPrimitive::GetStencilRef() const
 {
     const bool seven = IsSevenLayerCase(GetSceneGraph());
@@ -96,12 +106,17 @@ int32_t CPrimitive::GetStencilRef() const
     return static_cast<int32_t>(group | layer);
 }
 
+// The reference OR the high comparison bits (0xE0, or 0xC0 with seven layers).
 uint32_t CPrimitive::GetStencilMask() const
 {
     const uint32_t high = IsSevenLayerCase(GetSceneGraph()) ? 0xC0u : 0xE0u;
     return static_cast<uint32_t>(GetStencilRef()) | high;
 }
 
+// The stencil test around one draw in the stencil masking modes
+// (nothing in mode 1 or while the scene has no masks): a masked
+// primitive tests against its reference; a mask writes it on its first
+// draw of a frame and only tests on its second (PrimitiveMasks.cpp).
 bool CPrimitive::SetupMaskStencil(bool begin)
 {
     CSceneGraph* scene = GetSceneGraph();
@@ -130,16 +145,16 @@ bool CPrimitive::SetupMaskStencil(bool begin)
         return true;
     }
     int expected = -1;
-    g_savedMaskDepthWrite.compare_exchange_strong(expected, m_depthWrite ? 1 : 0);
+    g_savedMaskDepthWrite.compare_exchange_strong(expected, d->m_depthWrite ? 1 : 0);
     if (!begin) {
-        m_depthWrite = g_savedMaskDepthWrite.load() != 0;
+        d->m_depthWrite = g_savedMaskDepthWrite.load() != 0;
         if (!fastOrder && layered) {
-            m_maskPass = m_maskPass == 0 ? 1 : 0;
+            d->m_maskPass = d->m_maskPass == 0 ? 1 : 0;
         }
         gl->PopAttrib();
         return true;
     }
-    g_savedMaskDepthWrite.store(m_depthWrite ? 1 : 0);
+    g_savedMaskDepthWrite.store(d->m_depthWrite ? 1 : 0);
     gl->PushAttrib(GL_STENCIL_BUFFER_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const auto testOnly = [&] {
         if (!eighthLayer) {
@@ -152,11 +167,11 @@ bool CPrimitive::SetupMaskStencil(bool begin)
     if (fastOrder) {
         gl->StencilFunc(GL_GREATER, ref, mask);
         gl->StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    } else if (layered && m_maskPass == 0) {
+    } else if (layered && d->m_maskPass == 0) {
         gl->StencilFunc(GL_GREATER, ref, mask);
         gl->StencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         gl->ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        m_depthWrite = false;
+        d->m_depthWrite = false;
     } else if (layered) {
         testOnly();
         gl->ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);

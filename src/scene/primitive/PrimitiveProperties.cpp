@@ -3,6 +3,7 @@
 // slots, the texture-file-name list and the older-message conversions.
 
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitivePrivate.h"
 #include "scene/primitive/TemplateData.h"
 
 #include "core/strings/StringConversions.h"
@@ -74,6 +75,7 @@ bool TextOf(const orvia::Variant& value, QString* text)
 // ---------------------------------------------------------------------------
 // Named properties
 
+// 1000 for text windows, -1 for every other primitive.
 int32_t CPrimitive::GetOwnPropertyIndex() const
 {
     return GetRenderPassMask() == orvia::ptype::kMaskTextWindow ? kWindowIndex : kObjectIndex;
@@ -85,40 +87,45 @@ CPropertyContainer* CPrimitive::GetPropertyContainer(int32_t index)
     if (!manager) {
         return nullptr;
     }
-    if (m_propertyKey.isEmpty()) {
-        m_propertyKey = manager->CreateContainerForPrimitive(this);
-        if (m_propertyKey.isEmpty()) {
+    if (d->m_propertyKey.isEmpty()) {
+        d->m_propertyKey = manager->CreateContainerForPrimitive(this);
+        if (d->m_propertyKey.isEmpty()) {
             return nullptr;
         }
     }
-    return manager->GetContainer(m_propertyKey, ContainerIndex(index));
+    return manager->GetContainer(d->m_propertyKey, ContainerIndex(index));
 }
 
+// The container index that a property index stands for: the base keeps
+// one container (-1) whatever the index; text windows translate the
+// window-level index 1000 to -1 and keep their elements' indices.
 int32_t CPrimitive::ContainerIndex(int32_t) const
 {
     // The base keeps one container for the whole object.
     return kObjectIndex;
 }
 
+// With `clone` and a key, the container is copied under a new key first;
+// an empty key (with `create`) or a failed clone gets a new container.
 QString CPrimitive::GetPropertyKey(bool create, bool clone)
 {
     orvia::IPropertyManager* manager = GetPropertyManager();
     bool cloneFailed = false;
-    if (clone && !m_propertyKey.isEmpty()) {
-        const QString copy = manager ? manager->CloneContainer(m_propertyKey) : QString();
+    if (clone && !d->m_propertyKey.isEmpty()) {
+        const QString copy = manager ? manager->CloneContainer(d->m_propertyKey) : QString();
         cloneFailed = copy.isEmpty();
-        m_propertyKey = copy;
+        d->m_propertyKey = copy;
     }
-    if ((m_propertyKey.isEmpty() && create) || cloneFailed) {
-        m_propertyKey.clear();
+    if ((d->m_propertyKey.isEmpty() && create) || cloneFailed) {
+        d->m_propertyKey.clear();
         GetPropertyContainer(kObjectIndex);
     }
-    return m_propertyKey;
+    return d->m_propertyKey;
 }
 
-bool CPrimitive::EnsurePropertyContainer(int32_t index)
+bool CPrimitive::Data::EnsurePropertyContainer(int32_t index)
 {
-    orvia::IPropertyManager* manager = GetPropertyManager();
+    orvia::IPropertyManager* manager = q.GetPropertyManager();
     if (!manager) {
         return false;
     }
@@ -127,37 +134,39 @@ bool CPrimitive::EnsurePropertyContainer(int32_t index)
     }
     // A key whose container has gone is given a fresh one.
     m_propertyKey.clear();
-    GetPropertyContainer(index);
+    q.GetPropertyContainer(index);
     return !m_propertyKey.isEmpty();
 }
 
+// Named values of the primitive's container (made when missing). Setting
+// a value on a primitive embedded in a media primitive sets it there first.
 bool CPrimitive::GetPropertyValue(const QString& ns, const QString& name, orvia::Variant* value, int32_t index)
 {
-    if (!value || !EnsurePropertyContainer(index)) {
+    if (!value || !d->EnsurePropertyContainer(index)) {
         return false;
     }
-    return GetPropertyManager()->GetPropertyValue(m_propertyKey, ContainerIndex(index), ns, name, value);
+    return GetPropertyManager()->GetPropertyValue(d->m_propertyKey, ContainerIndex(index), ns, name, value);
 }
 
 bool CPrimitive::SetPropertyValue(const QString& ns, const QString& name, const orvia::Variant& value,
                                   int32_t index)
 {
-    if (m_parentPrimitive && m_parentPrimitive->GetTypeId() == orvia::ptype::Media) {
-        m_parentPrimitive->SetPropertyValue(ns, name, value, index);
+    if (d->m_parentPrimitive && d->m_parentPrimitive->GetTypeId() == orvia::ptype::Media) {
+        d->m_parentPrimitive->SetPropertyValue(ns, name, value, index);
     }
-    if (!EnsurePropertyContainer(index)) {
+    if (!d->EnsurePropertyContainer(index)) {
         return false;
     }
-    return GetPropertyManager()->SetPropertyValue(m_propertyKey, ContainerIndex(index), ns, name, value);
+    return GetPropertyManager()->SetPropertyValue(d->m_propertyKey, ContainerIndex(index), ns, name, value);
 }
 
 bool CPrimitive::RemoveProperty(const QString& ns, const QString& name, int32_t index)
 {
     orvia::IPropertyManager* manager = GetPropertyManager();
-    if (!manager || m_propertyKey.isEmpty()) {
+    if (!manager || d->m_propertyKey.isEmpty()) {
         return false;
     }
-    return manager->RemoveProperty(m_propertyKey, ContainerIndex(index), ns, name);
+    return manager->RemoveProperty(d->m_propertyKey, ContainerIndex(index), ns, name);
 }
 
 bool CPrimitive::GetInternalProperty(const QString& name, orvia::Variant* value, int32_t index)
@@ -194,41 +203,48 @@ bool CPrimitive::SetStringProperty(const QString& name, const QString& text, int
     return SetInternalProperty(name, orvia::Variant::FromString(text), index);
 }
 
+// A record of the owner node and this primitive when the key equals the
+// primitive's property key (ignoring case); null otherwise.
 std::unique_ptr<CTemplateData> CPrimitive::CreateTemplateData(const QString& key)
 {
     // A primitive without a key has no name to be found by (making one here
     // could never match the name asked for).
-    if (m_propertyKey.isEmpty() || key.compare(m_propertyKey, Qt::CaseInsensitive) != 0) {
+    if (d->m_propertyKey.isEmpty() || key.compare(d->m_propertyKey, Qt::CaseInsensitive) != 0) {
         return nullptr;
     }
-    return std::make_unique<CTemplateData>(m_ownerNode, this, nullptr, -1);
+    return std::make_unique<CTemplateData>(d->m_ownerNode, this, nullptr, -1);
 }
 
+// Property 14 (a surface's texture-source kind) changed: the scene's
+// object-texture registry follows the dynamic object-texture count.
 void CPrimitive::OnPropertyChanged(int32_t property)
 {
-    if (property != 14 || !m_ownerNode) {
+    if (property != 14 || !d->m_ownerNode) {
         return;
     }
-    if (CSceneGraph* scene = m_ownerNode->GetScene()) {
-        scene->UpdateObjectTextureNode(m_ownerNode, false);
+    if (CSceneGraph* scene = d->m_ownerNode->GetScene()) {
+        scene->UpdateObjectTextureNode(d->m_ownerNode, false);
     }
 }
 
 // ---------------------------------------------------------------------------
 // Texture filter
 
+// The cached texture-filter word; with write/read through also the
+// internal property "_Texture Filter" (read through of a missing one
+// writes 0 and answers 0).
 void CPrimitive::SetIntProperty(int32_t word, bool writeThrough, int32_t)
 {
     if (writeThrough) {
         SetInternalProperty(kTextureFilter, orvia::Variant::FromI4(word), GetOwnPropertyIndex());
     }
-    m_textureFilterWord = word;
+    d->m_textureFilterWord = word;
 }
 
 int32_t CPrimitive::GetIntProperty(bool readThrough)
 {
     if (!readThrough) {
-        return m_textureFilterWord;
+        return d->m_textureFilterWord;
     }
     orvia::Variant value;
     if (!GetInternalProperty(kTextureFilter, &value, GetOwnPropertyIndex())) {
@@ -238,18 +254,21 @@ int32_t CPrimitive::GetIntProperty(bool readThrough)
     return static_cast<int32_t>(value.Int64());
 }
 
+// The word's filters of the channel on the bound 2D texture.
 void CPrimitive::ApplyTextureFilter(int32_t channel)
 {
     if (channel < 0) {
         return;
     }
-    CTexFilter(static_cast<unsigned>(m_textureFilterWord)).Apply(static_cast<unsigned>(channel));
+    CTexFilter(static_cast<unsigned>(d->m_textureFilterWord)).Apply(static_cast<unsigned>(channel));
 }
 
+// Older messages' filter and composite-transform properties become the
+// fields they stand for, and are removed.
 void CPrimitive::ConvertLegacyTextureProperties()
 {
     int32_t index = kWindowIndex;
-    if (!EnsurePropertyContainer(index)) {
+    if (!d->EnsurePropertyContainer(index)) {
         return;
     }
     uint32_t filter = 0;
@@ -283,8 +302,8 @@ void CPrimitive::ConvertLegacyTextureProperties()
         for (int n = 1; n <= 3; ++n) {
             RemoveInternalProperty(QStringLiteral("_Texture Filter %1").arg(n), kObjectIndex);
         }
-    } else if (m_legacyTextureFilter != 0) {
-        filter = static_cast<uint32_t>(m_legacyTextureFilter);
+    } else if (d->m_legacyTextureFilter != 0) {
+        filter = static_cast<uint32_t>(d->m_legacyTextureFilter);
         anisotropy = 1.0f;
     }
     if (filter != 0) {
@@ -293,28 +312,30 @@ void CPrimitive::ConvertLegacyTextureProperties()
         word.SetAnisotropy(anisotropy, 0);
         SetIntProperty(static_cast<int32_t>(word.GetPacked()), true, 0);
     }
-    m_legacyTextureFilter = 0;
+    d->m_legacyTextureFilter = 0;
     if (GetRenderPassMask() == orvia::ptype::kMaskTextWindow) {
         index = kObjectIndex;
     }
     bool found = false;
     for (const QString& name : {QStringLiteral("Composite Transform"), QStringLiteral("Use Composite Transform")}) {
         if (GetStringProperty(&text, name, index)) {
-            m_compositeTransform = text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            d->m_compositeTransform = text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
             RemoveInternalProperty(name, kObjectIndex);
             found = true;
             break;
         }
     }
-    if (!found && m_recordVersion < 21) {
-        m_compositeTransform = false;
+    if (!found && d->m_recordVersion < 21) {
+        d->m_compositeTransform = false;
     }
 }
 
+// Records older than version 14: "Draw Backfaces", "Wireframe",
+// "Lighting", "Depth Test", "Depth Write" become fields and go.
 void CPrimitive::ConvertLegacyRenderProperties()
 {
     orvia::IPropertyManager* manager = GetPropertyManager();
-    if (!manager || m_propertyKey.isEmpty() || !manager->HasContainer(m_propertyKey)) {
+    if (!manager || d->m_propertyKey.isEmpty() || !manager->HasContainer(d->m_propertyKey)) {
         return;
     }
     const int32_t type = GetTypeId();
@@ -341,22 +362,23 @@ void CPrimitive::ConvertLegacyRenderProperties()
     };
     QString text;
     if (take(QStringLiteral("Draw Backfaces"), &text) && text == QLatin1String("False")) {
-        m_cullMode = kGlBack;
+        d->m_cullMode = kGlBack;
     }
     if (take(QStringLiteral("Wireframe"), &text) && text == QLatin1String("True")) {
-        m_polygonMode = kGlLine;
+        d->m_polygonMode = kGlLine;
     }
     if (take(QStringLiteral("Lighting"), &text)) {
-        apply(text, m_lighting, true);
+        apply(text, d->m_lighting, true);
     }
     if (take(QStringLiteral("Depth Test"), &text)) {
-        apply(text, m_depthTest, false);
+        apply(text, d->m_depthTest, false);
     }
     if (take(QStringLiteral("Depth Write"), &text)) {
-        apply(text, m_depthWrite, false);
+        apply(text, d->m_depthWrite, false);
     }
 }
 
+// Writes the names of GetDataSourceNames, each followed by a TAB, to "_2D DSNs".
 void CPrimitive::SetDataSourceNamesProperty()
 {
     QStringList names;
@@ -373,6 +395,11 @@ void CPrimitive::SetDataSourceNamesProperty()
 // channel; the base answers only its own bool properties, the texture
 // attributes and the Transparency of the node.
 
+// Typed properties: surface forms pass on to the object forms; the base
+// answers its bool properties 24, 30, 31, 35, 36, 39, the texture
+// attributes (16-20, 45, 46 as keys of the surface and channel), the
+// filters of a channel (49, 50, 51) and the node's Transparency (property
+// 5); everything else is false.
 bool CPrimitive::SetSurfaceStringW(int32_t property, int32_t surface, int32_t channel, const QString& value)
 {
     if (property == 22) {
@@ -418,12 +445,12 @@ bool CPrimitive::SetSurfaceDouble(int32_t property, int32_t surface, int32_t cha
     if (kind < 0) {
         return SetDoubleValue(property, 0, value);
     }
-    if (!m_ownerNode) {
+    if (!d->m_ownerNode) {
         return false;
     }
     const int32_t id = ToSurfaceAttributeId(MakeSurfaceTextureAttributeId(surface, channel), property);
-    m_perSurfaceTextureAttributes = true;
-    return m_ownerNode->SetKeyFrame(id, GetCurrentFrame(), value, -1, 1, nullptr, 0);
+    d->m_perSurfaceTextureAttributes = true;
+    return d->m_ownerNode->SetKeyFrame(id, GetCurrentFrame(), value, -1, 1, nullptr, 0);
 }
 
 bool CPrimitive::SetSurfaceValue(int32_t property, int32_t, int32_t, const orvia::Variant& value)
@@ -434,7 +461,7 @@ bool CPrimitive::SetSurfaceValue(int32_t property, int32_t, int32_t, const orvia
 bool CPrimitive::SetBlockValue(int32_t, int32_t, const void*, uint32_t) { return false; }
 bool CPrimitive::SetReferenceValue(int32_t, int32_t, void*) { return false; }
 
-bool* CPrimitive::BoolPropertyField(int32_t property)
+bool* CPrimitive::Data::BoolPropertyField(int32_t property)
 {
     switch (property) {
     case 24: return &m_boolProperty24;
@@ -449,7 +476,7 @@ bool* CPrimitive::BoolPropertyField(int32_t property)
 
 bool CPrimitive::SetBoolProperty(int32_t property, int32_t, bool value)
 {
-    bool* field = BoolPropertyField(property);
+    bool* field = d->BoolPropertyField(property);
     if (!field) {
         return false;
     }
@@ -502,7 +529,7 @@ bool CPrimitive::GetSurfaceInt(int32_t property, int32_t, int32_t channel, int32
     if (!value || (property != 49 && property != 50) || channel < 0) {
         return false;
     }
-    const CTexFilter filter(static_cast<unsigned>(m_textureFilterWord));
+    const CTexFilter filter(static_cast<unsigned>(d->m_textureFilterWord));
     const auto unit = static_cast<unsigned>(channel);
     *value = static_cast<int32_t>(property == 49 ? filter.GetFilter(unit) : filter.GetMagFilter(unit));
     return true;
@@ -522,20 +549,20 @@ bool CPrimitive::GetSurfaceDouble(int32_t property, int32_t surface, int32_t cha
     }
     if (property == 51) {
         *value = channel < 0 ? 1.0
-                             : CTexFilter(static_cast<unsigned>(m_textureFilterWord))
+                             : CTexFilter(static_cast<unsigned>(d->m_textureFilterWord))
                                    .GetAnisotropy(static_cast<unsigned>(channel));
         return true;
     }
     if (TextureKindOf(property) < 0) {
         return GetDoubleValue(property, 0, value);
     }
-    const bool perSurface = m_perSurfaceTextureAttributes || GetTypeId() == orvia::ptype::PluginObject;
+    const bool perSurface = d->m_perSurfaceTextureAttributes || GetTypeId() == orvia::ptype::PluginObject;
     const int32_t id = perSurface ? ToSurfaceAttributeId(MakeSurfaceTextureAttributeId(surface, channel), property)
                                   : SharedTextureAttribute(property, channel);
-    if (id < 0 || !m_ownerNode) {
+    if (id < 0 || !d->m_ownerNode) {
         return false;
     }
-    CAnimationState* state = m_ownerNode->GetAnimationState(GetCurrentFrame(), GetCurrentField(), false);
+    CAnimationState* state = d->m_ownerNode->GetAnimationState(GetCurrentFrame(), GetCurrentField(), false);
     if (!state) {
         return false;
     }
@@ -548,7 +575,7 @@ bool CPrimitive::GetReferenceValue(int32_t, int32_t, void**) { return false; }
 
 bool CPrimitive::GetBoolProperty(int32_t property, int32_t, bool* value)
 {
-    bool* field = BoolPropertyField(property);
+    bool* field = d->BoolPropertyField(property);
     if (!field || !value) {
         return false;
     }
@@ -561,10 +588,10 @@ bool CPrimitive::GetIntValue(int32_t, int32_t, int32_t*) { return false; }
 
 bool CPrimitive::GetDoubleValue(int32_t property, int32_t, double* value)
 {
-    if (property != 5 || !value || !m_ownerNode) {
+    if (property != 5 || !value || !d->m_ownerNode) {
         return false;
     }
-    CAnimationState* state = m_ownerNode->GetAnimationState(GetCurrentFrame(), GetCurrentField(), false);
+    CAnimationState* state = d->m_ownerNode->GetAnimationState(GetCurrentFrame(), GetCurrentField(), false);
     if (!state) {
         return false;
     }
@@ -574,10 +601,10 @@ bool CPrimitive::GetDoubleValue(int32_t property, int32_t, double* value)
 
 bool CPrimitive::MoveTextureChannelKeys(int32_t surface, int32_t from, int32_t to)
 {
-    if (!m_ownerNode || from == to) {
+    if (!d->m_ownerNode || from == to) {
         return false;
     }
-    CTransformation* transformation = m_ownerNode->GetActiveTransformation();
+    CTransformation* transformation = d->m_ownerNode->GetActiveTransformation();
     if (!transformation) {
         return true;
     }
@@ -589,33 +616,33 @@ bool CPrimitive::MoveTextureChannelKeys(int32_t surface, int32_t from, int32_t t
             transformation->MoveKeyTrack(fromBase + kind, toBase + kind);
         }
     }
-    m_ownerNode->RefreshStateCache(nullptr);
+    d->m_ownerNode->RefreshStateCache(nullptr);
     return true;
 }
 
 // ---------------------------------------------------------------------------
 // Texture file names: a text of full paths, each followed by ",".
 
-QString CPrimitive::ReadTextureFileList(bool wide)
+QString CPrimitive::Data::ReadTextureFileList(bool wide)
 {
     QString list;
     if (wide) {
         orvia::Variant value;
-        if (GetInternalProperty(kTextureFileList, &value, kObjectIndex)) {
+        if (q.GetInternalProperty(kTextureFileList, &value, kObjectIndex)) {
             TextOf(value, &list);
         }
     } else {
-        GetStringProperty(&list, kTextureFileList, kObjectIndex);
+        q.GetStringProperty(&list, kTextureFileList, kObjectIndex);
     }
     return list;
 }
 
-bool CPrimitive::StoreTextureFileList(const QString& list, bool wide)
+bool CPrimitive::Data::StoreTextureFileList(const QString& list, bool wide)
 {
-    return SetStringProperty(kTextureFileList, list, wide ? kWindowIndex : kObjectIndex);
+    return q.SetStringProperty(kTextureFileList, list, wide ? kWindowIndex : kObjectIndex);
 }
 
-bool CPrimitive::ResolveTextureFileNameIn(QString& path, bool wide)
+bool CPrimitive::Data::ResolveTextureFileNameIn(QString& path, bool wide)
 {
     const QString list = ReadTextureFileList(wide).toLower();
     if (list.isEmpty() || path.isEmpty()) {
@@ -640,22 +667,24 @@ bool CPrimitive::ResolveTextureFileNameIn(QString& path, bool wide)
     return true;
 }
 
+// Texture file names: the internal property "_3D Object Texture Filename
+// Array" holds full paths, each followed by ","; look-ups ignore case.
 bool CPrimitive::ResolveTextureFileNameW(QString& name)
 {
-    return ResolveTextureFileNameIn(name, true);
+    return d->ResolveTextureFileNameIn(name, true);
 }
 
 bool CPrimitive::ResolveTextureFileName(std::string& name)
 {
     QString wide = AnsiToWide(name);
-    if (!ResolveTextureFileNameIn(wide, false)) {
+    if (!d->ResolveTextureFileNameIn(wide, false)) {
         return false;
     }
     name = WideToAnsi(wide);
     return true;
 }
 
-bool CPrimitive::RemoveTextureFileNameIn(const QString& path, bool wide)
+bool CPrimitive::Data::RemoveTextureFileNameIn(const QString& path, bool wide)
 {
     if (path.isEmpty()) {
         return false;
@@ -677,15 +706,15 @@ bool CPrimitive::RemoveTextureFileNameIn(const QString& path, bool wide)
 
 bool CPrimitive::RemoveTextureFileNameW(const QString& name)
 {
-    return RemoveTextureFileNameIn(name, true);
+    return d->RemoveTextureFileNameIn(name, true);
 }
 
 bool CPrimitive::RemoveTextureFileName(const std::string& name)
 {
-    return RemoveTextureFileNameIn(AnsiToWide(name), false);
+    return d->RemoveTextureFileNameIn(AnsiToWide(name), false);
 }
 
-bool CPrimitive::AddTextureFileNameIfMissingIn(const QString& path, bool wide)
+bool CPrimitive::Data::AddTextureFileNameIfMissingIn(const QString& path, bool wide)
 {
     if (path.isEmpty()) {
         return false;
@@ -699,21 +728,21 @@ bool CPrimitive::AddTextureFileNameIfMissingIn(const QString& path, bool wide)
 
 bool CPrimitive::AddTextureFileNameIfMissingW(const QString& name)
 {
-    return AddTextureFileNameIfMissingIn(name, true);
+    return d->AddTextureFileNameIfMissingIn(name, true);
 }
 
 bool CPrimitive::AddTextureFileNameIfMissing(const std::string& name)
 {
-    return AddTextureFileNameIfMissingIn(AnsiToWide(name), false);
+    return d->AddTextureFileNameIfMissingIn(AnsiToWide(name), false);
 }
 
 int32_t CPrimitive::CollectTextureFileNames()
 {
     QStringList names;
-    const int32_t previous = m_textureNameCollection;
-    m_textureNameCollection = 1;
+    const int32_t previous = d->m_textureNameCollection;
+    d->m_textureNameCollection = 1;
     CollectTextures(names);
-    m_textureNameCollection = previous;
+    d->m_textureNameCollection = previous;
     QString list;
     int32_t count = 0;
     for (QString name : names) {
@@ -725,7 +754,7 @@ int32_t CPrimitive::CollectTextureFileNames()
         }
     }
     if (count > 0) {
-        StoreTextureFileList(list, true);
+        d->StoreTextureFileList(list, true);
     }
     return count;
 }

@@ -57,6 +57,11 @@ private:
 
 } // namespace
 
+// A colour ramp as the surface's source (PrimitiveRampTexture.cpp): the
+// texture pool's picture of the ramp (drawn when it has none) becomes
+// the surface's picture (property 32), the anchors and drawing case its
+// ramp parameters (33) and the source kind 4. False, logged, without a
+// picture; false without an output or a texture pool.
 bool CPrimitive::RenderRampTexture(int32_t surface, int32_t channel, const AnchorRamp& anchors,
                                    DrawingCasesDef drawingCase)
 {

@@ -4,6 +4,7 @@
 // from 1 and gates each field by it.
 
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitivePrivate.h"
 
 #include "gl/CS.h"
 #include "platform/archive/Archive.h"
@@ -90,6 +91,8 @@ void WriteBool(CArchive& ar, bool value)
 
 } // namespace
 
+// The version of the primitive record this process stores or loads now
+// (subclass records read it after the base record).
 int32_t CPrimitive::GetProcessedRecordVersion()
 {
     return s_processedVersion.load(std::memory_order_acquire);
@@ -100,12 +103,15 @@ void CPrimitive::SetContentConditionMaker(ContentConditionMaker maker)
     s_conditionMaker.store(maker, std::memory_order_release);
 }
 
+// A new condition from the maker; null without one.
 std::unique_ptr<orvia::ITransitionCondition> CPrimitive::MakeContentCondition()
 {
     const ContentConditionMaker maker = s_conditionMaker.load(std::memory_order_acquire);
     return maker ? maker() : nullptr;
 }
 
+// The download address of the player control that an old record's
+// Flash link is converted to (a configuration value).
 void CPrimitive::SetFlashCodeBase(const QString& address)
 {
     std::lock_guard<std::mutex> guard(s_codeBaseLock);
@@ -114,36 +120,38 @@ void CPrimitive::SetFlashCodeBase(const QString& address)
 
 void CPrimitive::SetDesignSize(int32_t width, int32_t height)
 {
-    m_designWidth = width;
-    m_designHeight = height;
+    d->m_designWidth = width;
+    d->m_designHeight = height;
 }
 
 void CPrimitive::SetLegacyTexGenFlags(bool reflectionMap, bool eyeLinear)
 {
-    m_reflectionMap = reflectionMap;
-    m_eyeLinear = eyeLinear;
+    d->m_reflectionMap = reflectionMap;
+    d->m_eyeLinear = eyeLinear;
 }
 
 void CPrimitive::SetUpdateWords(int32_t remote, int32_t external, int32_t after)
 {
-    m_remoteUpdate = remote;
-    m_externalUpdate = external;
-    m_wordAfterUpdateFlags = after;
+    d->m_remoteUpdate = remote;
+    d->m_externalUpdate = external;
+    d->m_wordAfterUpdateFlags = after;
 }
 
+// The primitive record (docs/formats/primitive.md): stores when the
+// archive stores, loads otherwise (PrimitiveRecord.cpp).
 void CPrimitive::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        StoreRecord(ar);
+        d->StoreRecord(ar);
     } else {
-        LoadRecord(ar);
+        d->LoadRecord(ar);
     }
 }
 
 // ---------------------------------------------------------------------------
 // Flag word
 
-uint32_t CPrimitive::MakeFlagWord() const
+uint32_t CPrimitive::Data::MakeFlagWord() const
 {
     const int32_t exportMode = CSceneGraph::GetNodeExportMode();
     uint32_t word = 0;
@@ -159,21 +167,21 @@ uint32_t CPrimitive::MakeFlagWord() const
     set(kBitFlag196, m_updateFlag);
     set(kBitCompositeTransform, m_compositeTransform);
     set(kBitTextureNameCollection, m_textureNameCollection != 0);
-    set(kBitShowInAltT, GetShowInAltT());
+    set(kBitShowInAltT, q.GetShowInAltT());
     set(kBitFlagByte, m_flagWordBit1000);
     set(kBitOptionWord, m_optionWord != 0);
     set(kBitPerSurfaceAttributes, m_perSurfaceTextureAttributes);
     set(kBitByteOptionCleared, !m_byteOption);
     set(kBitMaskObject, m_maskObject);
     set(kBitDesignSize, exportMode == 1 || exportMode == 2);
-    set(kBitFlags08, (GetFlags() & 0x08) != 0);
-    set(kBitFlags10, (GetFlags() & 0x10) != 0);
+    set(kBitFlags08, (q.GetFlags() & 0x08) != 0);
+    set(kBitFlags10, (q.GetFlags() & 0x10) != 0);
     set(kBitObsoleteWord, m_obsoleteWord != 0);
     set(kBitContentCondition, m_contentCondition != nullptr);
     return word;
 }
 
-void CPrimitive::ApplyFlagWord(uint32_t word)
+void CPrimitive::Data::ApplyFlagWord(uint32_t word)
 {
     const auto has = [word](uint32_t bit) { return (word & bit) != 0; };
     m_flagWord = word;
@@ -195,14 +203,14 @@ void CPrimitive::ApplyFlagWord(uint32_t word)
     m_updateFlag = has(kBitFlag196);
     m_compositeTransform = has(kBitCompositeTransform);
     m_textureNameCollection = has(kBitTextureNameCollection) ? 1 : 0;
-    SetShowInAltT(has(kBitShowInAltT));
+    q.SetShowInAltT(has(kBitShowInAltT));
     m_flagWordBit1000 = has(kBitFlagByte);
     m_optionWord = has(kBitOptionWord) ? 1 : 0;
     m_perSurfaceTextureAttributes = has(kBitPerSurfaceAttributes);
     m_byteOption = !has(kBitByteOptionCleared);
     m_maskObject = has(kBitMaskObject);
     // The flags word keeps its two bits in step only while it carries any bit.
-    if (GetFlags() != 0) {
+    if (q.GetFlags() != 0) {
         m_flags = has(kBitFlags08) ? (m_flags | 0x08u) : (m_flags & ~0x08u);
         m_flags = has(kBitFlags10) ? (m_flags | 0x10u) : (m_flags & ~0x10u);
     }
@@ -211,10 +219,10 @@ void CPrimitive::ApplyFlagWord(uint32_t word)
 // ---------------------------------------------------------------------------
 // Store
 
-void CPrimitive::StoreRecord(CArchive& ar)
+void CPrimitive::Data::StoreRecord(CArchive& ar)
 {
-    CollectTextureFileNames();
-    SetDataSourceNamesProperty();
+    q.CollectTextureFileNames();
+    q.SetDataSourceNamesProperty();
     const uint32_t version = m_contentCondition ? kRecordVersionWithCondition : kRecordVersion;
     ar << version;
     s_processedVersion.store(static_cast<int32_t>(version), std::memory_order_release);
@@ -253,15 +261,15 @@ void CPrimitive::StoreRecord(CArchive& ar)
         auto* part = dynamic_cast<orvia::IRecordPart*>(m_contentCondition.get());
         if (!part) {
             Refuse(CArchiveException::generic, "The content condition of a primitive of type %d has no record",
-                   GetTypeId());
+                   q.GetTypeId());
         }
         part->Serialize(ar);
     }
 }
 
-void CPrimitive::StorePropertyKey(CArchive& ar)
+void CPrimitive::Data::StorePropertyKey(CArchive& ar)
 {
-    orvia::IPropertyManager* manager = GetPropertyManager();
+    orvia::IPropertyManager* manager = q.GetPropertyManager();
     const bool found = !m_propertyKey.isEmpty() && manager && manager->HasContainer(m_propertyKey);
     if (!found) {
         m_propertyKey.clear();
@@ -273,13 +281,13 @@ void CPrimitive::StorePropertyKey(CArchive& ar)
         auto* records = dynamic_cast<orvia::IPropertyContainerRecords*>(manager);
         if (!records) {
             Refuse(CArchiveException::generic, "The property container of a primitive of type %d cannot be stored",
-                   GetTypeId());
+                   q.GetTypeId());
         }
         records->StoreContainer(m_propertyKey, ar);
     }
 }
 
-void CPrimitive::StoreEffects(CArchive& ar)
+void CPrimitive::Data::StoreEffects(CArchive& ar)
 {
     // Every effect must be able to write itself before anything is written.
     for (const auto& effect : m_effects) {
@@ -294,7 +302,7 @@ void CPrimitive::StoreEffects(CArchive& ar)
     }
 }
 
-void CPrimitive::StoreDesignSize(CArchive& ar)
+void CPrimitive::Data::StoreDesignSize(CArchive& ar)
 {
     if (m_designWidth != 0 && m_designHeight != 0) {
         ar << static_cast<uint32_t>(m_designWidth) << static_cast<uint32_t>(m_designHeight);
@@ -302,14 +310,14 @@ void CPrimitive::StoreDesignSize(CArchive& ar)
     }
     // Without a design size the raster of the output canvas the primitive
     // plays on stands in, so that a copy keeps the size it was laid out at.
-    const CS raster = GetOutputRect();
+    const CS raster = q.GetOutputRect();
     ar << static_cast<uint32_t>(raster.width) << static_cast<uint32_t>(raster.height);
 }
 
 // ---------------------------------------------------------------------------
 // Load
 
-void CPrimitive::LoadRecord(CArchive& ar)
+void CPrimitive::Data::LoadRecord(CArchive& ar)
 {
     const uint32_t version = ReadDword(ar);
     m_recordVersion = static_cast<int32_t>(version);
@@ -333,7 +341,7 @@ void CPrimitive::LoadRecord(CArchive& ar)
     if (version >= 8 && version < 21) {
         const bool reflectionMap = ReadLongFlagPositive(ar);
         const bool eyeLinear = ReadLongFlagPositive(ar);
-        SetLegacyTexGenFlags(reflectionMap, eyeLinear);
+        q.SetLegacyTexGenFlags(reflectionMap, eyeLinear);
         if (reflectionMap) {
             m_texGenMode = kGlReflectionMap;
         }
@@ -350,16 +358,16 @@ void CPrimitive::LoadRecord(CArchive& ar)
     if (version >= 11) {
         uint8_t layers = 0;
         ar >> layers;
-        SetRenderLayerBits(layers);
-        SetMaskInverted(ReadDwordFlagNonZero(ar));
+        q.SetRenderLayerBits(layers);
+        q.SetMaskInverted(ReadDwordFlagNonZero(ar));
         LoadSkip(ar);
     }
     if (version >= 12) {
         if (version < 20 && ReadDword(ar) != 0) {
             LoadMotionPath(ar);
         }
-        SetShowMotionPath(ReadLongFlagPositive(ar));
-        SetShowRotationCentre(ReadLongFlagPositive(ar));
+        q.SetShowMotionPath(ReadLongFlagPositive(ar));
+        q.SetShowRotationCentre(ReadLongFlagPositive(ar));
     }
     if (version >= 13) {
         LoadEffects(ar);
@@ -369,7 +377,7 @@ void CPrimitive::LoadRecord(CArchive& ar)
     LoadTail(ar, version);
 }
 
-void CPrimitive::LoadPreFlagWordFlags(CArchive& ar, uint32_t version)
+void CPrimitive::Data::LoadPreFlagWordFlags(CArchive& ar, uint32_t version)
 {
     m_boolProperty24 = ReadLongFlagPositive(ar);
     m_boolProperty31 = ReadLongFlagPositive(ar);
@@ -378,13 +386,13 @@ void CPrimitive::LoadPreFlagWordFlags(CArchive& ar, uint32_t version)
     if (version >= 2) {
         m_visible = ReadLongFlagPositive(ar);
     }
-    SetHoldsFrames(version >= 3 ? ReadLongFlagPositive(ar) : false);
+    q.SetHoldsFrames(version >= 3 ? ReadLongFlagPositive(ar) : false);
     if (version >= 4) {
-        SetPositionLocked(ReadLongFlagPositive(ar));
+        q.SetPositionLocked(ReadLongFlagPositive(ar));
     }
 }
 
-void CPrimitive::LoadLegacyPropertyMap(CArchive& ar, uint32_t version)
+void CPrimitive::Data::LoadLegacyPropertyMap(CArchive& ar, uint32_t version)
 {
     auto map = std::make_unique<CMyMapStringToOb>();
     map->Serialize(ar);
@@ -398,32 +406,32 @@ void CPrimitive::LoadLegacyPropertyMap(CArchive& ar, uint32_t version)
             }
         }
     }
-    orvia::IPropertyManager* manager = GetPropertyManager();
+    orvia::IPropertyManager* manager = q.GetPropertyManager();
     if (!manager) {
         // The map has been read in full, so the rest of the record still
         // lines up; only the old properties are lost.
         CLogger::Instance().Log(3, "Primitive Load",
                                 "The old properties of a primitive of type %d are dropped: no property manager",
-                                GetTypeId());
+                                q.GetTypeId());
         return;
     }
     auto* records = dynamic_cast<orvia::IPropertyContainerRecords*>(manager);
     if (!records) {
         Refuse(CArchiveException::badSchema, "The old properties of a primitive of type %d cannot be converted",
-               GetTypeId());
+               q.GetTypeId());
     }
-    m_propertyKey = records->ImportLegacyMap(this, std::move(map));
+    m_propertyKey = records->ImportLegacyMap(&q, std::move(map));
 }
 
-void CPrimitive::LoadMotionPath(CArchive& ar)
+void CPrimitive::Data::LoadMotionPath(CArchive& ar)
 {
-    auto path = std::make_shared<C3DMotionPath>(this);
+    auto path = std::make_shared<C3DMotionPath>(&q);
     path->Serialize(ar);
     m_loadedMotionPath = std::move(path);
-    SetMotionPath(m_loadedMotionPath.get());
+    q.SetMotionPath(m_loadedMotionPath.get());
 }
 
-void CPrimitive::LoadItvLink(CArchive& ar)
+void CPrimitive::Data::LoadItvLink(CArchive& ar)
 {
     std::string target;
     ar >> target;
@@ -432,7 +440,7 @@ void CPrimitive::LoadItvLink(CArchive& ar)
     ar >> kind;
     const QString ns = QString::fromLatin1(kItvNamespace) + QStringLiteral("::");
     const auto setText = [this, &ns](const char* name, const QString& text) {
-        SetStringProperty(ns + QString::fromLatin1(name), text, 0);
+        q.SetStringProperty(ns + QString::fromLatin1(name), text, 0);
     };
     const QString linkTarget = QString::fromStdString(target);
     setText("Enable", enable != 0 ? QStringLiteral("Yes") : QStringLiteral("No"));
@@ -451,9 +459,9 @@ void CPrimitive::LoadItvLink(CArchive& ar)
     }
 }
 
-void CPrimitive::LoadPropertyKey(CArchive& ar)
+void CPrimitive::Data::LoadPropertyKey(CArchive& ar)
 {
-    orvia::IPropertyManager* manager = GetPropertyManager();
+    orvia::IPropertyManager* manager = q.GetPropertyManager();
     if (manager && !m_propertyKey.isEmpty()) {
         manager->RemoveContainer(m_propertyKey, 0);
     }
@@ -468,12 +476,12 @@ void CPrimitive::LoadPropertyKey(CArchive& ar)
         // Without a manager that reads container records the inline record
         // cannot be passed over: its length is not stored.
         Refuse(CArchiveException::badSchema, "The property container of a primitive of type %d cannot be read",
-               GetTypeId());
+               q.GetTypeId());
     }
     m_propertyKey = records->LoadContainer(m_propertyKey, ar);
 }
 
-void CPrimitive::LoadSkip(CArchive& ar)
+void CPrimitive::Data::LoadSkip(CArchive& ar)
 {
     const uint32_t skip = ReadDword(ar);
     if (skip == 0) {
@@ -497,7 +505,7 @@ void CPrimitive::LoadSkip(CArchive& ar)
     }
 }
 
-void CPrimitive::LoadEffects(CArchive& ar)
+void CPrimitive::Data::LoadEffects(CArchive& ar)
 {
     const uint32_t count = ReadDword(ar);
     for (uint32_t index = 0; index < count; ++index) {
@@ -505,7 +513,7 @@ void CPrimitive::LoadEffects(CArchive& ar)
         if (kind == 0) {
             continue;
         }
-        orvia::IObjectEffect* effect = CreateObjectEffect(kind);
+        orvia::IObjectEffect* effect = q.CreateObjectEffect(kind);
         auto* part = dynamic_cast<orvia::IRecordPart*>(effect);
         if (!part) {
             delete effect;
@@ -517,11 +525,11 @@ void CPrimitive::LoadEffects(CArchive& ar)
         part->Serialize(ar);
         // Only a whole effect joins the list; it keeps the attribute block it
         // read, or takes the next one.
-        InsertObjectEffect(std::move(owned), -1);
+        q.InsertObjectEffect(std::move(owned), -1);
     }
 }
 
-void CPrimitive::LoadRenderState(CArchive& ar, uint32_t version)
+void CPrimitive::Data::LoadRenderState(CArchive& ar, uint32_t version)
 {
     if (version >= 14) {
         m_polygonMode = static_cast<uint32_t>(ReadLong(ar));
@@ -539,7 +547,7 @@ void CPrimitive::LoadRenderState(CArchive& ar, uint32_t version)
         m_depthTest = false;
         m_depthWrite = false;
         m_separateSpecular = false;
-        switch (GetTypeId()) {
+        switch (q.GetTypeId()) {
         case orvia::ptype::Character3D:
         case orvia::ptype::WavefrontObject:
         case orvia::ptype::StudioObject:
@@ -556,18 +564,18 @@ void CPrimitive::LoadRenderState(CArchive& ar, uint32_t version)
         default:
             break;
         }
-        ConvertLegacyRenderProperties();
+        q.ConvertLegacyRenderProperties();
     }
     if (version >= 15) {
         m_remoteUpdate = ReadDwordFlagNonZero(ar) ? 1 : 0;
         m_externalUpdate = ReadDwordFlagNonZero(ar) ? 1 : 0;
         m_wordAfterUpdateFlags = ReadDwordFlagNonZero(ar) ? 1 : 0;
     } else {
-        SetUpdateWords(0, 0, -1);
+        q.SetUpdateWords(0, 0, -1);
     }
 }
 
-void CPrimitive::LoadTextureState(CArchive& ar, uint32_t version)
+void CPrimitive::Data::LoadTextureState(CArchive& ar, uint32_t version)
 {
     TextureChannel& first = m_textureChannels[0];
     if (version >= 16) {
@@ -596,7 +604,7 @@ void CPrimitive::LoadTextureState(CArchive& ar, uint32_t version)
     }
 }
 
-void CPrimitive::LoadTail(CArchive& ar, uint32_t version)
+void CPrimitive::Data::LoadTail(CArchive& ar, uint32_t version)
 {
     if (version >= 22) {
         for (int index : {0, 1, 2, 6, 7, 8, 3, 4, 5}) {
@@ -617,11 +625,11 @@ void CPrimitive::LoadTail(CArchive& ar, uint32_t version)
     if (version >= 26) {
         m_blendMode = ReadLong(ar);
     }
-    m_textureFilterWord = GetIntProperty(true);
+    m_textureFilterWord = q.GetIntProperty(true);
     LoadFlagWordTail(ar);
 }
 
-void CPrimitive::LoadFlagWordTail(CArchive& ar)
+void CPrimitive::Data::LoadFlagWordTail(CArchive& ar)
 {
     if (m_flagWord & kBitDesignSize) {
         m_designWidth = ReadLong(ar);
@@ -632,11 +640,11 @@ void CPrimitive::LoadFlagWordTail(CArchive& ar)
     }
     m_obsoleteWord = 0;
     if (m_flagWord & kBitContentCondition) {
-        std::unique_ptr<orvia::ITransitionCondition> condition = MakeContentCondition();
+        std::unique_ptr<orvia::ITransitionCondition> condition = q.MakeContentCondition();
         auto* part = dynamic_cast<orvia::IRecordPart*>(condition.get());
         if (!part) {
             Refuse(CArchiveException::badSchema, "The content condition of a primitive of type %d cannot be read",
-                   GetTypeId());
+                   q.GetTypeId());
         }
         part->Serialize(ar);
         condition->PrimitiveRecordRead();

@@ -3,6 +3,7 @@
 // view frames its selection with it.
 
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitivePrivate.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -66,10 +67,16 @@ bool ProjectPoint(double x, double y, double z, const double modelView[16], cons
 
 } // namespace
 
+// The window rectangle of the eight projected corners of the extents,
+// rounded outward. Each matrix and the viewport not given comes from GL
+// (the model-view from the matrix Transform stored, the projection from
+// the scene's camera when it keeps one). False for a primitive without
+// extents (an empty box, or one of no size on every axis), without a
+// scene and not every matrix given, or when a corner cannot be projected.
 bool CPrimitive::GetScreenRect(double* left, double* right, double* bottom, double* top, const int32_t* viewport,
                                const double* modelView, const double* projection)
 {
-    if (!HasSize(m_extents))
+    if (!HasSize(d->m_extents))
         return false;
     CSceneGraph* scene = GetSceneGraph();
     const bool allGiven = viewport && modelView && projection;
@@ -111,9 +118,9 @@ bool CPrimitive::GetScreenRect(double* left, double* right, double* bottom, doub
     double maxX = -minX;
     double maxY = -minX;
     for (int corner = 0; corner < 8; ++corner) {
-        const double x = m_extents[(corner & 1) ? 1 : 0];
-        const double y = m_extents[(corner & 2) ? 3 : 2];
-        const double z = m_extents[(corner & 4) ? 5 : 4];
+        const double x = d->m_extents[(corner & 1) ? 1 : 0];
+        const double y = d->m_extents[(corner & 2) ? 3 : 2];
+        const double z = d->m_extents[(corner & 4) ? 5 : 4];
         double wx = 0.0;
         double wy = 0.0;
         double wz = 0.0;

@@ -3,6 +3,7 @@
 // gradient description of a colour ramp inside subclass records.
 
 #include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitivePrivate.h"
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -38,11 +39,17 @@ bool EndsWithBracedGuid(const QString& name)
 
 } // namespace
 
+// The name with a braced GUID at its end (a new one when it has none).
 QString CPrimitive::WithGuidSuffix(const QString& name)
 {
     return EndsWithBracedGuid(name) ? name : name + QString::fromStdString(CNode::NewLabel());
 }
 
+// A plug-in object's texture as the surface's source: the name gets a
+// braced GUID unless it ends with one (source kind 7, the name in
+// property 43); a primitive whose node has children takes the sum of
+// their dynamic object-texture counts. The source set already only
+// releases its cached textures (true when one was).
 bool CPrimitive::SetPluginTextureSource(int32_t surface, int32_t channel, const QString& name)
 {
     QString current;
@@ -78,6 +85,8 @@ bool CPrimitive::SetPluginTextureSource(int32_t surface, int32_t channel, const 
     return true;
 }
 
+// A streaming video texture (source kind 8, the name in property 13);
+// the output's source of that name is asked for its texture first.
 bool CPrimitive::SetStreamTextureSource(int32_t surface, int32_t channel, const QString& name)
 {
     SetSurfaceDouble(kSourceReset, surface, channel, 0.0);
@@ -89,6 +98,9 @@ bool CPrimitive::SetStreamTextureSource(int32_t surface, int32_t channel, const 
     return SetSurfaceStringW(kSourceStreamName, surface, channel, name);
 }
 
+// The current texture of the streaming source of that name on the
+// scene's output; false without an output, without sources or without a
+// source of the name.
 bool CPrimitive::GetStreamingTexture(const QString& name, orvia::StreamingTexture* texture) const
 {
     CSceneGraph* scene = GetSceneGraph();
@@ -103,6 +115,9 @@ bool CPrimitive::GetStreamingTexture(const QString& name, orvia::StreamingTextur
     return true;
 }
 
+// The gradient description inside a subclass record: the 192 anchor
+// bytes as they are and the drawing case as a DWORD; loading makes the
+// gradient texture (its id and the following word go out).
 bool CPrimitive::SerializeGradient(CArchive& ar, int32_t* textureId, int32_t* word, const QString& name,
                                    AnchorRamp* anchors, DrawingCasesDef* drawingCase, int32_t surface,
                                    int32_t channel)
@@ -126,7 +141,7 @@ bool CPrimitive::GenerateGradientTexture(int32_t* textureId, int32_t* word, cons
                                          const AnchorRamp& anchors, DrawingCasesDef drawingCase,
                                          int32_t surface, int32_t channel)
 {
-    if (s_textureTrace.load()) {
+    if (Data::s_textureTrace.load()) {
         const CNode* node = GetOwnerNode();
         CLogger::Instance().Log(3, "Textures", "Gen'ing GradTex for %s", node ? node->GetName().c_str() : "????");
     }
