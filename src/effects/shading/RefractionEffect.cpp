@@ -68,11 +68,6 @@ int32_t CRefractionEffect::SharedInstanceCount()
     return Share().InstanceCount();
 }
 
-bool CRefractionEffect::HoldSharedProgramsForProcess()
-{
-    return Share().Acquire(BuildRefractionProgram);
-}
-
 CGLSLProgram* CRefractionEffect::SharedProgram()
 {
     return Share().Program(0);
