@@ -20,7 +20,7 @@
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLWindow>
-#include <QTest>
+#include <QMouseEvent>
 #include <QWindow>
 #include <QtGui/qopenglcontext_platform.h>
 
@@ -213,7 +213,15 @@ TEST(FullScreenSurfaces, AWindowShowsItsFrameUprightAndAClickTouchesItsOutput)
         QOpenGLWindow* window = ShownFullScreenWindow();
         ASSERT_NE(window, nullptr) << "the GPU output's window was not shown";
         orvia::test::LogCapture log;
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        // Sent as the window system would deliver it (QTest's mouse helpers
+        // expect a widget application; this program is a GUI one).
+        const QPointF at(10, 10);
+        QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, window->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &release);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         EXPECT_EQ(log.Count("Touch", "CFrameBuffer::DoTouch("), 1u) << "the click touched the output";
         gpu.GetOutputWindow()->Close();
