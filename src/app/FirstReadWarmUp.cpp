@@ -1,5 +1,9 @@
 #include "app/FirstReadWarmUp.h"
 
+#include "effects/EffectProgramWarmUp.h"
+#include "gl/PBufferContext.h"
+#include "output/framebuffer/FrameBuffer.h"
+#include "output/manager/FrameBufferMgr.h"
 #include "render/ImageFileReader.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/fonts/FontRequest.h"
@@ -13,10 +17,33 @@ namespace {
 constexpr int32_t kNormalWeight = 400;
 constexpr int32_t kBoldWeight = 700;
 
+// The effects' programs in the first output's drawing context (the outputs
+// share their programs); false when no output has a context to make current.
+bool BuildEffectPrograms(CFrameBufferMgr& outputs)
+{
+    for (int32_t number = 0; number < outputs.GetCount(); ++number) {
+        CFrameBuffer* output = outputs.FindFrameBuffer(number);
+        CPBufferContext* context = output ? output->GetRenderContext(false) : nullptr;
+        if (!context || !context->LockContext())
+            continue;
+        const bool current = context->MakeCurrent(true);
+        if (current) {
+            orvia::effects::HoldEffectProgramsForProcess();
+            context->MakeCurrent(false);
+        }
+        context->UnlockContext();
+        if (current)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-void WarmUpFirstRead()
+void WarmUpFirstRead(CFrameBufferMgr* outputs)
 {
+    if (outputs)
+        BuildEffectPrograms(*outputs);
     CGlyphFontCache& fonts = orvia::ServiceOrDefault<CGlyphFontCache>();
     const std::string family = engine2d::FaceNameOf(engine2d::DefaultLogFont()).toStdString();
     for (const int32_t weight : {kNormalWeight, kBoldWeight})

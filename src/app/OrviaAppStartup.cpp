@@ -1323,7 +1323,7 @@ void COrviaApp::StartFrameBuffers()
     StartOpenGL();
     frameBuffers->SetupGpu();
     frameBuffers->Init3D();
-    orvia::WarmUpFirstRead();
+    orvia::WarmUpFirstRead(orvia::CFrameBufferChannelControl::RealManagerOf(*m_document));
     // The document's output commands reach the channels through this.
     if (orvia::CFrameBufferMgr* manager = orvia::CFrameBufferChannelControl::RealManagerOf(*m_document)) {
         m_channelControl = std::make_unique<orvia::CFrameBufferChannelControl>(*m_document, *manager);

@@ -66,6 +66,11 @@ int32_t CColorShiftShader::SharedInstanceCount()
     return Share().InstanceCount();
 }
 
+bool CColorShiftShader::HoldSharedProgramsForProcess()
+{
+    return Share().Acquire(BuildColorShiftProgram);
+}
+
 CGLSLProgram* CColorShiftShader::SharedProgram()
 {
     return Share().Program(0);

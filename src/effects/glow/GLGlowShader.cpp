@@ -117,6 +117,11 @@ int32_t CGLGlowShader::SharedInstanceCount()
     return Share().InstanceCount();
 }
 
+bool CGLGlowShader::HoldSharedProgramsForProcess()
+{
+    return Share().Acquire(BuildGlowPrograms);
+}
+
 void CGLGlowShader::ReleaseBuffers()
 {
     m_pGlowFBO1.reset();

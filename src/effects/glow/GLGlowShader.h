@@ -96,6 +96,11 @@ public:
     int32_t DrawnSoftness() const { return std::clamp(m_nSoftness, 0, kMaxSoftness); }
 
     static int32_t SharedInstanceCount();
+    // One hold on the kind's shared programs for the whole process, taken at
+    // start-up with an output's context current (EffectProgramWarmUp.h):
+    // built then, they outlive every message that uses them. False when
+    // they could not be built.
+    static bool HoldSharedProgramsForProcess();
 
 private:
     // The kind's GL objects, shared by all its instances.

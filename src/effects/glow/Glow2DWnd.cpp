@@ -105,6 +105,11 @@ int32_t CGlow2DWnd::SharedInstanceCount()
     return Share().InstanceCount();
 }
 
+bool CGlow2DWnd::HoldSharedProgramsForProcess()
+{
+    return Share().Acquire(BuildEdgeProgram);
+}
+
 void CGlow2DWnd::SetOffset(float x, float y)
 {
     m_fOffsetX = x;

@@ -80,6 +80,11 @@ public:
     static int32_t ResultBuffer(int32_t steps) { return steps % 2 == 0 ? 1 : 2; }
 
     static int32_t SharedInstanceCount();
+    // One hold on the kind's shared programs for the whole process, taken at
+    // start-up with an output's context current (EffectProgramWarmUp.h):
+    // built then, they outlive every message that uses them. False when
+    // they could not be built.
+    static bool HoldSharedProgramsForProcess();
 
 private:
     // The kind's GL objects, shared by all its instances.

@@ -74,6 +74,11 @@ int32_t CMetallicPaint::SharedInstanceCount()
     return Share().InstanceCount();
 }
 
+bool CMetallicPaint::HoldSharedProgramsForProcess()
+{
+    return Share().Acquire(BuildMetallicPaintObjects);
+}
+
 CGLSLProgram* CMetallicPaint::SharedProgram()
 {
     return Share().Program(0);

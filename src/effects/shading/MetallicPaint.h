@@ -58,6 +58,11 @@ public:
     Uniforms GetUniforms() const;
 
     static int32_t SharedInstanceCount();
+    // One hold on the kind's shared programs for the whole process, taken at
+    // start-up with an output's context current (EffectProgramWarmUp.h):
+    // built then, they outlive every message that uses them. False when
+    // they could not be built.
+    static bool HoldSharedProgramsForProcess();
     static CGLSLProgram* SharedProgram();
     static GLuint SharedNoiseTexture();
 

@@ -68,6 +68,11 @@ int32_t CRefractionEffect::SharedInstanceCount()
     return Share().InstanceCount();
 }
 
+bool CRefractionEffect::HoldSharedProgramsForProcess()
+{
+    return Share().Acquire(BuildRefractionProgram);
+}
+
 CGLSLProgram* CRefractionEffect::SharedProgram()
 {
     return Share().Program(0);

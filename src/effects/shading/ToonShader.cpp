@@ -39,6 +39,11 @@ int32_t CToonShader::SharedInstanceCount()
     return Share().InstanceCount();
 }
 
+bool CToonShader::HoldSharedProgramsForProcess()
+{
+    return Share().Acquire(BuildToonProgram);
+}
+
 CGLSLProgram* CToonShader::SharedProgram()
 {
     return Share().Program(0);

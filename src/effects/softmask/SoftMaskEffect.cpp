@@ -202,6 +202,11 @@ int32_t CSoftMaskEffect::SharedInstanceCount()
     return Share().InstanceCount();
 }
 
+bool CSoftMaskEffect::HoldSharedProgramsForProcess()
+{
+    return Share().Acquire(BuildSoftMaskPrograms);
+}
+
 CSoftMaskTarget* CSoftMaskEffect::ThreadTarget()
 {
     return CSoftMaskTarget::ForThread().get();

@@ -148,6 +148,11 @@ public:
     // The shared programs (null when not built) and how many effects hold them.
     static CGLSLProgram* SharedProgram(int index);
     static int32_t SharedInstanceCount();
+    // One hold on the kind's shared programs for the whole process, taken at
+    // start-up with an output's context current (EffectProgramWarmUp.h):
+    // built then, they outlive every message that uses them. False when
+    // they could not be built.
+    static bool HoldSharedProgramsForProcess();
     // The calling thread's frame-buffer object (null when none).
     static CSoftMaskTarget* ThreadTarget();
 
