@@ -4,6 +4,7 @@
 #include "gl/PBufferContext.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/manager/FrameBufferMgr.h"
+#include "platform/prompt/PromptCollector.h"
 #include "render/ImageFileReader.h"
 #include "text/engine2d/EngineTypes.h"
 #include "text/fonts/FontRequest.h"
@@ -28,6 +29,11 @@ bool BuildEffectPrograms(CFrameBufferMgr& outputs)
             continue;
         const bool current = context->MakeCurrent(true);
         if (current) {
+            // Built quietly: a program that fails here (a shader file
+            // missing) is built again at its first use, which shows its
+            // message then, as it would without this warm-up; start-up
+            // never waits on a message box.
+            orvia::PromptCollector quiet;
             orvia::effects::HoldEffectProgramsForProcess();
             context->MakeCurrent(false);
         }
