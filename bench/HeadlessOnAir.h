@@ -158,36 +158,20 @@ public:
     {
         const auto onePeriod = std::chrono::duration_cast<OnAirClock::duration>(period);
         uint64_t late = 0;
-        OnAirClock::time_point deadline{};
-        for (size_t k = 0; k < m_arrivals.size(); ++k) {
-            const OnAirClock::time_point arrived = m_arrivals[k];
-            if (k == 0) {
-                deadline = arrived + onePeriod;
-                continue;
-            }
+        WalkDisplaySchedule(period, [&](OnAirClock::time_point arrived, OnAirClock::time_point deadline) {
             if (arrived > deadline + onePeriod)
                 ++late;
-            const bool restart = arrived > deadline + 4 * onePeriod;
-            deadline = (restart ? arrived : deadline) + onePeriod;
-        }
+        });
         return late;
     }
     // The most frames the renderer was ahead of the display (as LateFrames
     // models it); valid once Done().
     double MostFramesAhead(std::chrono::duration<double> period) const
     {
-        const auto onePeriod = std::chrono::duration_cast<OnAirClock::duration>(period);
         double most = 0.0;
-        OnAirClock::time_point deadline{};
-        for (size_t k = 0; k < m_arrivals.size(); ++k) {
-            const OnAirClock::time_point arrived = m_arrivals[k];
-            if (k > 0) {
-                most = std::max(most, std::chrono::duration<double>(deadline - arrived) / period);
-                deadline = (arrived > deadline + 4 * onePeriod ? arrived : deadline) + onePeriod;
-            } else {
-                deadline = arrived + onePeriod;
-            }
-        }
+        WalkDisplaySchedule(period, [&](OnAirClock::time_point arrived, OnAirClock::time_point deadline) {
+            most = std::max(most, std::chrono::duration<double>(deadline - arrived) / period);
+        });
         return most;
     }
     // The longest time between two frames, in milliseconds; valid once Done().
@@ -215,6 +199,26 @@ public:
     OnAirClock::time_point LastAt() const { return m_lastAt; }
 
 private:
+    // The display's schedule over the arrivals (see LateFrames): each frame
+    // after the first is handed over with the deadline it had when it came,
+    // then the schedule moves on (from that frame when it fell four periods
+    // behind).
+    template <typename Visit>
+    void WalkDisplaySchedule(std::chrono::duration<double> period, Visit&& visit) const
+    {
+        const auto onePeriod = std::chrono::duration_cast<OnAirClock::duration>(period);
+        OnAirClock::time_point deadline{};
+        for (size_t k = 0; k < m_arrivals.size(); ++k) {
+            const OnAirClock::time_point arrived = m_arrivals[k];
+            if (k == 0) {
+                deadline = arrived + onePeriod;
+                continue;
+            }
+            visit(arrived, deadline);
+            deadline = (arrived > deadline + 4 * onePeriod ? arrived : deadline) + onePeriod;
+        }
+    }
+
     void Run()
     {
         orvia::CSharedFrameReader& reader = m_reader;
