@@ -24,10 +24,8 @@ CShutdownSignals::CShutdownSignals(StopRequest& stop, std::function<void()> quit
 {
     // The thread starts with the signals blocked, whatever the caller's mask:
     // a wake that came before its own Block would otherwise end the process.
-    sigset_t blocked;
-    sigemptyset(&blocked);
     sigset_t previous;
-    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+    pthread_sigmask(SIG_SETMASK, nullptr, &previous);
     SignalWaiter::Block();
     m_thread = std::thread([this] { Run(); });
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
