@@ -115,6 +115,31 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+namespace {
+
+// The main frame's docking window that says whether a kind of window is a
+// basic one (the shot box is the macros window); the template-update
+// window has none and never is.
+int DockingWindowOf(orvia::WindowKind kind)
+{
+    using Frame = orvia::CMainFrame;
+    switch (kind) {
+    case orvia::WindowKind::Browser: return Frame::kDockBrowser;
+    case orvia::WindowKind::ClipControl: return Frame::kDockClipControl;
+    case orvia::WindowKind::KeyframeGraph: return Frame::kDockKeyframeGraph;
+    case orvia::WindowKind::Playlist: return Frame::kDockPlaylist;
+    case orvia::WindowKind::Properties: return Frame::kDockProperties;
+    case orvia::WindowKind::SceneGraph: return Frame::kDockSceneGraph;
+    case orvia::WindowKind::SceneTree: return Frame::kDockSceneTree;
+    case orvia::WindowKind::Timeline: return Frame::kDockTimeline;
+    case orvia::WindowKind::ShotBox: return Frame::kDockMacros;
+    case orvia::WindowKind::TemplateUpdate: break;
+    }
+    return -1;
+}
+
+} // namespace
+
 // The main frame's colour picker: made hidden by the main window's
 // creation (IFrameDialogs), reached by the canvas view (IColorPicker) and
 // by the main frame's messages (IFrameColourPicker).
@@ -417,9 +442,7 @@ void COrviaApp::CreateWindowCommands()
     windows.show = [this](orvia::WindowKind kind, bool shown) { ShowWindows(kind, shown); };
     m_windowCommands = std::make_unique<orvia::CWindowCommands>(
         m_shown, std::move(windows), [this] { return m_document.get(); }, [this] { return m_uiHidden; },
-        [this](orvia::WindowKind kind) {
-            return m_frameCore && m_frameCore->Preferences().BasicWindow(static_cast<int>(kind)) != 0;
-        });
+        [this](orvia::WindowKind kind) { return m_frameCore && m_frameCore->IsBasicDockingWindow(DockingWindowOf(kind)); });
     m_windowCommands->SetBasicWindowsOnly(m_basicWindowsOnly);
     // A server's timeline and scene graph go together.
     m_windowCommands->SetServerMode([this] { return m_automated; }, [this] {

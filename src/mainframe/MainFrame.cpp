@@ -93,6 +93,8 @@ bool CMainFrame::SerializePreferences(bool load)
     };
     const int32_t meter = m_preferences->Get(PrefInt::ShowPerformanceMeter);
     const bool basicWindows = m_preferences->Load(m_store, context);
+    if (basicWindows)
+        ApplyDockingFlags();
     ApplyLoadedPreferences();
     ApplyMigratedRenderMode();
     FollowPerformanceMeter(meter);
@@ -100,6 +102,23 @@ bool CMainFrame::SerializePreferences(bool load)
     if (CTimelineDoc* document = Document(); document && document->GetFrameBufferMgr())
         Output().SetDisplayAllFrameBuffers(m_preferences->Get(PrefInt::DisplayAllFrameBuffers) != 0);
     return basicWindows;
+}
+
+void CMainFrame::ApplyDockingFlags()
+{
+    // The store keeps nine flags; the frame's eighth has no stored value.
+    for (int window = 0, stored = 0; window < kDockingWindowCount; ++window) {
+        if (window == kDockUnstored) {
+            m_dockingFlags[window] = false;
+            continue;
+        }
+        m_dockingFlags[window] = m_preferences->BasicWindow(stored++) != 0;
+    }
+}
+
+bool CMainFrame::IsBasicDockingWindow(int window) const
+{
+    return window >= 0 && window < kDockingWindowCount && m_dockingFlags[window];
 }
 
 // A render mode taken from the older "FIX KEY" switch also goes to the scene

@@ -243,6 +243,17 @@ public:
     // message folder.
     int32_t ModifyPreferences();
     void SavePreferences() { SerializePreferences(false); }
+    // The docking windows' basic flags, in the frame's order: the store's
+    // nine ("BROWSER" to "TIMELINE", "MACROS" the shot box's) with one
+    // between the scene tree and the timeline that is never stored.
+    enum DockingWindow : int { kDockBrowser, kDockClipControl, kDockKeyframeGraph, kDockPlaylist, kDockProperties,
+                               kDockSceneGraph, kDockSceneTree, kDockUnstored, kDockTimeline, kDockMacros,
+                               kDockingWindowCount };
+    // Takes the store's "Basic Windows" flags into the frame's (the unstored
+    // one cleared): at the preferences' load and when the windows page saves.
+    void ApplyDockingFlags();
+    // Whether the docking window counts as a basic window (false out of range).
+    bool IsBasicDockingWindow(int window) const;
     // ---- user profiles and saving all settings (MainFrameProfiles.cpp) ----
     // Loads a user profile: a name ending ".orp" (any case) is a registry
     // hive, any other a .reg text export. The file is read whole first and
@@ -1257,6 +1268,7 @@ private:
     bool m_quietMode = false;   // the legacy exchange's batch: no warning dialogs
     std::array<float, 2> m_safeTitleDefaultSize{};
     int32_t m_coordinateSpace = 0;
+    std::array<bool, kDockingWindowCount> m_dockingFlags{};
     // The import dialog's options: centre, size to fit, the third box,
     // apply to background; [0] plain, [1] from the template bar.
     struct ImportOptions

@@ -4,6 +4,7 @@
 #include "ui/PreferencesDlg.h"
 
 #include "core/preferences/Preferences.h"
+#include "mainframe/MainFrame.h"
 
 #include "mainframe/ports/CanvasView.h"
 #include "platform/services/ServiceSlot.h"
@@ -19,10 +20,13 @@ bool CQtPreferencePages::Run(const QString& caption, CPreferences& preferences)
         CPreferencesDlg dialog(preferences, caption, m_parent);
         result = m_runner ? m_runner(dialog) : dialog.exec();
     }
-    // The windows page's anchoring applies to the open scene windows at once.
+    // The windows page saved: the frame takes its basic-window flags, and
+    // the anchoring applies to the open scene windows at once.
     if (result == QDialog::Accepted) {
-        if (auto* window = dynamic_cast<CMainFrameWnd*>(m_parent.data()))
+        if (auto* window = dynamic_cast<CMainFrameWnd*>(m_parent.data())) {
+            window->Frame().ApplyDockingFlags();
             window->SetAnchorSceneWindows(preferences.IsOn(PrefInt::AnchorSceneWindows));
+        }
     }
     // The canvas view shows what the pages changed once the dialog is gone.
     if (ICanvasView* view = Service<ICanvasView>())

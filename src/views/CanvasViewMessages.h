@@ -44,6 +44,16 @@
 //                                                      node, or none); 0
 //   UWM_SQUEEZE_WORD_LEFT, UWM_SQUEEZE_WORD_RIGHT,     the edited window's words squeezed, its
 //   UWM_EXPAND_ROW, UWM_SQUEEZE_ROW                    rows expanded or squeezed; 0
+//   UWM_VIEW_EMBEDDED_SIZE       EmbeddedPictures      the bytes the embedded-picture records of the
+//                                                      window's pictures (or of the one picture) take;
+//                                                      0 without either
+//   UWM_VIEW_STREAM_EMBEDDED     EmbeddedPictures      each picture of the window stores itself into
+//                                                      the archive or is read from it, as the archive
+//                                                      goes, with the view's context current; 1, 0
+//                                                      without window or archive or on a bad record
+//   UWM_VIEW_SERIALIZE_OBJECT    EmbeddedPictures      the one picture stores its record (a request for
+//                                                      one picture always stores: a loading archive
+//                                                      is refused); 1, else 0
 //   UWM_REMOTE_GOTO_FRAME        wParam kind,          kind 2 (the remote's S): the view goes to
 //                                lParam frame code     the frame the scene finds for the code; 0,
 //                                                      -1 for other kinds and codes without a frame
@@ -58,6 +68,8 @@
 #include <memory>
 #include <string>
 
+class C2DObjectPrimitive;
+class CArchive;
 class CNode;
 class CPrimitive;
 class CSceneGraph;
@@ -94,6 +106,14 @@ struct ImageFileRequest
 struct TextWindowRequest
 {
     CWindow2D* window = nullptr;
+};
+
+// The pictures embedded in a text window's text, or one of them.
+struct EmbeddedPictures
+{
+    CWindow2D* window = nullptr;
+    C2DObjectPrimitive* picture = nullptr;
+    CArchive* archive = nullptr;
 };
 
 // The media updates by name (CMfcglView::OnMediaUpdate, MfcglViewMedia.cpp):

@@ -9,6 +9,8 @@
 #include "views/MfcglViewCommands.h"
 #include "views/MfcglViewPrivate.h"
 
+#include "views/AnimatedElementGroup.h"
+
 #include "document/CanvasHints.h"
 #include "document/TimelineDoc.h"
 #include "scene/graph/SceneGraph.h"
@@ -46,11 +48,16 @@ void CMfcglView::Data::PlaceEmbeddedNodes(CWindow2D* window, bool announce)
     const bool wasCurrent = owner.IsContextCurrent();
     if (!wasCurrent && owner.m_pContext)
         owner.EnsureContextCurrent();
+    // Switching the effects off forgets the window's animated group: it is
+    // taken first, so that it can go once it is empty.
+    CNode* group = window->GetLinkedNode();
     CNodeList nodes;
     window->CollectEmbeddedNodes(announce ? 2 : 0, nodes);
     CSceneGraph* scene = SceneOf(*window, owner.GetCurrentScene());
-    if (!nodes.Nodes().empty() && scene) {
-        if (announce && document && !document->IsLoadingFlagSet()) {
+    if (!announce && scene) {
+        orvia::views::SetElementsAnimated(document, *window, *scene, nodes, false, group);
+    } else if (!nodes.Nodes().empty() && scene) {
+        if (document && !document->IsLoadingFlagSet()) {
             if (CNode* events = scene->GetEventsNode())
                 document->UpdateViews(&owner, events, orvia::hint::kStructureChanged, 0);
         }
@@ -83,8 +90,9 @@ void CMfcglView::Data::PlaceNodesOfWindow(CWindow2D& window, CNodeList& nodes, b
     if (!scene || nodes.Nodes().empty())
         return;
     // The characters draw themselves at their places in the window's text:
-    // placing them is their membership of the window's scene.
-    scene->ApplyNodeList(nodes, !announce, false);
+    // placing them is their membership of the window's scene, below the
+    // window's animated group.
+    orvia::views::SetElementsAnimated(document, window, *scene, nodes, announce, window.GetLinkedNode());
 }
 
 // "Animate Elements": each selected text window's characters become

@@ -19,6 +19,7 @@
 #include "scene/primitive/PrimitiveTypes.h"
 #include "views/CanvasViewMessages.h"
 #include "views/CharacterNodeRelease.h"
+#include "views/EmbeddedPictureMessages.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ struct WaitingMessage
 
 constexpr WaitingMessage kWaiting[] = {
     {orvia::msg::UWM_VIEW_GRID_PHASE, "Canvas grid", "the grid phase"},
-    {orvia::msg::UWM_VIEW_SERIALIZE_OBJECT, "2D objects", "serialising a 2D object"},
     {orvia::msg::UWM_VIEW_COMPARE_OBJECTS, "2D objects", "comparing 2D objects"},
     {orvia::msg::UWM_VIEW_COPY_BACKGROUND, "Backgrounds", "copying a background record"},
     {orvia::msg::UWM_VIEW_COMPARE_BACKGROUNDS, "Backgrounds", "comparing background records"},
@@ -161,6 +161,8 @@ intptr_t CMfcglView::Data::OnPrivateMessage(uint32_t message, uintptr_t wParam, 
     if (const std::optional<intptr_t> served = CMfcglViewCommands::ServeFieldMessage(owner, message, wParam, payload))
         return *served;
     if (const std::optional<intptr_t> served = CMfcglViewCommands::ServeLegacyMessage(owner, message, wParam, payload))
+        return *served;
+    if (const std::optional<intptr_t> served = ServeEmbeddedPictureMessage(owner, message, payload))
         return *served;
     if (message == orvia::msg::UWM_ASSET_DROPPED)
         return owner.OnAssetDropMessage(orvia::PayloadValue<orvia::views::AssetDropRequest>(payload));

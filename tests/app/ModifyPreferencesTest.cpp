@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -111,6 +112,55 @@ TEST_F(OrviaAppPreferences, ModifyPreferencesStoresAndAppliesThePages)
 
     EXPECT_EQ(EndProgram(), 0);
     EXPECT_EQ(orvia::Service<orvia::IPreferencePages>(), nullptr) << "withdrawn with the main window";
+}
+
+class OrviaAppBasicWindows : public orvia::test::InProcessProgramTest
+{
+};
+
+// The windows page's "Basic Windows", saved with OK, are the main frame's
+// from then on; the store changed by other hands, or the pages cancelled,
+// leave the frame's flags as the last save made them.
+TEST_F(OrviaAppBasicWindows, TheWindowsPageSaveHandsTheFrameItsBasicWindows)
+{
+    ASSERT_NE(App().GetMainWindow(), nullptr);
+    orvia::ServiceOrDefault<orvia::PromptService>().SetHeadless(true);
+    auto* pages = dynamic_cast<orvia::CQtPreferencePages*>(orvia::Service<orvia::IPreferencePages>());
+    ASSERT_NE(pages, nullptr);
+    orvia::CMainFrame& frame = *App().GetMainFrame();
+    using Frame = orvia::CMainFrame;
+    const auto run = [&](bool ok, std::function<void(orvia::CWindowsPreferencesPage&)> edit) {
+        pages->SetRunner([ok, edit](orvia::CPreferencesDlg& dialog) {
+            edit(*dialog.WindowsPage());
+            if (!ok)
+                return int(QDialog::Rejected);
+            dialog.OkButton()->click();
+            return dialog.result();
+        });
+        ASSERT_TRUE(App().GetMainWindow()->OnCommand(orvia::cmd::ID_MODIFY_PREFERENCES));
+    };
+    // Store order: 5 the scene graph, 7 the timeline, 8 the macros.
+    run(true, [](orvia::CWindowsPreferencesPage& page) {
+        page.BasicWindow(5)->setChecked(true);
+        page.BasicWindow(7)->setChecked(false);
+        page.BasicWindow(8)->setChecked(true);
+    });
+    EXPECT_TRUE(frame.IsBasicDockingWindow(Frame::kDockSceneGraph));
+    EXPECT_FALSE(frame.IsBasicDockingWindow(Frame::kDockTimeline));
+    EXPECT_TRUE(frame.IsBasicDockingWindow(Frame::kDockMacros)) << "the store's ninth is the frame's tenth";
+    EXPECT_FALSE(frame.IsBasicDockingWindow(Frame::kDockUnstored));
+    EXPECT_FALSE(frame.IsBasicDockingWindow(Frame::kDockingWindowCount));
+
+    frame.Preferences().SetBasicWindow(5, 0);
+    EXPECT_TRUE(frame.IsBasicDockingWindow(Frame::kDockSceneGraph)) << "taken at the page's save only";
+    run(false, [](orvia::CWindowsPreferencesPage& page) { page.BasicWindow(7)->setChecked(true); });
+    EXPECT_TRUE(frame.IsBasicDockingWindow(Frame::kDockSceneGraph)) << "cancelled: nothing taken";
+    EXPECT_FALSE(frame.IsBasicDockingWindow(Frame::kDockTimeline));
+    run(true, [](orvia::CWindowsPreferencesPage& page) { page.BasicWindow(7)->setChecked(true); });
+    EXPECT_FALSE(frame.IsBasicDockingWindow(Frame::kDockSceneGraph)) << "the page showed and saved the store's";
+    EXPECT_TRUE(frame.IsBasicDockingWindow(Frame::kDockTimeline));
+
+    EXPECT_EQ(EndProgram(), 0);
 }
 
 TEST(OrviaAppComplexScripts, TheSwitchesReachTheTextEngineAtStartAndAtTheDialogsOk)

@@ -25,6 +25,9 @@
 #include "models3d/primitive/PicturePrimitive.h"
 #include "output/compositor/FrameBufferObject.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "platform/archive/Archive.h"
+#include "platform/archive/MemFile.h"
+#include "render/PixelBlock.h"
 #include "objects2d/ImageRegistration.h"
 #include "objects2d/spacing/AutoSpacingPrimitive.h"
 #include "objects2d/ports/ImageHost.h"
@@ -2135,6 +2138,121 @@ TEST_F(CanvasEditing, TheViewsOwnMessagesAnswerTheirSenders)
     EXPECT_EQ(vertical, -1) << "a grid that is off";
 }
 
+
+namespace {
+
+// A picture of width x height in 4-byte pixels, its rows numbered by colour.
+std::unique_ptr<C2DObjectPrimitive> EmbeddedTestPicture(int32_t width, int32_t height, const char* name)
+{
+    auto picture = std::make_unique<C2DObjectPrimitive>();
+    picture->SetPixels(PixelBlock::Create(width, height, 4));
+    for (int32_t i = 0; i < width * height * 4; ++i)
+        picture->m_pPixels->pBits[i] = static_cast<uint8_t>(i * 7);
+    picture->m_nBytesPerPixel = 4;
+    picture->m_nWidth = width;
+    picture->m_nHeight = height;
+    picture->SetNamesFromText(name);
+    picture->SetName(name);
+    return picture;
+}
+
+std::vector<uint8_t> StoredBytes(CMemFile& file)
+{
+    const std::span<const uint8_t> data = file.GetData();
+    return {data.begin(), data.end()};
+}
+
+} // namespace
+
+// The embedded-picture messages: the bytes a text window's pictures (or one
+// picture) take, the window's pictures streamed out and read back into
+// another window's, and one picture, which a request always stores.
+TEST_F(CanvasEditing, TheEmbeddedPictureMessagesSizeAndStreamAWindowsPictures)
+{
+    const ReceiverRef view = m_view->GetMessageReceiver();
+    using views::EmbeddedPictures;
+    CWindow2D window(CWindow2D::kText);
+    auto first = EmbeddedTestPicture(4, 2, "first");
+    auto second = EmbeddedTestPicture(3, 3, "second picture");
+    C2DObjectPrimitive* a = first.get();
+    C2DObjectPrimitive* b = second.get();
+    ASSERT_NE(window.AddEmbeddedPrimitive(std::move(first), 1), 0xFFFF);
+    ASSERT_NE(window.AddEmbeddedPrimitive(std::move(second), 1), 0xFFFF);
+    // Not a picture: no part of the size or the stream.
+    ASSERT_NE(window.AddEmbeddedPrimitive(std::make_unique<CPrimitive>(), 10), 0xFFFF);
+
+    const auto send = [&](uint32_t message, EmbeddedPictures request) {
+        intptr_t answer = -7;
+        EXPECT_TRUE(SendMessage(view, message, 0, 0, MakePayload<EmbeddedPictures>(request), 1000, &answer));
+        return answer;
+    };
+    EXPECT_EQ(send(msg::UWM_VIEW_EMBEDDED_SIZE, {&window, nullptr, nullptr}),
+              static_cast<intptr_t>(a->GetMemorySize() + b->GetMemorySize()));
+    EXPECT_EQ(send(msg::UWM_VIEW_EMBEDDED_SIZE, {nullptr, b, nullptr}), static_cast<intptr_t>(b->GetMemorySize()));
+    EXPECT_EQ(send(msg::UWM_VIEW_EMBEDDED_SIZE, {}), 0);
+    intptr_t none = -7;
+    ASSERT_TRUE(SendMessage(view, msg::UWM_VIEW_EMBEDDED_SIZE, 0, 0, nullptr, 1000, &none));
+    EXPECT_EQ(none, 0) << "no payload";
+
+    // Out, then into a window whose pictures are new.
+    CMemFile out;
+    {
+        CArchive ar(&out, CArchive::store);
+        EXPECT_EQ(send(msg::UWM_VIEW_STREAM_EMBEDDED, {&window, nullptr, &ar}), 1);
+        ar.Close();
+    }
+    const std::vector<uint8_t> stored = StoredBytes(out);
+    CWindow2D copy(CWindow2D::kText);
+    auto blankA = std::make_unique<C2DObjectPrimitive>();
+    auto blankB = std::make_unique<C2DObjectPrimitive>();
+    C2DObjectPrimitive* readA = blankA.get();
+    C2DObjectPrimitive* readB = blankB.get();
+    copy.AddEmbeddedPrimitive(std::move(blankA), 1);
+    copy.AddEmbeddedPrimitive(std::move(blankB), 1);
+    {
+        CMemFile in(std::span<const uint8_t>(stored.data(), stored.size()));
+        CArchive ar(&in, CArchive::load);
+        EXPECT_EQ(send(msg::UWM_VIEW_STREAM_EMBEDDED, {&copy, nullptr, &ar}), 1);
+        ar.Close();
+    }
+    EXPECT_EQ(readA->GetName(), "first");
+    EXPECT_EQ(readA->m_nWidth, 4);
+    EXPECT_EQ(readB->GetName(), "second picture");
+    EXPECT_EQ(readB->m_nHeight, 3);
+    EXPECT_EQ(send(msg::UWM_VIEW_EMBEDDED_SIZE, {&copy, nullptr, nullptr}),
+              send(msg::UWM_VIEW_EMBEDDED_SIZE, {&window, nullptr, nullptr}));
+
+    // A record cut short is refused, not read past its end.
+    {
+        const std::vector<uint8_t> cut(stored.begin(), stored.begin() + 40);
+        CMemFile in(std::span<const uint8_t>(cut.data(), cut.size()));
+        CArchive ar(&in, CArchive::load);
+        EXPECT_EQ(send(msg::UWM_VIEW_STREAM_EMBEDDED, {&copy, nullptr, &ar}), 0);
+    }
+
+    // One picture: stored as it stores itself; a loading archive is refused.
+    CMemFile one;
+    {
+        CArchive ar(&one, CArchive::store);
+        EXPECT_EQ(send(msg::UWM_VIEW_SERIALIZE_OBJECT, {nullptr, b, &ar}), 1);
+        ar.Close();
+    }
+    CMemFile direct;
+    {
+        CArchive ar(&direct, CArchive::store);
+        b->SerializeEmbedded(ar);
+        ar.Close();
+    }
+    EXPECT_EQ(StoredBytes(one), StoredBytes(direct));
+    {
+        const std::vector<uint8_t> record = StoredBytes(direct);
+        CMemFile in(std::span<const uint8_t>(record.data(), record.size()));
+        CArchive ar(&in, CArchive::load);
+        EXPECT_EQ(send(msg::UWM_VIEW_SERIALIZE_OBJECT, {nullptr, readA, &ar}), 0);
+        EXPECT_EQ(readA->GetName(), "first") << "nothing read";
+    }
+    EXPECT_EQ(send(msg::UWM_VIEW_STREAM_EMBEDDED, {&window, nullptr, nullptr}), 0) << "no archive";
+}
 
 // A drag whose keys land past the message's end lengthens the message, and
 // the keys it set go to the macro being recorded through the scene's own

@@ -38,6 +38,8 @@
 #include "scene/node/Node.h"
 #include "scene/ports/MacroRecording.h"
 #include "scene/ports/SceneDocument.h"
+#include "scene/primitive/Primitive.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyCharObj.h"
@@ -994,6 +996,82 @@ TEST_F(CanvasTyping, AnimateElementsPlacesTheWindowsCharactersKeyedOrTakesThemBa
         ASSERT_NE(later, nullptr);
         EXPECT_NE(from, later->GetAttribute(attr::XPosition, false)) << "the character slides in";
     }
+}
+
+// "Animate Elements" keeps the characters' nodes below the window's
+// animated group "<node>.Animated": made behind the window node over its
+// frames, kept by the window, gone again with the characters or with the
+// window; a group of that name the scene already holds takes them instead.
+TEST_F(CanvasTyping, AnimateElementsHangsTheCharactersBelowTheWindowsAnimatedGroup)
+{
+    C2DCharPrimitive::RegisterType();
+    CTextEffectMaker maker;
+    ScopedService<ITextEffectMaker> installed(&maker);
+    CWindow2D* name = WindowNamed("Name");
+    ASSERT_NE(name, nullptr);
+    Click({200, 360});
+    CNode* owner = NodeNamed("Name");
+    ASSERT_EQ(m_document->GetSelectedNode(), owner);
+    TextFXParams slide;
+    slide.Reset();
+    slide.bDefined = 1;
+    slide.nDirection = TextFXParams::kLeftToRight;
+    slide.nOffset = 35;
+    slide.nDuration = 20;
+    CWindow2D::TextFXBlock first{};
+    std::memcpy(first.data(), &slide, sizeof slide);
+    name->ApplyTextFX(&first, nullptr, 0);
+    ASSERT_TRUE(name->UsesAdvancedEffects());
+    const auto characters = [&] {
+        std::vector<CNode*> nodes;
+        for (const auto& element : name->LegacyWindow().DisplayData().ElementList().Elements()) {
+            if (element->Kind() == 0 && !static_cast<CMyCharObj*>(element.get())->IsSpace() && element->Node())
+                nodes.push_back(element->Node());
+        }
+        return nodes;
+    };
+    const auto expectBelow = [&](CNode* group) {
+        const std::vector<CNode*> nodes = characters();
+        ASSERT_FALSE(nodes.empty());
+        for (CNode* node : nodes) {
+            SCOPED_TRACE(node->GetName());
+            EXPECT_TRUE(m_scene->ContainsNode(node));
+            EXPECT_EQ(node->GetParent(), group);
+        }
+        EXPECT_EQ(name->GetLinkedNode(), group) << "the window keeps its group";
+    };
+
+    m_view->OnCommand(cmd::ID_ANIMATE_ELEMENTS);   // off
+    ASSERT_FALSE(name->UsesAdvancedEffects());
+    EXPECT_EQ(NodeNamed("Name.Animated"), nullptr);
+    m_view->OnCommand(cmd::ID_ANIMATE_ELEMENTS);   // on
+    ASSERT_TRUE(name->UsesAdvancedEffects());
+    CNode* group = NodeNamed("Name.Animated");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetPrimitive()->GetTypeId(), ptype::Group);
+    EXPECT_EQ(group->GetStartFrame(), owner->GetStartFrame());
+    EXPECT_EQ(group->GetEndFrame(), owner->GetEndFrame());
+    EXPECT_EQ(group->GetId() + 1, owner->GetId()) << "drawn directly behind the window";
+    expectBelow(group);
+
+    // Off: the characters leave, and the emptied group with them.
+    m_view->OnCommand(cmd::ID_ANIMATE_ELEMENTS);
+    EXPECT_EQ(NodeNamed("Name.Animated"), nullptr);
+    EXPECT_EQ(name->GetLinkedNode(), nullptr);
+    for (CNode* node : characters())
+        EXPECT_FALSE(m_scene->ContainsNode(node));
+
+    // A group of that name in the scene (a stored message's) takes them.
+    auto* stored = new CNode(new CPrimitive(false), m_scene, true);
+    stored->SetName(QStringLiteral("Name.Animated"));
+    ASSERT_GE(m_scene->AddLink(stored, nullptr, -1, true), 0);
+    m_view->OnCommand(cmd::ID_ANIMATE_ELEMENTS);
+    EXPECT_EQ(NodeNamed("Name.Animated"), stored);
+    expectBelow(stored);
+
+    // The window's node leaves the scene: its group goes with it.
+    m_scene->RemoveNodeChecked(owner, true, false);
+    EXPECT_EQ(NodeNamed("Name.Animated"), nullptr);
 }
 
 TEST_F(CanvasTyping, MakeFullScreenSpreadsTheSelectedWindowOverTheCanvasAsOneStep)

@@ -522,6 +522,9 @@ void CSceneGraph::Data::ApplyEmbeddedNodes(CPrimitive* window, bool remove)
         return;
     }
     role->RefreshLinks();
+    // The window's animated group, which the collection below forgets when
+    // the window leaves.
+    CNode* group = remove ? role->GetLinkedNode() : nullptr;
     CNodeList embedded;
     // Leaving, the window's effect nodes are handed back (mode 0 switches
     // its advanced text effects off); joining, the collection keeps the
@@ -529,6 +532,10 @@ void CSceneGraph::Data::ApplyEmbeddedNodes(CPrimitive* window, bool remove)
     role->CollectEmbeddedNodes(!remove && role->UsesAdvancedEffects() ? 1 : 0, embedded);
     if (role->HasEmbeddedNodes() && !embedded.Nodes().empty()) {
         q.ApplyNodeList(embedded, remove, false);
+    }
+    // The group of the window's characters goes with the window once empty.
+    if (group && q.ContainsNode(group) && TypeOf(*group) == ptype::Group && group->GetChildCount() == 0) {
+        q.RemoveNodeChecked(group, true, false);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
+#include "text/window/AnimatedElementGroup.h"
 #include "text/window/Window2D.h"
 
 namespace orvia {
@@ -20,8 +21,10 @@ void ITextWindowView::RefreshTextFXNodes(CWindow2D& window, CLegacyRowBased* row
     window.CollectTextFXNodes(rowBased, nodes);
     // Nodes the scene shows already stay as they are; new ones join it and
     // the document's views hear of them.
-    if (!nodes.Nodes().empty())
-        scene->ApplyNodeList(nodes, false, true);
+    if (nodes.Nodes().empty())
+        return;
+    scene->ApplyNodeList(nodes, false, true);
+    orvia::text::JoinAnimatedGroup(window, *scene, nodes);
 }
 
 void ITextWindowView::DropNodeFromScene(CWindow2D& window, CNode& node)

@@ -169,9 +169,11 @@ void CWindow2D::CollectChangedEmbeddedNodes(CNodeList& list)
     RefreshChangedTextFXNodes(list);
 }
 
+// The animated group (CWindow2D::SetAnimatedNode): none while the
+// advanced text effects are off, which also forgets it.
 CNode* CWindow2D::GetLinkedNode() const
 {
-    return m_state->animatedNode.load();
+    return m_state->GetAnimatedNode();
 }
 
 void CWindow2D::DropLink()

@@ -11,6 +11,8 @@
 #include "text/window/Window2D.h"
 #include "text/window/Window2DPrivate.h"
 
+#include "text/window/AnimatedElementGroup.h"
+
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/node/NodeList.h"
@@ -151,8 +153,10 @@ void CWindow2D::Data::AddTextFXNodesToScene(CNodeList& nodes)
 {
     CNode* node = owner.GetOwnerNode();
     CSceneGraph* scene = node ? node->GetScene() : nullptr;
-    if (scene && !nodes.Nodes().empty())
-        scene->ApplyNodeList(nodes, false, false);   // no undo steps, the selection stays
+    if (!scene || nodes.Nodes().empty())
+        return;
+    scene->ApplyNodeList(nodes, false, false);   // no undo steps, the selection stays
+    orvia::text::JoinAnimatedGroup(owner, *scene, nodes);
 }
 
 void CWindow2D::Data::StoreTextFX(const TextFXBlock* first, const TextFXBlock* second, int32_t order)

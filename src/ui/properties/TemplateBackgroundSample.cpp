@@ -3,6 +3,7 @@
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/background/Background.h"
 #include "ui/colour/RampCells.h"
+#include "ui/properties/GlPreviewWindow.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -49,12 +50,15 @@ QColor BackgroundSampleShade(const orvia::ui::RampCell& cell, double u, double v
 
 namespace orvia::ui {
 
-CTemplateBackgroundSample::CTemplateBackgroundSample(QWidget* parent) : QWidget(parent)
+CTemplateBackgroundSample::CTemplateBackgroundSample(QWidget* parent)
+    : QWidget(parent), m_preview(std::make_unique<CGlPreviewWindow>("Template background sample"))
 {
     setObjectName(QString::number(kControlId));
     setAcceptDrops(true);
     Draw();
 }
+
+CTemplateBackgroundSample::~CTemplateBackgroundSample() = default;
 
 QSize CTemplateBackgroundSample::sizeHint() const
 {
@@ -66,7 +70,12 @@ void CTemplateBackgroundSample::SetBackground(const CPrimitive* background)
     m_kind = Kind::kNone;
     m_cells.clear();
     m_pictureFile.clear();
+    m_background.reset();
     if (const auto* solid = dynamic_cast<const CBackground*>(background)) {
+        if (solid->GetType() == CBackground::kSolid || solid->GetType() == CBackground::kRamp) {
+            m_background = std::make_unique<CBackground>();
+            m_background->CopyFrom(*solid);
+        }
         if (solid->GetBackgroundKind() == CBackground::kKindRamp) {
             m_kind = Kind::kRamp;
             m_cells = RampPreviewCells(solid->GetAnchors());
@@ -88,6 +97,8 @@ void CTemplateBackgroundSample::Draw()
     const QSize area = testAttribute(Qt::WA_Resized) ? size() : sizeHint();
     m_picture = QImage(area.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     m_picture.fill(QColor::fromRgba(kNoBackground));
+    if (m_background && DrawBackgroundPreview(area))
+        return;
     if (m_kind == Kind::kRamp) {
         DrawRamp(area);
         return;
@@ -109,6 +120,16 @@ void CTemplateBackgroundSample::Draw()
     case Kind::kNone:
         break;
     }
+}
+
+bool CTemplateBackgroundSample::DrawBackgroundPreview(const QSize& area)
+{
+    QImage drawn = m_preview->Paint(area.expandedTo(QSize(1, 1)),
+                                    [this](IPreviewWindow& window) { m_background->DrawPreview(&window); });
+    if (drawn.isNull())
+        return false;
+    m_picture = std::move(drawn);
+    return true;
 }
 
 // The cells span -1..1 with y upwards; each pixel of a cell mixes its

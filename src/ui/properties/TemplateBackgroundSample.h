@@ -6,8 +6,13 @@
 // scaled into the sample, or light grey when the field has none. A picture file dropped on it (a local file) is handed to
 // the bar, which asks how it becomes the field's background.
 //
-// The sample is drawn when the background is set and kept until the next;
-// it holds no pointer to the background. User-interface thread only.
+// A solid or ramp background paints itself into the sample
+// (CBackground::DrawPreview) through the sample's own OpenGL preview window
+// (CGlPreviewWindow), on black, a solid at its alpha; where OpenGL cannot
+// draw, the sample paints the colour or the cells itself. The sample is
+// drawn when the background is set and kept until the next; it keeps a copy
+// of a solid or ramp background, never a pointer to the field's.
+// User-interface thread only.
 
 #include "ui/colour/RampCells.h"
 
@@ -17,13 +22,17 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
+class CBackground;
 class CPrimitive;
 class QMimeData;
 
 namespace orvia::ui {
+
+class CGlPreviewWindow;
 
 class CTemplateBackgroundSample : public QWidget
 {
@@ -33,6 +42,7 @@ public:
     static constexpr QRgb kNoBackground = 0xFFC0C0C0;
 
     explicit CTemplateBackgroundSample(QWidget* parent = nullptr);
+    ~CTemplateBackgroundSample() override;
 
     // The field's background object (null: none) is drawn from now on.
     void SetBackground(const CPrimitive* background);
@@ -51,6 +61,8 @@ protected:
 
 private:
     void Draw();
+    // The background's own preview; false when OpenGL drew nothing.
+    bool DrawBackgroundPreview(const QSize& area);
     void DrawRamp(const QSize& area);
     // The local file a drag carries, empty when it carries none.
     static QString DroppedFile(const QMimeData* data);
@@ -62,6 +74,8 @@ private:
     QColor m_colour;
     std::vector<RampCell> m_cells;   // -1..1, y up
     QString m_pictureFile;
+    std::unique_ptr<CBackground> m_background;   // a copy of a solid or ramp
+    std::unique_ptr<CGlPreviewWindow> m_preview;
     QImage m_picture;
 };
 
