@@ -60,6 +60,42 @@ CNode* MakeGroup(CTimelineDoc& document, CWindow2D& window, CSceneGraph& scene, 
     return group;
 }
 
+// The document tells the views of each node the grouping moves and of the
+// group it makes, and a node made is selected: the operator's selection
+// (the text window being animated) is put back afterwards, so that the
+// next command and the next key still reach that window.
+class SelectionKept
+{
+public:
+    SelectionKept(CTimelineDoc* document, CSceneGraph& scene) : m_document(document), m_scene(scene)
+    {
+        if (!m_document)
+            return;
+        m_current = m_document->GetSelectedNode(&m_scene);
+        for (CNode* node = m_scene.GetNextTimelineNode(nullptr); node; node = m_scene.GetNextTimelineNode(node))
+            m_nodes.push_back(node);
+    }
+    ~SelectionKept()
+    {
+        if (!m_document)
+            return;
+        // The grouping may renumber the selected node (drawn behind it):
+        // it is made current again under its present number.
+        if (!m_nodes.empty())
+            m_document->SelectNodes(m_nodes, &m_scene);
+        if (m_current && m_scene.ContainsNode(m_current))
+            m_document->SetCurrentNode(m_current, &m_scene);
+    }
+    SelectionKept(const SelectionKept&) = delete;
+    SelectionKept& operator=(const SelectionKept&) = delete;
+
+private:
+    CTimelineDoc* m_document;
+    CSceneGraph& m_scene;
+    CNode* m_current = nullptr;
+    std::vector<CNode*> m_nodes;
+};
+
 } // namespace
 
 void SetElementsAnimated(CTimelineDoc* document, CWindow2D& window, CSceneGraph& scene, CNodeList& nodes,
@@ -75,6 +111,7 @@ void SetElementsAnimated(CTimelineDoc* document, CWindow2D& window, CSceneGraph&
     }
     if (nodes.Nodes().empty())
         return;
+    const SelectionKept selection(document, scene);
     if (!group)
         group = nodes.Nodes().front() ? nodes.Nodes().front()->GetParent() : nullptr;
     // Placing the characters is their membership of the window's scene.

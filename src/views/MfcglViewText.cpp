@@ -14,15 +14,18 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "scene/node/NodeList.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
 #include "text/engine2d/elements/MyCharObj.h"
+#include "text/engine2d/elements/MyElementObj.h"
 #include "text/engine2d/elements/MyElementOL.h"
 #include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/templates/tagTemplate0.h"
+#include "text/window/AnimatedElementGroup.h"
 #include "text/window/Window2D.h"
 #include "views/ports/PropertyBar.h"
 #include "views/ports/TextEntryFrame.h"
@@ -136,6 +139,32 @@ bool CMfcglView::Data::RecordWindowEdit(CWindow2D* window, int32_t editCode, con
 
 // ---- typing ----
 
+namespace {
+
+// While a window's elements animate, the character just typed gets its node
+// at once: it joins the window's scene as an undoable addition, below the
+// window's animated group. The window stays the selected one, so that the
+// next key still reaches it.
+void GiveTypedCharacterANode(CTimelineDoc& document, CWindow2D& window)
+{
+    CMyElementObj* element = window.LegacyWindow().DLObject().CurrentElement();
+    if (!element || element->Node())
+        return;
+    CNode* node = window.GetCharNode(element, nullptr, false);
+    CNode* owner = window.GetOwnerNode();
+    CSceneGraph* scene = owner ? owner->GetScene() : nullptr;
+    if (!node || !scene)
+        return;
+    CNodeList nodes;
+    nodes.Nodes().push_back(node);
+    if (!scene->ContainsNode(node))
+        document.RecordNodeAdded(node);
+    scene->ApplyNodeList(nodes, false, false);
+    orvia::text::JoinAnimatedGroup(window, *scene, nodes);
+}
+
+} // namespace
+
 void CMfcglView::Data::TypeIntoTextWindow(CWindow2D* window, uint32_t character, uint32_t repeat, uint32_t flags)
 {
     // Clocks, timers and spline windows take no typing.
@@ -152,6 +181,8 @@ void CMfcglView::Data::TypeIntoTextWindow(CWindow2D* window, uint32_t character,
         const uint64_t before = dl.UndoList().PushCount();
         owner.EnsureContextCurrent();
         const bool typed = engine.OnChar2DCG(character, repeat, flags);
+        if (typed && window->UsesAdvancedEffects() && !dl.InTemplate() && QChar(char16_t(character)).isPrint())
+            GiveTypedCharacterANode(*document, *window);
         owner.ReleaseContext(false);
         if (typed) {
             window->MarkContentChanged();

@@ -1053,6 +1053,11 @@ TEST_F(CanvasTyping, AnimateElementsHangsTheCharactersBelowTheWindowsAnimatedGro
     EXPECT_EQ(group->GetEndFrame(), owner->GetEndFrame());
     EXPECT_EQ(group->GetId() + 1, owner->GetId()) << "drawn directly behind the window";
     expectBelow(group);
+    // A character typed now has its node at once, in the group too.
+    const size_t before = characters().size();
+    QTest::keyClicks(m_view.get(), QStringLiteral("Z"));
+    EXPECT_EQ(characters().size(), before + 1) << "the typed character's node";
+    expectBelow(group);
 
     // Off: the characters leave, and the emptied group with them.
     m_view->OnCommand(cmd::ID_ANIMATE_ELEMENTS);
