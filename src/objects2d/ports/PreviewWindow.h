@@ -4,7 +4,8 @@
 // image property dialog, a background's swatch in the template bar): its client size, its face colour, and a temporary
 // GL context on it that is current between BeginGL and EndGL.
 //
-// Implemented by: the property pages' preview windows, not built yet
+// Implemented by: CGlPreviewWindow (ui/properties/GlPreviewWindow.h), the
+// template bar's background sample's.
 
 #include <cstdint>
 

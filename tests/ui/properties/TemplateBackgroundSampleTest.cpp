@@ -6,6 +6,7 @@
 #include "objects2d/background/Background.h"
 #include "ui/properties/TemplateBackgroundSample.h"
 
+#include "platform/egl/EglContext.h"
 #include "support/WidgetApplication.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,24 @@ TEST(TemplateBackgroundSample, ARampIsShadedFromItsCornersAcrossTheSample)
     EXPECT_EQ(sample.Picture().pixelColor(24, 16), QColor(0, 255, 0));
     sample.SetBackground(nullptr);
     EXPECT_EQ(sample.Picture().pixel(24, 16), CTemplateBackgroundSample::kNoBackground);
+}
+
+// The sample is the background's own preview, painted through the sample's
+// OpenGL window: on black, a solid at its alpha.
+TEST(TemplateBackgroundSample, ASolidPaintsItselfAtItsAlphaOnBlack)
+{
+    orvia::test::WidgetApplication();
+    if (!orvia::EglContext::Root())
+        GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
+    CTemplateBackgroundSample sample;
+    sample.resize(48, 32);
+    CBackground half(CBackground::kSolid, 0x0000FF, 0.5f);
+    sample.SetBackground(&half);
+    const QColor shown = sample.Picture().pixelColor(24, 16);
+    EXPECT_NEAR(shown.red(), 128, 3);
+    EXPECT_EQ(shown.green(), 0);
+    EXPECT_EQ(shown.blue(), 0);
+    EXPECT_EQ(sample.Picture().pixelColor(0, 0), sample.Picture().pixelColor(47, 31)) << "over the whole sample";
 }
 
 } // namespace
