@@ -1074,9 +1074,20 @@ TEST_F(CanvasTyping, AnimateElementsHangsTheCharactersBelowTheWindowsAnimatedGro
     EXPECT_EQ(NodeNamed("Name.Animated"), stored);
     expectBelow(stored);
 
+    // A long name is also found as the 20 characters older messages kept.
+    m_view->OnCommand(cmd::ID_ANIMATE_ELEMENTS);   // off: the reused group goes too
+    EXPECT_EQ(NodeNamed("Name.Animated"), nullptr);
+    owner->SetName(QStringLiteral("Headline of the day"));
+    auto* shortened = new CNode(new CPrimitive(false), m_scene, true);
+    shortened->SetName(QStringLiteral("Headline of the day."));
+    ASSERT_GE(m_scene->AddLink(shortened, nullptr, -1, true), 0);
+    m_view->OnCommand(cmd::ID_ANIMATE_ELEMENTS);
+    EXPECT_EQ(NodeNamed("Headline of the day.Animated"), nullptr) << "no second group";
+    expectBelow(shortened);
+
     // The window's node leaves the scene: its group goes with it.
     m_scene->RemoveNodeChecked(owner, true, false);
-    EXPECT_EQ(NodeNamed("Name.Animated"), nullptr);
+    EXPECT_EQ(NodeNamed("Headline of the day."), nullptr);
 }
 
 TEST_F(CanvasTyping, MakeFullScreenSpreadsTheSelectedWindowOverTheCanvasAsOneStep)
