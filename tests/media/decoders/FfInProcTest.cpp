@@ -423,7 +423,7 @@ TEST(FfInProcAudio, AMovieWithoutSoundHasNoneToExtract)
 // The open skips FFmpeg's probe (its own decode of the first pictures)
 // only where the header says all a movie's pictures need: an H.264 movie in
 // MP4 does; a codec that may carry alpha, or a file with no picture, is
-// probed as before.
+// probed as before, and its first picture is not decoded alone.
 TEST(FfInProcInput, OnlyAHeaderThatDescribesThePicturesSkipsTheProbe)
 {
     const struct
@@ -454,6 +454,14 @@ TEST(FfInProcInput, OnlyAHeaderThatDescribesThePicturesSkipsTheProbe)
         }
         avformat_close_input(&header);
         avformat_close_input(&format);
+        // Only a movie its header described (whole pictures, a packet
+        // each) has its first picture decoded alone.
+        if (c.clip == MovieClip::AudioOnlyMono44k)
+            continue;
+        CFfInProc decoder;
+        ASSERT_EQ(decoder.Open(MovieClipPath(c.clip).c_str()), orvia::S_OK);
+        EXPECT_FALSE(FetchCopy(decoder, 0).empty());
+        EXPECT_EQ(decoder.GetCounters().firstAlone, c.described ? 1 : 0);
     }
 }
 

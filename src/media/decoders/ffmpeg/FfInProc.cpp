@@ -109,7 +109,7 @@ HRESULT CFfInProc::Open(const char* path)
     Stop();
     Close();
     auto state = std::make_unique<FfVideoState>();
-    state->format = OpenLocalMediaFile(path, StreamProbe::WhenHeaderFallsShort);
+    state->format = OpenLocalMediaFile(path, StreamProbe::WhenHeaderFallsShort, &state->describedByHeader);
     if (!state->format)
         return E_FAIL;
     for (unsigned i = 0; i < state->format->nb_streams; ++i) {

@@ -88,7 +88,8 @@ bool ReadPicturePacket(FfVideoState& video)
 }
 
 // Frame 0 of a movie just opened, into video.picture: the first packet,
-// when it is frame 0's own key frame, decoded alone by a decoder of one
+// when it is frame 0's own key frame (a whole picture: the container's
+// header described the movie), decoded alone by a decoder of one
 // thread that is told no packet follows, so that it hands the picture out
 // once decoded. The movie's own decoder gives its first picture only when
 // it holds a frame for each of its threads and for the stream's reordering
@@ -171,7 +172,8 @@ HRESULT CFfInProc::DecodeInto(int32_t frame, uint8_t* target)
         return S_FALSE;
     const int64_t time = video.startTime + video.ticksPerFrame * static_cast<int64_t>(frame);
     bool ready = false;
-    if (frame == 0 && !video.firstPacketRead && video.position == FfVideoState::kBeforeFirstPicture) {
+    if (frame == 0 && video.describedByHeader && !video.firstPacketRead &&
+        video.position == FfVideoState::kBeforeFirstPicture) {
         const HRESULT first = DecodeFirstPictureAlone(video);
         if (Failed(first))
             return first;

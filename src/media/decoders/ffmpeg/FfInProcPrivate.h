@@ -49,6 +49,10 @@ struct FfVideoState
     // The first packet was read (frame 0's picture, perhaps decoded alone,
     // the packet also handed to the decoder).
     bool firstPacketRead = false;
+    // The header described the pictures (HeaderDescribesPictures): a
+    // container of whole pictures, a packet each, whose first packet alone
+    // may be decoded (not the fields of a transport stream's packets).
+    bool describedByHeader = false;
     // The output picture and the frame it holds (-1: none).
     CZeroedMemory output;
     int32_t outputFrame = -1;

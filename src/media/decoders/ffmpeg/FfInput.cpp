@@ -65,8 +65,10 @@ bool HeaderDescribesPictures(const AVFormatContext& format)
     return picture;
 }
 
-AVFormatContext* OpenLocalMediaFile(const std::string& path, StreamProbe probe)
+AVFormatContext* OpenLocalMediaFile(const std::string& path, StreamProbe probe, bool* describedByHeader)
 {
+    if (describedByHeader)
+        *describedByHeader = false;
     if (path.empty())
         return nullptr;
     AVDictionary* options = nullptr;
@@ -81,7 +83,10 @@ AVFormatContext* OpenLocalMediaFile(const std::string& path, StreamProbe probe)
         avformat_close_input(&format);
         return nullptr;
     }
-    if (probe == StreamProbe::WhenHeaderFallsShort && HeaderDescribesPictures(*format))
+    const bool described = HeaderDescribesPictures(*format);
+    if (describedByHeader)
+        *describedByHeader = described;
+    if (probe == StreamProbe::WhenHeaderFallsShort && described)
         return format;
     if (avformat_find_stream_info(format, nullptr) < 0) {
         avformat_close_input(&format);

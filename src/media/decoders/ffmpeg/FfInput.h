@@ -29,7 +29,9 @@ enum class StreamProbe
 
 // The opened input with its stream information read (as `probe` says);
 // null when the file cannot be opened or holds no media FFmpeg knows.
-AVFormatContext* OpenLocalMediaFile(const std::string& path, StreamProbe probe = StreamProbe::Always);
+// `describedByHeader` (optional) tells whether the header described it all.
+AVFormatContext* OpenLocalMediaFile(const std::string& path, StreamProbe probe = StreamProbe::Always,
+                                    bool* describedByHeader = nullptr);
 
 // Whether the header just read gives everything the movie's pictures and
 // sound are decoded and timed by, without the probe: each picture and sound
