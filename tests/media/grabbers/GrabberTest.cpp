@@ -245,6 +245,35 @@ TEST_F(GrabberUpload, AMovieOpenedWithoutAContextStillRendersFields)
     EXPECT_TRUE(grabber.UsesUnpackBuffer()) << "made at the first upload";
 }
 
+// On a renderer that draws on the CPU a movie opened without a context
+// makes its staging storage only at the first upload that goes through it
+// (a field), not for whole frames that go up straight.
+TEST_F(GrabberUpload, AMovieOpenedWithoutAContextMakesItsStagingOnlyForAField)
+{
+    if (!Ready())
+        return;
+    AviSettings settings(1, 0);
+    const AviStreamShape shape = Shape(8, 4, 8 * 3 * 4);
+    CVFWGrabber grabber(QStringLiteral("/clips/a.avi"), [shape] { return std::make_unique<FakeAviReader>(shape); });
+    EglContext* context = EglContext::Current();
+    ASSERT_NE(context, nullptr);
+    context->DoneCurrent();
+    const bool opened = grabber.Open();
+    ASSERT_TRUE(context->MakeCurrent());
+    ASSERT_TRUE(opened);
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    const bool onTheCpu = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                          name.find("swrast") != std::string::npos;
+    ASSERT_TRUE(grabber.GetData(m_texture, 2, 0));
+    EXPECT_EQ(FirstColumn(), (std::vector<uint8_t>{32, 33, 34, 35}));
+    EXPECT_EQ(grabber.UsesUnpackBuffer(), !onTheCpu) << name;
+    grabber.SetFieldMode(1);
+    ASSERT_TRUE(grabber.GetData(m_texture, 2, 2));
+    EXPECT_EQ(FirstColumn(), (std::vector<uint8_t>{33, 33, 35, 35}));
+    EXPECT_TRUE(grabber.UsesUnpackBuffer()) << "a field is built in the staging, made for it";
+}
+
 TEST_F(GrabberUpload, PredictorReadsTheNextFrameAndNeverLeavesAFetchWaiting)
 {
     if (!Ready())

@@ -145,20 +145,22 @@ bool CGrabber::Upload(uint32_t texture, const uint8_t* pixels, int32_t field)
         return false;
     glPixelStorei(GL_UNPACK_ALIGNMENT, m_unpackAlignment);
     CPixelBuffer* staging = m_pixelBuffer.get();
+    // A whole frame goes up straight from the decoder's memory where the
+    // renderer copies it during the call anyway.
+    const bool direct = (m_fieldMode == 0 || m_height < 2) && RendererCopiesDuringUpload();
     // A movie opened without a current context (a message read on the
-    // user-interface thread) gets its staging storage at its first upload,
-    // so that field rendering has somewhere to build its frame: a
-    // pixel-unpack buffer when the setting allows and the context can make
-    // one, else memory of its own.
-    if (staging && !staging->IsPBO() && !staging->GetMemory()) {
+    // user-interface thread) gets its staging storage at its first upload
+    // that goes through it, so that field rendering has somewhere to build
+    // its frame: a pixel-unpack buffer when the setting allows and the
+    // context can make one, else memory of its own. An upload straight from
+    // the frame makes none (new storage of a frame's size costs a renderer
+    // on the CPU about 6 ms, on the first frame of a movie on air).
+    if (!direct && staging && !staging->IsPBO() && !staging->GetMemory()) {
         staging->Allocate(size, (m_usePbos ? CPixelBuffer::kUnpackBuffer : 0) | CPixelBuffer::kOwnMemory);
         staging->Bind(false);
     }
     uint8_t* target = nullptr;
     bool unpack = false;
-    // A whole frame goes up straight from the decoder's memory where the
-    // renderer copies it during the call anyway.
-    const bool direct = (m_fieldMode == 0 || m_height < 2) && RendererCopiesDuringUpload();
     if (!direct && staging && staging->IsPBO()) {
         // New storage each frame: the copy does not wait for the transfer of
         // the frame before.
