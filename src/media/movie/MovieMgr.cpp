@@ -15,6 +15,7 @@
 #include "gl/glsl/GLSLProgram.h"
 #include "gl/glsl/GLSLUniform.h"
 #include "platform/egl/EglContext.h"
+#include "platform/egl/GLEntries.h"
 #include "platform/egl/GLHeaders.h"
 #include "media/ports/TallMovieWarning.h"
 #include "platform/log/Logger.h"
@@ -101,6 +102,24 @@ std::string OwnerName(const CPrimitive* owner)
     return node ? node->GetName() : std::string("?????");
 }
 
+// A texture just made: its storage cleared to transparent black.
+void ClearNewTexture(uint32_t texture, int32_t width, int32_t height)
+{
+    // Transparent black until the first frame comes, rather than whatever
+    // the new storage held. The clear also gives a renderer that draws on
+    // the CPU the storage's pages now (8 MB for 1080), at the first draw
+    // before the frame is fetched, while the decoder is still on the first
+    // picture, rather than at the first upload after it.
+    const auto clear = ProcessGL().ClearTexSubImage;
+    if (!clear)
+        return;
+    static constexpr uint8_t kTransparent[4] = {0, 0, 0, 0};
+    clear(texture, 0, 0, 0, 0, width, height, 1, GL_RGBA, GL_UNSIGNED_BYTE, kTransparent);
+    // A context without the clear keeps the texture as it was made.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
 } // namespace
 
 CMovieMgr::CMovieMgr(bool createTexture, CPrimitive* owner, const CMovieMgr* copyFrom) : m_owner(owner)
@@ -176,6 +195,9 @@ std::unique_ptr<CGrabber> CMovieMgr::MakeGrabber(const QString& path, GrabberKin
     if (IsFFmpegAvailable()) {
         auto grabber = std::make_unique<CFfGrabber>(path);
         grabber->SetOwner(this);
+        // Uploaded as they come: frames in words go into the texture as a
+        // copy on a renderer that draws on the CPU.
+        grabber->SetOpaqueInWords(true);
         if (grabber->Open()) {
             *kind = GrabberKind::FFmpeg;
             return grabber;
@@ -560,11 +582,16 @@ bool CMovieMgr::AllocateTexture(uint32_t texture, const CGrabber& grabber)
         return false;
     if (&grabber == m_grabber.get())
         SetTextureScales(static_cast<float>(grabber.GetWidth()) / w, static_cast<float>(grabber.GetHeight()) / h);
+    // In the order of the frames: a renderer that draws on the CPU stores
+    // the texture so, and a frame goes into it as a copy.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, grabber.GetPixelFormat(), GL_UNSIGNED_BYTE, nullptr);
     CLogger::Instance().Log(1, kManagerTextureLog, "MovieManager %p (owned by %s) uploading %d x %d to texture %u (%s)",
                             static_cast<const void*>(this), OwnerName(m_owner).c_str(), w, h, texture,
                             m_fileName.toStdString().c_str());
-    return glGetError() == GL_NO_ERROR;
+    const bool made = glGetError() == GL_NO_ERROR;
+    if (made)
+        ClearNewTexture(texture, w, h);
+    return made;
 }
 
 void CMovieMgr::SetExactSize(bool exact)

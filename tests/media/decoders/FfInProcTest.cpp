@@ -7,6 +7,7 @@
 // ahead; a new trim never waits for the decode in progress.
 
 #include "media/decoders/ffmpeg/FfInProc.h"
+#include "media/decoders/ffmpeg/FfInput.h"
 
 #include "support/media/MovieClips.h"
 #include "support/TempDir.h"
@@ -319,6 +320,41 @@ TEST(FfInProcPictures, CodecsWithAlphaGiveBgraOthersBgr)
     }
 }
 
+// Asked for words, an opaque movie's frames hold the same colours as BGR
+// with every alpha byte 255; its depth stays 24. A movie with alpha is BGRA
+// either way.
+TEST(FfInProcPictures, OpaqueFramesInWordsHoldTheSameColoursWithAlpha255)
+{
+    for (const MovieClip clip : {MovieClip::H264Mp4, MovieClip::Mpeg4Mkv, MovieClip::PngRgba}) {
+        SCOPED_TRACE(MovieClipPath(clip));
+        CFfInProc bgr;
+        ASSERT_EQ(bgr.Open(MovieClipPath(clip).c_str()), orvia::S_OK);
+        CFfInProc words;
+        words.SetOpaqueInWords(true);
+        ASSERT_EQ(words.Open(MovieClipPath(clip).c_str()), orvia::S_OK);
+        uint32_t depth = 0;
+        ASSERT_EQ(words.GetBitDepth(&depth), orvia::S_OK);
+        uint32_t bgrDepth = 0;
+        ASSERT_EQ(bgr.GetBitDepth(&bgrDepth), orvia::S_OK);
+        EXPECT_EQ(depth, bgrDepth) << "only the layout changes";
+        EXPECT_EQ(words.GetPixelBytes(), 4u);
+        EXPECT_EQ(bgr.GetPixelBytes(), bgrDepth / 8);
+        EXPECT_EQ(words.GetFrameSize(), kClipWidth * 4 * kClipHeight);
+        for (const int32_t frame : {0, 13}) {
+            const std::vector<uint8_t> wide = FetchCopy(words, frame);
+            const std::vector<uint8_t> narrow = FetchCopy(bgr, frame);
+            const size_t narrowBytes = bgr.GetPixelBytes();
+            ASSERT_EQ(wide.size() / 4, narrow.size() / narrowBytes);
+            for (size_t pixel = 0; pixel < wide.size() / 4; ++pixel) {
+                const uint8_t* w = wide.data() + pixel * 4;
+                const uint8_t* n = narrow.data() + pixel * narrowBytes;
+                ASSERT_TRUE(w[0] == n[0] && w[1] == n[1] && w[2] == n[2]) << "frame " << frame << " pixel " << pixel;
+                ASSERT_EQ(w[3], narrowBytes == 4 ? n[3] : 255) << "frame " << frame << " pixel " << pixel;
+            }
+        }
+    }
+}
+
 TEST(FfInProcPictures, CodecTagsAreTheFourCharacterCodes)
 {
     CFfInProc decoder;
@@ -382,6 +418,107 @@ TEST(FfInProcAudio, AMovieWithoutSoundHasNoneToExtract)
     uint32_t channels = 9;
     EXPECT_EQ(decoder.GetAudioChannels(&channels), orvia::E_POINTER);
     EXPECT_EQ(channels, 9u);
+}
+
+// The open skips FFmpeg's probe (its own decode of the first pictures)
+// only where the header says all a movie's pictures need: an H.264 movie in
+// MP4 does; a codec that may carry alpha, or a file with no picture, is
+// probed as before, and its first picture is not decoded alone.
+TEST(FfInProcInput, OnlyAHeaderThatDescribesThePicturesSkipsTheProbe)
+{
+    const struct
+    {
+        MovieClip clip;
+        bool described;
+    } cases[] = {
+        {MovieClip::H264Mp4, true},
+        {MovieClip::QtrleArgbWithStereo48k, false},
+        {MovieClip::Prores4444, false},
+        {MovieClip::PngRgba, false},
+        {MovieClip::AudioOnlyMono44k, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(MovieClipPath(c.clip));
+        AVFormatContext* format = orvia::OpenLocalMediaFile(MovieClipPath(c.clip), orvia::StreamProbe::Always);
+        ASSERT_NE(format, nullptr);
+        AVFormatContext* header =
+            orvia::OpenLocalMediaFile(MovieClipPath(c.clip), orvia::StreamProbe::WhenHeaderFallsShort);
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(orvia::HeaderDescribesPictures(*header), c.described);
+        // Where the header is enough, what the movie is timed by is what the probe finds.
+        ASSERT_EQ(header->nb_streams, format->nb_streams);
+        for (unsigned i = 0; c.described && i < format->nb_streams; ++i) {
+            EXPECT_EQ(header->streams[i]->start_time, format->streams[i]->start_time) << "stream " << i;
+            EXPECT_EQ(header->streams[i]->duration, format->streams[i]->duration) << "stream " << i;
+            EXPECT_EQ(av_cmp_q(header->streams[i]->avg_frame_rate, format->streams[i]->avg_frame_rate), 0);
+        }
+        avformat_close_input(&header);
+        avformat_close_input(&format);
+        // Only a movie its header described (whole pictures, a packet
+        // each) has its first picture decoded alone.
+        if (c.clip == MovieClip::AudioOnlyMono44k)
+            continue;
+        CFfInProc decoder;
+        ASSERT_EQ(decoder.Open(MovieClipPath(c.clip).c_str()), orvia::S_OK);
+        EXPECT_FALSE(FetchCopy(decoder, 0).empty());
+        EXPECT_EQ(decoder.GetCounters().firstAlone, c.described ? 1 : 0);
+    }
+}
+
+// Opened without the probe, an H.264 movie with B-frames keeps its shape and
+// timing, and each frame is the same read on from the start, reached by a
+// seek, or read ahead.
+TEST(FfInProcInput, AnH264MovieOpenedFromItsHeaderGivesEachFrameWhereverItIsReachedFrom)
+{
+    CFfInProc decoder;
+    ASSERT_EQ(decoder.Open(MovieClipPath(MovieClip::H264Mp4).c_str()), orvia::S_OK);
+    uint32_t count = 0;
+    ASSERT_EQ(decoder.GetFrameCount(&count), orvia::S_OK);
+    EXPECT_EQ(count, 30u);
+    EXPECT_EQ(decoder.GetTicksPerFrame(), 1001);
+    uint32_t depth = 0;
+    ASSERT_EQ(decoder.GetBitDepth(&depth), orvia::S_OK);
+    EXPECT_EQ(depth, 24u);
+    // Frame 0 first: decoded alone (its key frame by a decoder of its
+    // own), and the movie's decoder reads on from the same packet.
+    std::vector<std::vector<uint8_t>> readOn;
+    for (int32_t frame = 0; frame < 30; ++frame)
+        readOn.push_back(FetchCopy(decoder, frame));
+    EXPECT_EQ(decoder.GetCounters().seeks, 0);
+    EXPECT_EQ(decoder.GetCounters().firstAlone, 1);
+    EXPECT_NE(readOn[0], readOn[1]) << "the test picture moves";
+    for (const int32_t frame : {25, 2, 16, 0}) {
+        CFfInProc sought;
+        ASSERT_EQ(sought.Open(MovieClipPath(MovieClip::H264Mp4).c_str()), orvia::S_OK);
+        FetchCopy(sought, 29);
+        EXPECT_EQ(FetchCopy(sought, frame), readOn[static_cast<size_t>(frame)]) << "frame " << frame;
+        EXPECT_EQ(sought.GetCounters().firstAlone, 0) << "only a movie's first picture is decoded alone";
+    }
+    // Frame 0 asked for again after the lone decode: the movie's decoder's own.
+    CFfInProc twice;
+    ASSERT_EQ(twice.Open(MovieClipPath(MovieClip::H264Mp4).c_str()), orvia::S_OK);
+    ASSERT_EQ(twice.Prefetch(2), orvia::S_OK);
+    EXPECT_EQ(FetchCopy(twice, 0), readOn[0]);
+    ASSERT_EQ(twice.Release(), orvia::S_OK);
+    EXPECT_EQ(FetchCopy(twice, 0), readOn[0]);
+    EXPECT_EQ(FetchCopy(twice, 1), readOn[1]);
+    EXPECT_EQ(twice.GetCounters().firstAlone, 1);
+    EXPECT_EQ(twice.GetCounters().seeks, 0);
+    CFfInProc ahead;
+    ASSERT_EQ(ahead.Open(MovieClipPath(MovieClip::H264Mp4).c_str()), orvia::S_OK);
+    ASSERT_EQ(ahead.Prefetch(4), orvia::S_OK);
+    ASSERT_EQ(ahead.Start(), orvia::S_OK);
+    ASSERT_EQ(ahead.Wait(kLongWaitMs), orvia::S_OK);
+    // The first four come from the ring (the first decoded alone by the
+    // read-ahead thread); the fetches after them take what the thread read
+    // on, or decode it themselves: the same frame either way.
+    for (int32_t frame = 0; frame < 8; ++frame) {
+        EXPECT_EQ(FetchCopy(ahead, frame), readOn[static_cast<size_t>(frame)]) << "frame " << frame;
+        if (frame == 3)
+            EXPECT_EQ(ahead.GetCounters().fetchDecodes, 0) << "the first frames were read ahead";
+    }
+    EXPECT_EQ(ahead.GetCounters().firstAlone, 1);
+    ahead.Stop();
 }
 
 TEST(FfInProcInput, WhatIsNotALocalMovieFailsToOpen)

@@ -245,6 +245,35 @@ TEST_F(GrabberUpload, AMovieOpenedWithoutAContextStillRendersFields)
     EXPECT_TRUE(grabber.UsesUnpackBuffer()) << "made at the first upload";
 }
 
+// On a renderer that draws on the CPU a movie opened without a context
+// makes its staging storage only at the first upload that goes through it
+// (a field), not for whole frames that go up straight.
+TEST_F(GrabberUpload, AMovieOpenedWithoutAContextMakesItsStagingOnlyForAField)
+{
+    if (!Ready())
+        return;
+    AviSettings settings(1, 0);
+    const AviStreamShape shape = Shape(8, 4, 8 * 3 * 4);
+    CVFWGrabber grabber(QStringLiteral("/clips/a.avi"), [shape] { return std::make_unique<FakeAviReader>(shape); });
+    EglContext* context = EglContext::Current();
+    ASSERT_NE(context, nullptr);
+    context->DoneCurrent();
+    const bool opened = grabber.Open();
+    ASSERT_TRUE(context->MakeCurrent());
+    ASSERT_TRUE(opened);
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    const bool onTheCpu = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                          name.find("swrast") != std::string::npos;
+    ASSERT_TRUE(grabber.GetData(m_texture, 2, 0));
+    EXPECT_EQ(FirstColumn(), (std::vector<uint8_t>{32, 33, 34, 35}));
+    EXPECT_EQ(grabber.UsesUnpackBuffer(), !onTheCpu) << name;
+    grabber.SetFieldMode(1);
+    ASSERT_TRUE(grabber.GetData(m_texture, 2, 2));
+    EXPECT_EQ(FirstColumn(), (std::vector<uint8_t>{33, 33, 35, 35}));
+    EXPECT_TRUE(grabber.UsesUnpackBuffer()) << "a field is built in the staging, made for it";
+}
+
 TEST_F(GrabberUpload, PredictorReadsTheNextFrameAndNeverLeavesAFetchWaiting)
 {
     if (!Ready())
@@ -272,6 +301,48 @@ TEST_F(GrabberUpload, PredictorReadsTheNextFrameAndNeverLeavesAFetchWaiting)
     FakeAviReader::throwAt = -1;
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next[0], 11 * 16);
+}
+
+// A movie manager's grabber asks for an opaque movie's frames in words:
+// the depth stays 24, the frames are BGRA with alpha 255, and they reach a
+// texture made for them as the same colours as BGR frames do; a grabber
+// that was not asked (a preview reading the pixels itself) keeps BGR.
+TEST_F(GrabberUpload, AnOpaqueMovieInWordsReachesItsTextureWithTheSameColours)
+{
+    if (!Ready())
+        return;
+    const QString path = QString::fromStdString(MovieClipPath(MovieClip::H264Mp4));
+    CFfGrabber bgr(path);
+    ASSERT_TRUE(bgr.Open());
+    EXPECT_EQ(bgr.GetPixelBytes(), 3);
+    EXPECT_EQ(bgr.GetPixelFormat(), CGrabber::kFormatBGR);
+    CFfGrabber words(path);
+    words.SetOpaqueInWords(true);
+    ASSERT_TRUE(words.Open());
+    EXPECT_EQ(words.GetBitDepth(), 24);
+    EXPECT_EQ(words.GetPixelBytes(), 4);
+    EXPECT_EQ(words.GetPixelFormat(), CGrabber::kFormatBGRA);
+    EXPECT_EQ(words.GetImageSize(), 64u * 4u * 48u);
+    const auto texelsOf = [](CGrabber& grabber, int32_t frame) {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        // As the movie manager makes its texture: in the order of the frames.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, grabber.GetWidth(), grabber.GetHeight(), 0, grabber.GetPixelFormat(),
+                     GL_UNSIGNED_BYTE, nullptr);
+        EXPECT_TRUE(grabber.GetData(texture, frame, 0));
+        std::vector<uint8_t> texels(static_cast<size_t>(grabber.GetWidth()) * grabber.GetHeight() * 4);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+        glDeleteTextures(1, &texture);
+        return texels;
+    };
+    for (const int32_t frame : {0, 7}) {
+        const std::vector<uint8_t> fromWords = texelsOf(words, frame);
+        EXPECT_EQ(fromWords, texelsOf(bgr, frame)) << "frame " << frame;
+        for (size_t i = 3; i < fromWords.size(); i += 4)
+            ASSERT_EQ(fromWords[i], 255) << "frame " << frame << " byte " << i;
+    }
 }
 
 TEST(FfGrabber, TheMovieServicePreferenceChoosesTheDecoder)

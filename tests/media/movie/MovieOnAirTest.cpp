@@ -1,6 +1,8 @@
 // A movie object in a scene drawn for real through the host driver: each
 // scene frame shows the movie frame FFmpeg itself decodes for it (also for a
-// trimmed loop and a trim changed in the play, read ahead), the
+// trimmed loop and a trim changed in the play, read ahead; and for an
+// H.264 movie, opened from its header, its first picture decoded alone and
+// its frames uploaded as BGRA words), the
 // running frame moves once a frame and never on field 1, and a file set
 // while the scene holds its updates waits for the end of the update.
 
@@ -83,6 +85,7 @@ protected:
         auto* node = new CNode(movie, &m_scene, true);
         EXPECT_GE(m_scene.AddLink(node, nullptr, -1, true), 0);
         EXPECT_TRUE(movie->SetMovieFile(QString::fromStdString(MovieClipPath(clip)), false, true, false));
+        m_lastMovie = movie;
         return movie;
     }
     // Draws scene frame `frame` over transparent black, 2 units in front.
@@ -105,8 +108,33 @@ protected:
         return pixels;
     }
 
+    // FFmpeg's own decode of every frame of `clip` in the layout the movie
+    // uploads (BGRA: an opaque movie's frames in words).
+    static std::vector<std::vector<uint8_t>> ReferenceFrames(MovieClip clip, int32_t count)
+    {
+        CFfInProc reference;
+        EXPECT_EQ(reference.Initialize(), S_OK);
+        reference.SetOpaqueInWords(true);
+        EXPECT_EQ(reference.Open(MovieClipPath(clip).c_str()), S_OK);
+        std::vector<std::vector<uint8_t>> frames;
+        for (int32_t frame = 0; frame < count; ++frame) {
+            void* pixels = nullptr;
+            EXPECT_EQ(reference.Fetch(frame, &pixels), S_OK);
+            if (!pixels)
+                return {};
+            const auto* at = static_cast<const uint8_t*>(pixels);
+            frames.emplace_back(at, at + static_cast<size_t>(kAirClipWidth) * kAirClipHeight * 4);
+            reference.Release();
+        }
+        reference.Shutdown();
+        return frames;
+    }
+    void ShowsEachFrameAndLoops(MovieClip clip);
+    void ShowsATrimmedLoopAndANewTrim(MovieClip clip);
+
     test::FakeSceneOutput m_output;
     CSceneGraph m_scene{false};
+    CMoviePrimitive* m_lastMovie = nullptr; // the scene's
 };
 
 // One channel of the decoded frame (BGRA, top row first) as a 2D image
@@ -143,29 +171,17 @@ double MeanDistance(const std::vector<uint8_t>& drawn, const uint8_t* decoded)
     return total / (kAirClipWidth * kAirClipHeight * 3);
 }
 
-TEST_F(MovieOnAir, EachSceneFrameShowsTheFrameFfmpegDecodes)
+void MovieOnAir::ShowsEachFrameAndLoops(MovieClip clip)
 {
-    if (!Ready())
-        return;
-    CMoviePrimitive* movie = AddMovie(MovieClip::Prores4444);
+    CMoviePrimitive* movie = AddMovie(clip);
     ASSERT_TRUE(movie->HasImage());
     ASSERT_EQ(movie->GetTotalFrames(), 30);
     movie->GetEmbeddedImage()->SetPixelAspect(1.0);
     movie->Enable(0);
 
     // FFmpeg's own decode of every frame, in the same conversion.
-    CFfInProc reference;
-    ASSERT_EQ(reference.Initialize(), S_OK);
-    ASSERT_EQ(reference.Open(MovieClipPath(MovieClip::Prores4444).c_str()), S_OK);
-    std::vector<std::vector<uint8_t>> frames;
-    for (int32_t frame = 0; frame < 30; ++frame) {
-        void* pixels = nullptr;
-        ASSERT_EQ(reference.Fetch(frame, &pixels), S_OK);
-        const auto* at = static_cast<const uint8_t*>(pixels);
-        frames.emplace_back(at, at + static_cast<size_t>(kAirClipWidth) * kAirClipHeight * 4);
-        reference.Release();
-    }
-    reference.Shutdown();
+    const std::vector<std::vector<uint8_t>> frames = ReferenceFrames(clip, 30);
+    ASSERT_EQ(frames.size(), 30u);
     // The output's frames at 29.97 take the clip's frames one to one, and
     // loop from its first frame after the last. Each drawn frame is its
     // decoded frame as a 2D image draws it, and no other frame is closer.
@@ -193,15 +209,41 @@ TEST_F(MovieOnAir, EachSceneFrameShowsTheFrameFfmpegDecodes)
     EXPECT_EQ(entry->nTexHeight, kAirClipHeight);
 }
 
+TEST_F(MovieOnAir, EachSceneFrameShowsTheFrameFfmpegDecodes)
+{
+    if (!Ready())
+        return;
+    ShowsEachFrameAndLoops(MovieClip::Prores4444);
+}
+
+// An opaque H.264 movie with B-frames: opened from its header, its first
+// picture decoded alone ahead of the play, its frames uploaded as BGRA
+// words. The picture decoded ahead is the one the first frame shows, and
+// every frame after it is its own.
+TEST_F(MovieOnAir, AnH264MovieShowsItsFirstPictureDecodedAheadAndEveryFrameAfterIt)
+{
+    if (!Ready())
+        return;
+    ShowsEachFrameAndLoops(MovieClip::H264Mp4);
+    if (HasFailure())
+        return;
+    ASSERT_NE(m_lastMovie, nullptr);
+    const CGrabber& grabber = *m_lastMovie->GetMovieMgr().GetGrabber();
+    EXPECT_EQ(grabber.GetBitDepth(), 24);
+    EXPECT_EQ(grabber.GetPixelBytes(), 4);
+    EXPECT_EQ(grabber.GetPixelFormat(), CGrabber::kFormatBGRA);
+    auto* decoder = dynamic_cast<CFfInProc*>(dynamic_cast<const CServiceGrabber&>(grabber).GetService());
+    ASSERT_NE(decoder, nullptr);
+    EXPECT_EQ(decoder->GetCounters().firstAlone, 1);
+}
+
 // A trimmed, looping movie on air, its decoder reading ahead in the order
 // the trim plays the frames, and a new trim in the middle of the play,
 // which drops what was read ahead for the old one: every scene frame shows
 // its own movie frame, never one read ahead for another order.
-TEST_F(MovieOnAir, ATrimmedLoopAndANewTrimShowNoFrameReadAheadForAnotherOrder)
+void MovieOnAir::ShowsATrimmedLoopAndANewTrim(MovieClip clip)
 {
-    if (!Ready())
-        return;
-    CMoviePrimitive* movie = AddMovie(MovieClip::Prores4444);
+    CMoviePrimitive* movie = AddMovie(clip);
     ASSERT_EQ(movie->GetTotalFrames(), 30);
     movie->GetEmbeddedImage()->SetPixelAspect(1.0);
     movie->Enable(0);
@@ -211,15 +253,8 @@ TEST_F(MovieOnAir, ATrimmedLoopAndANewTrimShowNoFrameReadAheadForAnotherOrder)
     ASSERT_NE(decoder, nullptr) << "movies decode in this process by default";
     EXPECT_TRUE(decoder->IsRunning()) << "the decoder reads ahead from the open";
 
-    CFfInProc reference;
-    ASSERT_EQ(reference.Open(MovieClipPath(MovieClip::Prores4444).c_str()), S_OK);
-    std::vector<std::vector<uint8_t>> frames;
-    for (int32_t frame = 0; frame < 30; ++frame) {
-        void* pixels = nullptr;
-        ASSERT_EQ(reference.Fetch(frame, &pixels), S_OK);
-        const auto* at = static_cast<const uint8_t*>(pixels);
-        frames.emplace_back(at, at + static_cast<size_t>(kAirClipWidth) * kAirClipHeight * 4);
-    }
+    const std::vector<std::vector<uint8_t>> frames = ReferenceFrames(clip, 30);
+    ASSERT_EQ(frames.size(), 30u);
     CMovieFrameMap::Range range;
     range.loop = true;
     const auto playFrames = [&](int32_t from, int32_t to) {
@@ -269,6 +304,23 @@ TEST_F(MovieOnAir, ATrimmedLoopAndANewTrimShowNoFrameReadAheadForAnotherOrder)
     range.loopTo = 22;
     playFrames(20, 34);
     EXPECT_GT(decoder->GetCounters().dropped, droppedBefore) << "what was read ahead for the old trim went";
+}
+
+TEST_F(MovieOnAir, ATrimmedLoopAndANewTrimShowNoFrameReadAheadForAnotherOrder)
+{
+    if (!Ready())
+        return;
+    ShowsATrimmedLoopAndANewTrim(MovieClip::Prores4444);
+}
+
+// The same for an H.264 movie with B-frames, whose first picture alone is
+// decoded by a decoder of its own: a trim that starts elsewhere, and its
+// loop, start at their own frames.
+TEST_F(MovieOnAir, AnH264MoviesTrimAndLoopStartAtTheirFrames)
+{
+    if (!Ready())
+        return;
+    ShowsATrimmedLoopAndANewTrim(MovieClip::H264Mp4);
 }
 
 TEST_F(MovieOnAir, TheRunningFrameMovesOnceAFrameAndNotOnTheFirstField)

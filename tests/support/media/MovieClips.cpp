@@ -68,6 +68,9 @@ ClipRecipe RecipeOf(MovieClip clip)
         return {"prores422.mov", with(PictureInput(30), {"-c:v", "prores_ks", "-profile:v", "2"})};
     case MovieClip::Mpeg4Mkv:
         return {"mpeg4.mkv", with(PictureInput(60), {"-c:v", "mpeg4", "-g", "12"})};
+    case MovieClip::H264Mp4:
+        return {"h264.mp4", with(PictureInput(30), {"-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p",
+                                                    "-g", "15", "-bf", "2"})};
     case MovieClip::AudioOnlyMono44k:
         return {"mono44k.mov", {"-f", "lavfi", "-i", kMonoTone, "-c:a", "pcm_s16le"}};
     case MovieClip::PngWithMono44k:

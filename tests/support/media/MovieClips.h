@@ -26,6 +26,7 @@ enum class MovieClip
     NotMedia,               // bytes no demuxer recognises
     TruncatedMovie,         // the first 600 bytes of the ProRes 4444 clip
     PngHalfSize,            // 30 frames of PNG RGB in .mov at 32 x 24 (half the others' size)
+    H264Mp4,                // 30 frames of H.264 4:2:0 with B-frames in .mp4 (x264, a key frame every 15)
 };
 
 // The clip's path; the clip is made on first use (the test fails when

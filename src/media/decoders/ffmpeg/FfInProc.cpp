@@ -109,7 +109,7 @@ HRESULT CFfInProc::Open(const char* path)
     Stop();
     Close();
     auto state = std::make_unique<FfVideoState>();
-    state->format = OpenLocalMediaFile(path);
+    state->format = OpenLocalMediaFile(path, StreamProbe::WhenHeaderFallsShort, &state->describedByHeader);
     if (!state->format)
         return E_FAIL;
     for (unsigned i = 0; i < state->format->nb_streams; ++i) {
@@ -126,8 +126,11 @@ HRESULT CFfInProc::Open(const char* path)
         if (!state->decoder || state->decoder->width < 1 || state->decoder->height < 1)
             return E_FAIL;
         const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(state->decoder->pix_fmt);
+        // Without the probe the format is known from the first picture on;
+        // such a codec never carries alpha (HeaderDescribesPictures).
         state->alpha = descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA) != 0;
-        const uint32_t bytesPerPixel = (state->alpha ? kDepthWithAlpha : kDepthWithoutAlpha) / 8;
+        state->words = state->alpha || m_opaqueInWords;
+        const uint32_t bytesPerPixel = (state->words ? kDepthWithAlpha : kDepthWithoutAlpha) / 8;
         const uint32_t row = static_cast<uint32_t>(state->decoder->width) * bytesPerPixel;
         state->stride = (row + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
         state->ticksPerFrame = TicksPerFrame(state->video);
@@ -396,6 +399,14 @@ uint32_t CFfInProc::GetFrameSize() const
     if (!m_video || !m_video->decoder)
         return 0;
     return m_video->stride * static_cast<uint32_t>(m_video->decoder->height);
+}
+
+uint32_t CFfInProc::GetPixelBytes() const
+{
+    std::lock_guard lock(m_decoderLock);
+    if (!m_video || !m_video->decoder)
+        return 0;
+    return (m_video->words ? kDepthWithAlpha : kDepthWithoutAlpha) / 8;
 }
 
 int64_t CFfInProc::GetTicksPerFrame() const

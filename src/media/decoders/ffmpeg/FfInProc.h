@@ -3,7 +3,9 @@
 // CFfInProc: a movie decoded with FFmpeg in this process. It opens the file
 // (local files only: the "file" protocol is the only one allowed), takes the
 // first video and the first audio stream, converts every picture to BGR24,
-// or to BGRA when the picture's format carries alpha, and hands frames out
+// or to BGRA when the picture's format carries alpha (and, when asked, an
+// opaque picture to BGRA with every alpha byte 255: SetOpaqueInWords), and
+// hands frames out
 // by number. Frames close after the last one (up to ten on) are read on
 // from where the decoder stands; any other frame is reached by a seek to the
 // key frame before it.
@@ -63,6 +65,7 @@ public:
         int64_t conversions = 0;
         int64_t fetchDecodes = 0; // frames a fetch decoded itself (not read ahead): the fetcher waited
         int64_t dropped = 0;      // frames read ahead and dropped by a seek or a change of the range
+        int64_t firstAlone = 0;   // first pictures decoded alone, by a decoder of their own (FfInProcDecode.cpp)
     };
 
     CFfInProc();
@@ -93,6 +96,16 @@ public:
     HRESULT GetAudioChannels(uint32_t* channels) override;
     HRESULT GetAudioSampleRate(uint32_t* rate) override;
     HRESULT GetAudioSampleCount(uint32_t* count) override;
+
+    // From the next Open on: a picture without alpha comes as BGRA with
+    // every alpha byte 255 (4 bytes a pixel) rather than BGR. Its depth
+    // stays 24: only its layout changes. A renderer that draws on the CPU
+    // stores a picture texture 4 bytes a pixel, so a BGRA frame goes into
+    // it as a copy, where a BGR one is converted a pixel at a time on the
+    // thread that uploads it (about 4 ms of a 1080 frame).
+    void SetOpaqueInWords(bool on) { m_opaqueInWords = on; }
+    // Bytes a pixel of the frames handed out: 3 or 4; 0 before an Open.
+    uint32_t GetPixelBytes() const;
 
     bool IsRunning() const { return m_thread.joinable(); }
     bool IsStopRequested() const { return m_stopRequested.load(); }
@@ -141,6 +154,7 @@ private:
     std::atomic<int64_t> m_rangeDropped{0}; // frames read ahead and dropped by a change of the range
     std::atomic<int32_t> m_lastFetched{-1};
     std::function<void(int32_t frame)> m_readAheadDecodeHook;
+    bool m_opaqueInWords = false; // read by Open
 };
 
 } // namespace orvia

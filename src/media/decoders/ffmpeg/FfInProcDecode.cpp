@@ -4,6 +4,7 @@
 #include "media/decoders/ffmpeg/FfInProc.h"
 
 #include "media/decoders/ffmpeg/FfInProcPrivate.h"
+#include "media/decoders/ffmpeg/FfInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +74,65 @@ HRESULT DecodeUntil(FfVideoState& video, int64_t target)
     }
 }
 
+// Reads on to the first packet of the picture stream; false at the end of
+// the file or on a read error.
+bool ReadPicturePacket(FfVideoState& video)
+{
+    for (;;) {
+        if (av_read_frame(video.format, video.packet) < 0)
+            return false;
+        if (video.packet->stream_index == video.video->index)
+            return true;
+        av_packet_unref(video.packet);
+    }
+}
+
+// Frame 0 of a movie just opened, into video.picture: the first packet,
+// when it is frame 0's own key frame (a whole picture: the container's
+// header described the movie), decoded alone by a decoder of one
+// thread that is told no packet follows, so that it hands the picture out
+// once decoded. The movie's own decoder gives its first picture only when
+// it holds a frame for each of its threads and for the stream's reordering
+// (a 1080 H.264 movie with B-frames: about three pictures' decode, 25 to
+// 35 ms, where one takes about 10). The packet goes to the movie's decoder
+// first, which decodes the same picture meanwhile and reads on from it.
+// S_OK with the picture; S_FALSE when the packet is not frame 0's key
+// frame or the lone decode gave no frame 0 (the movie's decoder has the
+// packet and reads on as ever); E_FAIL when nothing could be read.
+HRESULT DecodeFirstPictureAlone(FfVideoState& video)
+{
+    video.firstPacketRead = true;
+    if (!ReadPicturePacket(video))
+        return E_FAIL;
+    AVPacket* packet = video.packet;
+    const int64_t stamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+    const bool frameZero =
+        (packet->flags & AV_PKT_FLAG_KEY) != 0 && stamp != AV_NOPTS_VALUE && FrameOfTimestamp(video, stamp) == 0;
+    // The movie's decoder takes the packet first: its threads start on it
+    // while the lone decoder decodes it here.
+    if (avcodec_send_packet(video.decoder, packet) < 0) {
+        av_packet_unref(packet);
+        video.position = FfVideoState::kPositionUnknown;
+        return E_FAIL;
+    }
+    AVCodecContext* alone = frameZero ? OpenStreamDecoder(video.video, 1) : nullptr;
+    HRESULT result = S_FALSE;
+    if (alone && avcodec_send_packet(alone, packet) >= 0 && avcodec_send_packet(alone, nullptr) >= 0 &&
+        avcodec_receive_frame(alone, video.picture) == 0) {
+        const int64_t pts = video.picture->best_effort_timestamp;
+        if (pts != AV_NOPTS_VALUE && FrameOfTimestamp(video, pts) == 0) {
+            ++video.counters.pictures;
+            ++video.counters.firstAlone;
+            result = S_OK;
+        } else {
+            av_frame_unref(video.picture);
+        }
+    }
+    avcodec_free_context(&alone);
+    av_packet_unref(packet);
+    return result;
+}
+
 HRESULT SeekTo(FfVideoState& video, int64_t target)
 {
     ++video.counters.seeks;
@@ -89,7 +149,7 @@ HRESULT ConvertPicture(FfVideoState& video, uint8_t* target)
     const AVFrame* picture = video.picture;
     video.scaler = sws_getCachedContext(video.scaler, picture->width, picture->height,
                                         static_cast<AVPixelFormat>(picture->format), video.decoder->width,
-                                        video.decoder->height, video.alpha ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24,
+                                        video.decoder->height, video.words ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24,
                                         kScalerFlags, nullptr, nullptr, nullptr);
     if (!video.scaler)
         return E_FAIL;
@@ -111,7 +171,15 @@ HRESULT CFfInProc::DecodeInto(int32_t frame, uint8_t* target)
     if (target == video.output.Data() && video.outputFrame == frame)
         return S_FALSE;
     const int64_t time = video.startTime + video.ticksPerFrame * static_cast<int64_t>(frame);
-    if (video.position != frame) {
+    bool ready = false;
+    if (frame == 0 && video.describedByHeader && !video.firstPacketRead &&
+        video.position == FfVideoState::kBeforeFirstPicture) {
+        const HRESULT first = DecodeFirstPictureAlone(video);
+        if (Failed(first))
+            return first;
+        ready = first == S_OK;
+    }
+    if (!ready && video.position != frame) {
         const bool readOn = video.position != FfVideoState::kPositionUnknown && frame > video.position &&
                             frame - std::max(video.position, 0) <= kReadOnFrames;
         if (!readOn) {

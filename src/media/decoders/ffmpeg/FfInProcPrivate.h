@@ -37,6 +37,8 @@ struct FfVideoState
     SwsContext* scaler = nullptr;
 
     bool alpha = false;
+    // Converted to BGRA (alpha, or an opaque picture asked for in words).
+    bool words = false;
     uint32_t stride = 0;
     int64_t ticksPerFrame = 1;
     int64_t startTime = 0;
@@ -44,6 +46,13 @@ struct FfVideoState
     int32_t position = kBeforeFirstPicture;
     // The demuxer reached the end: the decoder gives what it still holds.
     bool draining = false;
+    // The first packet was read (frame 0's picture, perhaps decoded alone,
+    // the packet also handed to the decoder).
+    bool firstPacketRead = false;
+    // The header described the pictures (HeaderDescribesPictures): a
+    // container of whole pictures, a packet each, whose first packet alone
+    // may be decoded (not the fields of a transport stream's packets).
+    bool describedByHeader = false;
     // The output picture and the frame it holds (-1: none).
     CZeroedMemory output;
     int32_t outputFrame = -1;

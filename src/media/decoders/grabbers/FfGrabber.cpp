@@ -43,6 +43,9 @@ bool CFfGrabber::Open()
     const std::string path = GetFileName().toStdString();
     CLogger& log = CLogger::Instance();
     std::unique_ptr<IAvService> service = MakeService(ServiceMode());
+    auto* here = dynamic_cast<CFfInProc*>(service.get());
+    if (here)
+        here->SetOpaqueInWords(m_opaqueInWords);
     bool opened = false;
     if (service) {
         const HRESULT init = service->Initialize();
@@ -65,6 +68,8 @@ bool CFfGrabber::Open()
     }
     SetService(std::move(service));
     ReadShape();
+    if (here && GetBitDepth() == 24 && here->GetPixelBytes() == 4)
+        SetFramesInWords();
     Prefetch(GetPrefetchCount());
     return CGrabber::Open();
 }

@@ -31,6 +31,15 @@ public:
     HRESULT ExtractAudio() override;
     // A ring of max(count, kDecodeAheadFrames), read into again at once.
     void Prefetch(int32_t count) override;
+    // From the next Open on, decoded here: a movie without alpha hands its
+    // frames out as BGRA words, every alpha byte 255 (CFfInProc::
+    // SetOpaqueInWords), which a renderer that draws on the CPU takes as a
+    // copy. The movie manager asks for it; a preview that reads the pixels
+    // itself keeps BGR.
+    void SetOpaqueInWords(bool on) { m_opaqueInWords = on; }
+
+private:
+    bool m_opaqueInWords = false;
 
     // The decoder for a movie-service mode; null for a mode that names none.
     static std::unique_ptr<IAvService> MakeService(int32_t mode);

@@ -61,7 +61,14 @@ void CGrabber::SetShape(int32_t width, int32_t height, int32_t depth)
     m_width = width;
     m_height = height;
     m_bitDepth = depth;
+    m_pixelBytes = depth / 8;
     m_pixelFormat = depth == 32 ? kFormatBGRA : kFormatBGR;
+}
+
+void CGrabber::SetFramesInWords()
+{
+    m_pixelBytes = 4;
+    m_pixelFormat = kFormatBGRA;
 }
 
 void CGrabber::SetAudioShape(int32_t channels, int32_t sampleRate, int32_t sampleCount)
@@ -73,9 +80,9 @@ void CGrabber::SetAudioShape(int32_t channels, int32_t sampleRate, int32_t sampl
 
 uint32_t CGrabber::GetImageSize() const
 {
-    if (m_width <= 0 || m_height <= 0 || m_bitDepth <= 0)
+    if (m_width <= 0 || m_height <= 0 || m_pixelBytes <= 0)
         return 0;
-    const uint64_t row = (static_cast<uint64_t>(m_bitDepth) / 8 * static_cast<uint64_t>(m_width) + 3) / 4 * 4;
+    const uint64_t row = (static_cast<uint64_t>(m_pixelBytes) * static_cast<uint64_t>(m_width) + 3) / 4 * 4;
     const uint64_t bytes = row * static_cast<uint64_t>(m_height);
     return bytes > UINT32_MAX ? 0 : static_cast<uint32_t>(bytes);
 }
@@ -138,20 +145,22 @@ bool CGrabber::Upload(uint32_t texture, const uint8_t* pixels, int32_t field)
         return false;
     glPixelStorei(GL_UNPACK_ALIGNMENT, m_unpackAlignment);
     CPixelBuffer* staging = m_pixelBuffer.get();
+    // A whole frame goes up straight from the decoder's memory where the
+    // renderer copies it during the call anyway.
+    const bool direct = (m_fieldMode == 0 || m_height < 2) && RendererCopiesDuringUpload();
     // A movie opened without a current context (a message read on the
-    // user-interface thread) gets its staging storage at its first upload,
-    // so that field rendering has somewhere to build its frame: a
-    // pixel-unpack buffer when the setting allows and the context can make
-    // one, else memory of its own.
-    if (staging && !staging->IsPBO() && !staging->GetMemory()) {
+    // user-interface thread) gets its staging storage at its first upload
+    // that goes through it, so that field rendering has somewhere to build
+    // its frame: a pixel-unpack buffer when the setting allows and the
+    // context can make one, else memory of its own. An upload straight from
+    // the frame makes none (new storage of a frame's size costs a renderer
+    // on the CPU about 6 ms, on the first frame of a movie on air).
+    if (!direct && staging && !staging->IsPBO() && !staging->GetMemory()) {
         staging->Allocate(size, (m_usePbos ? CPixelBuffer::kUnpackBuffer : 0) | CPixelBuffer::kOwnMemory);
         staging->Bind(false);
     }
     uint8_t* target = nullptr;
     bool unpack = false;
-    // A whole frame goes up straight from the decoder's memory where the
-    // renderer copies it during the call anyway.
-    const bool direct = (m_fieldMode == 0 || m_height < 2) && RendererCopiesDuringUpload();
     if (!direct && staging && staging->IsPBO()) {
         // New storage each frame: the copy does not wait for the transfer of
         // the frame before.
@@ -165,7 +174,7 @@ bool CGrabber::Upload(uint32_t texture, const uint8_t* pixels, int32_t field)
     }
     const void* source = pixels;
     if (target && m_fieldMode != 0 && m_height >= 2) {
-        const size_t rowBytes = static_cast<size_t>(m_bitDepth / 8) * static_cast<size_t>(m_width);
+        const size_t rowBytes = static_cast<size_t>(m_pixelBytes) * static_cast<size_t>(m_width);
         const size_t stride = size / static_cast<size_t>(m_height);
         CopyFieldLines(target, pixels, rowBytes, stride, m_height, FieldMatchesMode(m_fieldMode, field));
         source = unpack ? nullptr : target;

@@ -78,8 +78,11 @@ public:
     // staging buffer ("Use PBOs for Movies").
     virtual bool Open();
     virtual HRESULT ExtractAudio() { return E_NOTIMPL; }
-    // Bytes of one fetched frame: rows of depth / 8 x width padded to 4 bytes.
+    // Bytes of one fetched frame: rows of GetPixelBytes() x width padded to 4 bytes.
     virtual uint32_t GetImageSize() const;
+    // Bytes a pixel of a fetched frame: the depth's, or 4 for an opaque
+    // movie whose frames come as BGRA words (SetOpaqueInWords).
+    int32_t GetPixelBytes() const { return m_pixelBytes; }
 
     int32_t GetHeight() const { return m_height; }
     int32_t GetWidth() const { return m_width; }
@@ -155,6 +158,9 @@ protected:
     // The order the frame's bytes are uploaded in, when it is not the one
     // SetShape chose for the depth.
     void SetUploadFormat(uint32_t format) { m_pixelFormat = format; }
+    // After SetShape: the frames of a 24-bit movie come as BGRA words, every
+    // alpha byte 255 (the depth stays 24).
+    void SetFramesInWords();
     // Called after a successful upload (the AVI reader predicts the next frame).
     virtual void OnUploaded() {}
     virtual void OnPlayRangeSet() {}
@@ -164,6 +170,7 @@ private:
 
     std::unique_ptr<CAudioBlock> m_audioBlock;
     int32_t m_bitDepth = 0;
+    int32_t m_pixelBytes = 0;
     uint32_t m_pixelFormat = 0;
     bool m_argbInOrder = false;
     int32_t m_frameCount = 0;
