@@ -101,10 +101,12 @@ TEST_F(MeshSurfaceSamplingTest, ALayersPoolTextureGoesBackUnderTheKeyItWasTaken)
         return;
     std::unique_ptr<C3DObjectPrimitive> card = Card();
     ASSERT_TRUE(card);
+    orvia::MeshModel& model = *card->GetModel();
+    // The textures the loading made go first: they are made again below.
+    orvia::ReleaseModelLayerTextures(model);
     SetFilters(*card, GL_NEAREST, GL_LINEAR);
     CTextureManager& pool = orvia::ServiceOrDefault<CTextureManager>();
     const size_t before = pool.EntryCount();
-    orvia::MeshModel& model = *card->GetModel();
     ASSERT_TRUE(orvia::CreateModelLayerTextures(model));
     MaterialLayer& material = *model.materials[0];
     ASSERT_TRUE(material.pooled);
