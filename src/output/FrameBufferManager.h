@@ -79,6 +79,14 @@ public:
     // Set while a buffer copies its canvas message to its paired output.
     virtual void SetTransferring(bool on) { (void)on; }
     virtual bool IsTransferring() const { return false; }
+    // Puts the current buffer's message into the canvas again (see
+    // CFrameBufferMgr); false without one.
+    virtual bool ActivateScene(bool notify, bool play)
+    {
+        (void)notify;
+        (void)play;
+        return false;
+    }
     // Shutdown and emergency clean-up.
     virtual void StopAll() = 0;
     virtual void DeleteAll() = 0;

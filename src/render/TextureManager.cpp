@@ -420,7 +420,7 @@ bool CTextureManager::FindImage(const void*, const QString& name, int surface, i
 }
 
 bool CTextureManager::FindLayerImage(CPrimitive* primitive, const QString& name, const TexParams*,
-                                     const orvia::MaterialLayerTexture* layer, int32_t position)
+                                     const orvia::MaterialLayerTexture* layer, int32_t position, const void* listedAs)
 {
     if (!layer) {
         TextureLog(7, "No layer to find the image %s for", Narrow(name).c_str());
@@ -428,7 +428,7 @@ bool CTextureManager::FindLayerImage(CPrimitive* primitive, const QString& name,
     }
     int32_t surface = layer->groupIndex + 1;
     int32_t listed = 0;
-    LocateTexture(primitive, layer, &surface, &listed);
+    LocateTexture(primitive, listedAs ? listedAs : layer, &surface, &listed);
     return FindImage(primitive, name, surface, position);
 }
 

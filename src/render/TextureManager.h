@@ -239,12 +239,14 @@ public:
     bool FindImage(const void* owner, const QString& name, int surface = -1, int channel = -1);
     // The image of a texture layer of a 3D object: the layer's surface is the
     // one on which the object's texture iteration (CPrimitive::GetNextTexture)
-    // lists the layer, else the layer's group index + 1; the image is looked
-    // up under the name, that surface and the layer's `position` (FindImage).
-    // The parameters do not select images (a name has one picture). False
-    // for a null layer or when the picture cannot be had.
+    // lists the layer (under the handle `listedAs`, the layer itself when
+    // null), else the layer's group index + 1; the image is looked up under
+    // the name, that surface and the layer's `position` (FindImage). The
+    // parameters do not select images (a name has one picture). False for a
+    // null layer or when the picture cannot be had.
     bool FindLayerImage(CPrimitive* primitive, const QString& name, const TexParams* params,
-                        const orvia::MaterialLayerTexture* layer, int32_t position);
+                        const orvia::MaterialLayerTexture* layer, int32_t position,
+                        const void* listedAs = nullptr);
     // Takes a file for one texture of an object: the texture (a handle of the
     // object's texture iteration) is found among the textures of its surface,
     // and the picture is looked up under the file, that surface and the

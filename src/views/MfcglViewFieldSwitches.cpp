@@ -28,6 +28,9 @@
 
 namespace {
 
+// The link kind of the remote-control protocol's field updates.
+constexpr int32_t kRemoteControlLink = 2;
+
 // A text window's regions from 1 on lose both update switches; region 0,
 // the window's own text, keeps them.
 void ClearWindowRegionUpdates(CWindow2D& window)
@@ -86,6 +89,9 @@ void CMfcglViewCommands::OnDisableInterfaceFields(CMfcglView& view)
         if (auto* window = dynamic_cast<CWindow2D*>(primitive)) {
             ClearWindowRegionUpdates(*window);
         } else if (CPrimitive* target = FieldSwitchTarget(primitive)) {
+            // The remote-control link of the object and of its elements (a
+            // picture passes it on to the movie embedding it), then its words.
+            target->ClearElementFlagAll(nullptr, 0, kRemoteControlLink);
             target->SetUpdateWords(0, 0, target->GetWordAfterUpdateFlags());
         }
     }

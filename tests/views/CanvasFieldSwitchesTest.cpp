@@ -1,8 +1,8 @@
 // "Disable VL Fields" and "Disable DBLink Fields" on the canvas view: a
 // text window's regions from 1 on lose their update switches (or their
 // data-link switch) while region 0 keeps them, a movie with no picture
-// embedded loses its own update words (or its data link, keeping its
-// source), and the operator's No (or no answer) changes nothing; while a
+// embedded loses its own update words and its remote-control link (or its
+// data link, keeping its source), and the operator's No (or no answer) changes nothing; while a
 // macro executes neither command asks.
 
 #include "../support/scene/SceneTestSupport.h"
@@ -99,6 +99,8 @@ protected:
         // No file opened: the movie has no picture embedded yet.
         ASSERT_EQ(m_movie->GetEmbeddedImage(), nullptr);
         m_movie->SetUpdateWords(1, 1, 0);
+        // Both texture flags on, as a stored message gives them.
+        m_movie->SetTextureFlags(1, 1);
         // Database links: the regions' link words and the movie's record, all on.
         for (int32_t region = 0; region < 4; ++region) {
             if (CLegacyRowBased* rows = Regions().GetTextRegionPtr(region))
@@ -152,6 +154,7 @@ TEST_F(CanvasFieldSwitches, NoAnswerChangesNothing)
         EXPECT_TRUE(Regions().GetTextRegionPtr(region)->RemoteUpdate()) << region;
     }
     EXPECT_EQ(m_movie->GetRemoteUpdate(), 1);
+    EXPECT_EQ(m_movie->GetSecondTextureFlag(), 1);
 }
 
 TEST_F(CanvasFieldSwitches, WhileAMacroExecutesRegionsFromOneAndTheMovieAreCutLoose)
@@ -166,6 +169,8 @@ TEST_F(CanvasFieldSwitches, WhileAMacroExecutesRegionsFromOneAndTheMovieAreCutLo
     }
     EXPECT_EQ(m_movie->GetRemoteUpdate(), 0) << "without an embedded picture, the movie's own";
     EXPECT_EQ(m_movie->GetExternalUpdate(), 0);
+    EXPECT_EQ(m_movie->GetSecondTextureFlag(), 0) << "its remote-control link is cleared";
+    EXPECT_EQ(m_movie->GetFirstTextureFlag(), 1) << "the external-update kind is not the command's";
 }
 
 TEST_F(CanvasFieldSwitches, DBLinksStayOnNo)

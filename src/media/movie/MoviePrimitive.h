@@ -150,6 +150,14 @@ public:
     // number and the option word; false while the link is off.
     bool GetDataLink(void* record) override;
     bool SetDataLink(int32_t index, const void* record) override;
+    // The movie's own link kinds (no element or the movie itself, index 0;
+    // anything else as the base): 1 the first texture flag (the external
+    // update), 2 the second (the remote-control update), 3 the data link
+    // (setting it does nothing, clearing it makes the link value 0), 4 the
+    // listing in the template-update window; each change is made in the
+    // embedded image too. True for kinds 1 to 4.
+    bool SetElementFlagAll(void* element, int32_t index, int32_t kind) override;
+    bool ClearElementFlagAll(void* element, int32_t index, int32_t kind) override;
     void Render(CAnimationState* state, const int32_t* frame, int32_t field) override;
     bool DrawContent(CAnimationState* state, const int32_t* frame, int32_t field) override;
     void Enable(int32_t argument) override;
@@ -200,6 +208,7 @@ private:
     void EnsureImage();
     // The image takes this object's image switches.
     void MirrorImageSwitches();
+    bool ChangeOwnLink(int32_t kind, bool on);
     void LayOutImage();
     void ReleaseImage();
     // The pool entry of the movie's texture: registered under

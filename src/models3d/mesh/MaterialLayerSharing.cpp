@@ -78,7 +78,7 @@ bool ShareLayerTexture(MaterialLayer* source, MaterialLayer* target, MeshModel& 
         target->wrapMode = source->wrapMode;
         target->textureParameter = source->textureParameter;
         target->groupIndex = source->groupIndex;
-        return LoadLayerTexture(*target);
+        return LoadLayerTexture(*target, nullptr);
     }
     target->glTexture = source->glTexture;
     target->pooled = false;

@@ -6,9 +6,11 @@
 #include "models3d/mesh/MaterialLayerSharing.h"
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/ports/MovieLayers.h"
+#include "models3d/primitive/3DObjectPrimitive.h"
 #include "platform/egl/GLHeaders.h"
 #include "render/GLObjectRelease.h"
 #include "platform/log/Logger.h"
+#include "render/MaterialLayerTexture.h"
 #include "render/TexData.h"
 #include "render/TexParams.h"
 #include "render/TextureFlags.h"
@@ -33,14 +35,22 @@ uint32_t PoolFlags(const MaterialLayer& layer)
     return flags;
 }
 
-TexParams PoolParams(const MaterialLayer& layer)
+// The layer's texture fields as the texture parameters and the pool read
+// them (its place in the chain is given apart).
+MaterialLayerTexture TextureFields(const MaterialLayer& layer)
 {
-    TexParams params;
-    params.wrap = layer.wrapMode;
-    params.texGen = layer.textureParameter;
-    params.surface = layer.groupIndex;
-    return params;
+    MaterialLayerTexture fields;
+    fields.groupIndex = layer.groupIndex;
+    fields.environmentIndex = layer.environmentIndex;
+    fields.wrapMode = layer.wrapMode;
+    fields.texGen = layer.textureParameter;
+    fields.nativeByteOrder = layer.nativeByteOrder;
+    return fields;
 }
+
+// Longer chains than this are not made by any reader: a walk that gets
+// there has met a corrupt chain.
+constexpr int32_t kMaxChainWalk = 1 << 16;
 
 bool IsFileKind(TextureLayerKind kind)
 {
@@ -61,24 +71,55 @@ int32_t MaterialIndexOf(const MeshModel& model, const MaterialLayer& layer)
 
 } // namespace
 
-bool LoadLayerTexture(MaterialLayer& layer)
+CPrimitive* LayerOwner(const MaterialLayer& layer)
+{
+    return layer.owner;
+}
+
+int32_t LayerChainPosition(const MaterialLayer& layer)
+{
+    int32_t position = 0;
+    for (const MaterialLayer* before = layer.parent; before && before != &layer && position < kMaxChainWalk;
+         before = before->parent)
+        ++position;
+    return position;
+}
+
+TexParams LayerTextureParams(const MaterialLayer& layer, CPrimitive* primitive, int32_t position)
+{
+    const MaterialLayerTexture fields = TextureFields(layer);
+    TexParams params;
+    params.LoadFromMaterialLayer(&fields, nullptr);
+    params.LoadFromPrimitive(primitive, layer.groupIndex, position);
+    return params;
+}
+
+bool LoadLayerTexture(MaterialLayer& layer, CPrimitive* primitive, int32_t position)
 {
     if (layer.textureFile.isEmpty())
         return false;
     if (layer.pooled)
         return true;
-    const TexParams params = PoolParams(layer);
+    if (position < 0)
+        position = LayerChainPosition(layer);
+    const TexParams params = LayerTextureParams(layer, primitive ? primitive : LayerOwner(layer), position);
+    CTextureManager& pool = orvia::ServiceOrDefault<CTextureManager>();
+    const MaterialLayerTexture fields = TextureFields(layer);
+    // The object lists the layer itself in its texture iteration.
+    const bool found =
+        !primitive || pool.FindLayerImage(primitive, layer.textureFile, &params, &fields, position, &layer);
     TexData record;
-    if (!orvia::ServiceOrDefault<CTextureManager>().RetrieveTexture(&record, layer.textureFile, PoolFlags(layer), &params) ||
+    if (!found || !pool.RetrieveTexture(&record, layer.textureFile, PoolFlags(layer), &params) ||
         record.TextureName() == 0) {
         if (!record.IsEmpty())
-            orvia::ServiceOrDefault<CTextureManager>().Release(layer.textureFile, PoolFlags(layer), &params);
+            pool.Release(layer.textureFile, PoolFlags(layer), &params);
         layer.textureEnabled = false;
         layer.modulate = true;
         return false;
     }
     layer.glTexture = record.TextureName();
     layer.pooled = true;
+    layer.poolParams = params;
     layer.textureEnabled = true;
     if (layer.kind == TextureLayerKind::FilePending)
         layer.kind = TextureLayerKind::File;
@@ -135,8 +176,7 @@ void ReleaseLayerTexture(MeshModel& model, MaterialLayer& layer, const LayerText
 {
     const uint32_t texture = layer.glTexture;
     if (layer.pooled) {
-        const TexParams params = PoolParams(layer);
-        orvia::ServiceOrDefault<CTextureManager>().Release(layer.textureFile, PoolFlags(layer), &params);
+        orvia::ServiceOrDefault<CTextureManager>().Release(layer.textureFile, PoolFlags(layer), &layer.poolParams);
         LogTextureDeleted(model, layer, texture);
     } else if (texture != 0 && !layer.targetTexture && layer.kind != TextureLayerKind::LiveObject &&
                layer.kind != TextureLayerKind::LiveFile && !TextureInUse(texture, layer, model, scope)) {
@@ -169,7 +209,8 @@ bool CreateModelLayerTextures(MeshModel& model, const LayerTextureScope& scope, 
     model.texturedLayerCounts.resize(model.materials.size(), 0);
     for (size_t m = 0; m < model.materials.size(); ++m) {
         uint8_t textured = 0;
-        for (MaterialLayer* layer = model.materials[m].get(); layer; layer = layer->next.get()) {
+        int32_t position = 0;
+        for (MaterialLayer* layer = model.materials[m].get(); layer; layer = layer->next.get(), ++position) {
             if (!layer->textureFile.isEmpty() && layer->textureEnabled && textured < UINT8_MAX)
                 ++textured;
             if (HasValidTexture(gl, *layer))
@@ -184,7 +225,7 @@ bool CreateModelLayerTextures(MeshModel& model, const LayerTextureScope& scope, 
                 if (!layer->movieOpen && scope.movies)
                     layer->movieOpen = scope.movies->OpenMovie(*layer, layer->textureFile, movieSettings);
             } else if (IsFileKind(layer->kind)) {
-                LoadLayerTexture(*layer);
+                LoadLayerTexture(*layer, model.owner, position);
             }
         }
         model.texturedLayerCounts[m] = std::max(model.texturedLayerCounts[m], textured);

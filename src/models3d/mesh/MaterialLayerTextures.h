@@ -9,7 +9,12 @@
 // Names are compared without regard to case, as the model's files were
 // resolved.
 
+#include "render/TexParams.h"
+
+#include <cstdint>
 #include <vector>
+
+class CPrimitive;
 
 namespace orvia {
 
@@ -26,12 +31,30 @@ struct LayerTextureScope
     IMovieLayers* movies = nullptr;
 };
 
-// The pool's texture for the layer's file (a reference taken), with the
-// layer's wrap mode and byte order; false for a layer without file or an
-// image the pool cannot read (the layer is then disabled, to be drawn
-// untextured with its colour modulated). A layer already holding a pool
-// reference keeps it.
-bool LoadLayerTexture(MaterialLayer& layer);
+// The mesh primitive the layer belongs to, as a scene primitive (null when
+// it has none).
+CPrimitive* LayerOwner(const MaterialLayer& layer);
+
+// The layer's place in its material's chain: the number of layers before
+// it (0 for the material record itself).
+int32_t LayerChainPosition(const MaterialLayer& layer);
+
+// How the layer at `position` of its chain is sampled: its own environment,
+// wrap, generation and byte order, then what `primitive` keeps for the
+// layer's surface (its group) and that position: the texture filters and
+// anisotropy of the object's filter word, and the object's answers for the
+// others. Without a primitive, the layer's own with the default filters.
+TexParams LayerTextureParams(const MaterialLayer& layer, CPrimitive* primitive, int32_t position);
+
+// The pool's texture for the layer's file (a reference taken), keyed by the
+// layer's parameters (LayerTextureParams) as `primitive`, or else the layer's
+// owner, keeps them for the layer's surface at `position` in its chain (-1:
+// its own place). With `primitive` given the pool first finds the layer's
+// image for the primitive's surface and that position. False for a layer
+// without file or an image the pool cannot read (the layer is then
+// disabled, to be drawn untextured with its colour modulated). A layer
+// already holding a pool reference keeps it.
+bool LoadLayerTexture(MaterialLayer& layer, CPrimitive* primitive, int32_t position = -1);
 
 // Gives the layer's texture back and lowers its material's textured-layer
 // count: a pool reference to the pool (which deletes the texture with its

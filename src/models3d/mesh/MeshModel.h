@@ -13,6 +13,7 @@
 // FirstIndex()/EndIndex(), never a literal base.
 
 #include "output/compositor/FrameBufferObject.h"
+#include "render/TexParams.h"
 
 #include <QString>
 
@@ -88,6 +89,7 @@ struct MaterialLayerFields
     TextureLayerKind kind = TextureLayerKind::FilePending;
     uint32_t glTexture = 0;      // GL texture name of the layer's texture; 0 none
     bool pooled = false;         // glTexture is a reference taken from the texture pool
+    TexParams poolParams;        // the parameters of that reference's pool key (given back with them)
     bool targetTexture = false;  // glTexture is an object-texture target's: the layer never deletes it
     std::shared_ptr<LayerImage> image;  // the layer's own image; layers sharing it share the pointer
     bool movieOpen = false;      // a movie is open in the layer's movie slot (kind Movie)

@@ -1,11 +1,13 @@
 #include "models3d/mesh/MeshVertexBuffer.h"
 
+#include "models3d/mesh/MaterialLayerTextures.h"
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/mesh/ModelDrawing.h"
 #include "models3d/ports/MovieLayers.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/prompt/PromptService.h"
 #include "render/TexParams.h"
+#include "render/TextureUploader.h"
 
 #include <map>
 #include <tuple>
@@ -140,11 +142,10 @@ std::array<ModelLayer, kMaxModelLayers> MeshVertexBuffer::LayersOf(uint32_t mate
         ModelLayer& to = layers[unit];
         to.kind = BufferLayerKind(layer->kind);
         to.texture = layer->glTexture;
-        to.params.envMode = TexParams::EnvModeFromIndex(layer->environmentIndex);
-        to.params.wrap = layer->wrapMode;
-        to.params.texGen = layer->textureParameter;
-        to.params.surface = layer->groupIndex;
-        to.params.texture = static_cast<int32_t>(unit);
+        // As the object keeps them for this surface and layer now: the
+        // filters the operator chose draw at once.
+        to.params = LayerTextureParams(*layer, LayerOwner(*layer), static_cast<int32_t>(unit));
+        to.params.magFilter = TextureUploader::WithoutMipmaps(to.params.magFilter);
     }
     return layers;
 }

@@ -1,9 +1,11 @@
 #include "models3d/mesh/ModelDrawing.h"
 
 #include "gl/CGL.h"
+#include "models3d/mesh/MaterialLayerTextures.h"
 #include "models3d/mesh/MeshModel.h"
 #include "models3d/sorttree/DepthSortTree.h"
 #include "platform/egl/GLHeaders.h"
+#include "render/TextureUploader.h"
 
 namespace orvia {
 
@@ -24,6 +26,13 @@ void ApplyMaterial(CGL& gl, const MaterialLayer* material, bool textured)
         gl.Enable(GL_TEXTURE_2D, nullptr);
         gl.BindTexture(GL_TEXTURE_2D, material->glTexture);
         gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, material->modulate ? GL_MODULATE : GL_DECAL);
+        // Sampled as the object keeps it for the material's surface.
+        const TexParams params = LayerTextureParams(*material, LayerOwner(*material), 0);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<int>(params.wrap));
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<int>(params.wrap));
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<int>(params.minFilter));
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                         static_cast<int>(TextureUploader::WithoutMipmaps(params.magFilter)));
         gl.MatrixMode(GL_TEXTURE);
         gl.LoadIdentity();
         gl.Rotatef(material->textureRotation, 0.0f, 0.0f, 1.0f);

@@ -139,7 +139,7 @@ void C3DObjectPrimitive::ReloadLayerTexture(orvia::MaterialLayer& layer)
     if (!m_model || !GL(ContextTypeCurrent) || !layer.pooled)
         return;
     orvia::ReleaseLayerTexture(*m_model, layer, TextureScope());
-    orvia::LoadLayerTexture(layer);
+    orvia::LoadLayerTexture(layer, this);
 }
 
 // ---------------------------------------------------------------------------

@@ -328,7 +328,7 @@ bool C3DObjectPrimitive::LoadFileIntoLayer(orvia::MaterialLayer& layer, const QS
     // layer keeps its file and gets the texture when textures are next made.
     if (!GL(ContextTypeCurrent))
         return false;
-    return orvia::LoadLayerTexture(layer);
+    return orvia::LoadLayerTexture(layer, this);
 }
 
 bool C3DObjectPrimitive::ChangeLayerTexture(orvia::MaterialLayer& layer, const QString& file, bool createNow)

@@ -5,6 +5,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/ports/PlaylistWaits.h"
 #include "output/framebuffer/FrameBufferPrivate.h"
+#include "output/FrameBufferManager.h"
 
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
@@ -218,7 +219,9 @@ int32_t CFrameBuffer::GetAntialiasSamples() const
 
 void CFrameBuffer::SetAntialiasSamples(int32_t samples)
 {
-    m_state->antialiasSetting.store(ModeForSamples(samples, GetAntialiasQuality()));
+    const int32_t mode = ModeForSamples(samples, GetAntialiasQuality());
+    if (m_state->antialiasSetting.exchange(mode) != mode)
+        m_state->ApplyAntialias();
 }
 
 bool CFrameBuffer::GetAntialiasQuality() const
@@ -232,8 +235,23 @@ void CFrameBuffer::SetAntialiasQuality(bool nicest)
     const int32_t mode = GetAntialiasSetting();
     if (mode > 0) {
         // Odd modes are the fast filter of a sample count, the next even one its nicest.
-        m_state->antialiasSetting.store(mode - (mode % 2 == 0 ? 1 : 0) + (nicest ? 1 : 0));
+        const int32_t chosen = mode - (mode % 2 == 0 ? 1 : 0) + (nicest ? 1 : 0);
+        m_state->antialiasSetting.store(chosen);
+        if (chosen != mode)
+            m_state->ApplyAntialias();
     }
+}
+
+bool CFrameBuffer::Data::ApplyAntialias()
+{
+    // A buffer without its message yet (being attached) has no contexts to
+    // make again: its first sizing takes the setting.
+    if (owner.IsRunning() || owner.IsPlaying() || !owner.GetScene())
+        return false;
+    const bool sized = owner.SizePBufferContext(owner.GetStandardNumber()) && owner.RedrawOutput(false);
+    if (manager)
+        manager->ActivateScene(false, true);
+    return sized;
 }
 
 // ---- preload and start ----

@@ -57,6 +57,12 @@ struct CFrameBuffer::Data
     bool CanTriggerOperation() const;
     // The blocking form of a pause (FrameBufferPlayTables.cpp).
     bool CheckPause(const PauseEntry* entry);
+    // After an antialias change (a setter that changed it): while nothing plays the contexts are made
+    // again at once for the new setting (the output's redraw sizes them) and
+    // the manager puts the current message into the canvas again; a play
+    // holds them, and the next play starts on contexts of the new setting.
+    // The sizing's result (FrameBufferPlayout.cpp).
+    bool ApplyAntialias();
     // The ends of a back-end's own play (FrameBufferBoardPlay.cpp).
     void EndHardwarePlay();
     void SignalPlayEnd();

@@ -670,10 +670,14 @@ bool CFrameBuffer::GetFourViewMode() const
 // and "FSASETTING"): the switch and the multisample mode 0 to 8
 // (MultisampleModes.h: 1 and 2 give 2 samples, 3 and 4 four, 5 and 6
 // eight, 7 and 8 sixteen; the even modes ask for the nicest filter). A
-// mode outside 0 to 8 keeps the present one.
+// mode outside 0 to 8 keeps the present one. A change of the switch, the
+// samples or the quality makes the contexts again at once while nothing
+// plays (ApplyAntialias); the mode alone (as the stored entry gives it) is
+// taken at the next sizing.
 void CFrameBuffer::SetAntialiasOn(bool on)
 {
-    m_state->antialiasOn.store(on);
+    if (m_state->antialiasOn.exchange(on) != on)
+        m_state->ApplyAntialias();
 }
 
 bool CFrameBuffer::GetAntialiasOn() const

@@ -140,7 +140,7 @@ public:
     // scene without timeline nodes, of its first node); with `play`, unless
     // the buffer plays, the application takes the message's length. False
     // without a document or a canvas view.
-    bool ActivateScene(bool notify, bool play);
+    bool ActivateScene(bool notify, bool play) override;
     // The preview output on the channel of the buffer's output-table entry
     // (the canvas entry for a buffer without one), never the buffer itself.
     CFrameBuffer* GetPairedOutput(const CFrameBuffer& buffer) const override;

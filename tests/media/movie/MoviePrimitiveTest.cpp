@@ -6,6 +6,7 @@
 #include "media/decoders/grabbers/MovieMessages.h"
 #include "media/movie/MoviePrimitive.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "objects2d/DBLinkInfo.h"
 #include "objects2d/ports/ImageEffectAttachment.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
@@ -424,6 +425,69 @@ TEST_F(MoviePrimitiveTest, InterlacingOutOfRangeIsLoggedAndIgnored)
     EXPECT_EQ(movie->GetMovieMgr().GetFieldMode(), 2);
     EXPECT_EQ(log.Count("Movies", "Invalid interlaced state 3 read from properties"), 1u);
     EXPECT_EQ(log.Count("Movies", "Invalid interlaced state -1 read from properties"), 1u);
+}
+
+// The movie's own link kinds set and cleared as a whole: the texture flags,
+// the data link and the template-update listing, each carried by the
+// embedded picture too; an element other than the movie goes to the base.
+TEST_F(MoviePrimitiveTest, ItsOwnLinkKindsChangeInTheMovieAndItsPicture)
+{
+    CMoviePrimitive* movie = AddMovie(QStringLiteral("/clips/clip.mov"));
+    C2DObjectPrimitive* image = movie->GetEmbeddedImage();
+    ASSERT_NE(image, nullptr);
+    ::DBLinkInfo link;
+    ::DBLinkInfo::CopyText(link.szDataSource, "clips.csv");
+    link.nOption = 1;
+    ASSERT_TRUE(movie->SetDataLink(0, &link));
+    ASSERT_TRUE(image->SetDataLink(0, &link));
+
+    struct Flags
+    {
+        int32_t first, second, imageExternal, imageRemote;
+        bool listed, imageListed;
+    };
+    const auto flags = [&] {
+        return Flags{movie->GetFirstTextureFlag(), movie->GetSecondTextureFlag(), image->GetExternalUpdate(),
+                     image->GetRemoteUpdate(), movie->GetShowInAltT(), image->GetShowInAltT()};
+    };
+    const struct
+    {
+        bool set;
+        int32_t kind;
+        Flags after;
+    } steps[] = {
+        {true, 1, {1, 0, 1, 0, false, false}},
+        {true, 2, {1, 1, 1, 1, false, false}},
+        {true, 4, {1, 1, 1, 1, true, true}},
+        {true, 3, {1, 1, 1, 1, true, true}},
+        {false, 1, {0, 1, 0, 1, true, true}},
+        {false, 4, {0, 1, 0, 1, false, false}},
+        {false, 2, {0, 0, 0, 0, false, false}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << (step.set ? "set " : "clear ") << step.kind);
+        EXPECT_TRUE(step.set ? movie->SetElementFlagAll(nullptr, 0, step.kind)
+                             : movie->ClearElementFlagAll(movie, 0, step.kind));
+        const Flags now = flags();
+        EXPECT_EQ(now.first, step.after.first);
+        EXPECT_EQ(now.second, step.after.second);
+        EXPECT_EQ(now.imageExternal, step.after.imageExternal);
+        EXPECT_EQ(now.imageRemote, step.after.imageRemote);
+        EXPECT_EQ(now.listed, step.after.listed);
+        EXPECT_EQ(now.imageListed, step.after.imageListed);
+    }
+    ::DBLinkInfo read;
+    EXPECT_TRUE(movie->GetDataLink(&read)) << "setting the data-link kind changes nothing";
+    EXPECT_TRUE(movie->ClearElementFlagAll(nullptr, 0, 3));
+    EXPECT_FALSE(movie->GetDataLink(&read)) << "the link value is 0";
+    ASSERT_TRUE(image->GetDataLink(&read));
+    EXPECT_EQ(read.nOption, 0) << "and the picture's";
+    EXPECT_STREQ(read.szDataSource, "clips.csv") << "the source stays";
+    EXPECT_FALSE(movie->SetElementFlagAll(nullptr, 0, 5)) << "no such kind";
+
+    // The picture's own change reaches the movie that embeds it.
+    EXPECT_TRUE(image->SetElementFlagAll(nullptr, 0, 2));
+    EXPECT_EQ(movie->GetSecondTextureFlag(), 1);
 }
 
 } // namespace

@@ -485,8 +485,9 @@ void CCanvasResolution::OnDelete()
 
 void CCanvasResolution::ApplyAntialiasing(orvia::CFrameBuffer& buffer)
 {
-    buffer.SetAntialiasOn(m_antialias->isChecked());
+    // The mode first: a change of the switch makes the contexts again for it.
     buffer.SetAntialiasSetting(ModeValue());
+    buffer.SetAntialiasOn(m_antialias->isChecked());
     const int32_t number = buffer.GetNumber();
     if (number >= 0 && number < kAntialiasFlagCount)
         m_antialiasChanged[static_cast<size_t>(number)] = true;
