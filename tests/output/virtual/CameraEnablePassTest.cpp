@@ -13,7 +13,6 @@
 
 #include "gl/CS.h"
 #include "gl/DualGL.h"
-#include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
@@ -192,7 +191,7 @@ protected:
         HostGLSurfaceTest::SetUp();
         if (!Ready())
             return;
-        orvia::RegisterCameraAndLightPrimitives();
+        orvia::test::RegisterCanvasCameraKinds();
         scene.SetDefaultFrameBuffer(&output);
         BuildScene(scene, GetParam().cameraFirst);
     }
@@ -400,7 +399,7 @@ protected:
         if (!orvia::EglContext::Root())
             GTEST_SKIP() << "OpenGL cannot start: " << orvia::EglContext::RootError();
         CDualGL::Register();
-        orvia::RegisterCameraAndLightPrimitives();
+        orvia::test::RegisterCanvasCameraKinds();
         orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"),
                                                            QStringLiteral("SHARED BUFFER COUNT"), 16);
     }
