@@ -53,26 +53,32 @@ void CCrawlStripGlyphs::Begin(CMyDisplayData& data, uint64_t pageLayout)
 
 uint64_t CCrawlStripGlyphs::FontGeneration(uint16_t id)
 {
-    const CMyFontEffect* entry = m_data->FontEntry(id);
-    const LOGFONTA& font = entry ? entry->m_font : m_data->DefaultFont();
-    const EFFPAR& effects = entry ? entry->m_effects : m_data->DefaultEffects();
+    const auto current = [this, id](const LOGFONTA** font, const EFFPAR** effects) {
+        const CMyFontEffect* entry = m_data->FontEntry(id);
+        *font = entry ? &entry->m_font : &m_data->DefaultFont();
+        *effects = entry ? &entry->m_effects : &m_data->DefaultEffects();
+    };
+    const LOGFONTA* font = nullptr;
+    const EFFPAR* effects = nullptr;
     for (Font& kept : m_fonts) {
         if (kept.id != id)
             continue;
         if (kept.checkedInWalk != m_walk) {
             kept.checkedInWalk = m_walk;
-            if (std::memcmp(&kept.font, &font, sizeof(LOGFONTA)) != 0 || !(kept.effects == effects)) {
-                kept.font = font;
-                kept.effects = effects;
+            current(&font, &effects);
+            if (std::memcmp(&kept.font, font, sizeof(LOGFONTA)) != 0 || !(kept.effects == *effects)) {
+                kept.font = *font;
+                kept.effects = *effects;
                 kept.generation = m_nextGeneration++;
             }
         }
         return kept.generation;
     }
+    current(&font, &effects);
     Font added;
     added.id = id;
-    added.font = font;
-    added.effects = effects;
+    added.font = *font;
+    added.effects = *effects;
     added.generation = m_nextGeneration++;
     added.checkedInWalk = m_walk;
     m_fonts.push_back(std::move(added));
