@@ -34,7 +34,7 @@ void PrepareOutputPass(CFrameBuffer& buffer, CSceneGraph& scene, int32_t frame, 
     scene.BindFrameBuffer(&buffer);
     scene.EnableNodes(ptype::kMaskCamera, frame, field, true);
     if (nodes == OutputNodePass::kAll)
-        scene.EnableNodes(kAllCategories, frame, field, true);
+        scene.EnableNodesAfterCamera(kAllCategories, frame, field);
     scene.BindFrameBuffer(nullptr);
 }
 

@@ -100,7 +100,7 @@ CSceneGraph::CSceneGraph(bool createDefaultContent, orvia::ISceneDocument* docum
     d->m_transformEvents = orvia::MakeTransformEvents(*this);
     d->m_transitionRules = orvia::MakeTransitionRules(*this);
     d->m_parameterList = Data::MakeParameterList();
-    d->m_activeTransformName = GetTransformSetName();
+    d->m_activeTransformName.Set(GetTransformSetName());
     if (createDefaultContent) {
         CreateDefaultContent();
     }
@@ -1900,22 +1900,21 @@ void CSceneGraph::UpdateObjectTextureNode(CNode* node, bool remove)
 
 void CSceneGraph::QueueName(const QString& name)
 {
-    std::lock_guard<std::mutex> guard(d->m_queuedNamesLock);
-    if (!d->m_queuedNames.contains(name, Qt::CaseSensitive)) {
-        d->m_queuedNames.append(name);
-    }
+    d->m_queuedNames.With([&name](QStringList& names) {
+        if (!names.contains(name, Qt::CaseSensitive)) {
+            names.append(name);
+        }
+    });
 }
 
 bool CSceneGraph::IsNameQueued(const QString& name) const
 {
-    std::lock_guard<std::mutex> guard(d->m_queuedNamesLock);
-    return d->m_queuedNames.contains(name, Qt::CaseSensitive);
+    return d->m_queuedNames.With([&name](const QStringList& names) { return names.contains(name, Qt::CaseSensitive); });
 }
 
 void CSceneGraph::ClearQueuedNames()
 {
-    std::lock_guard<std::mutex> guard(d->m_queuedNamesLock);
-    d->m_queuedNames.clear();
+    d->m_queuedNames.Set({});
 }
 
 bool CSceneGraph::AddToLabelMap(CNode* node)
@@ -1942,14 +1941,12 @@ QString CSceneGraph::GetTransformSetName() const
 
 QString CSceneGraph::GetActiveTransformName() const
 {
-    std::lock_guard<std::mutex> guard(d->m_activeNameLock);
-    return d->m_activeTransformName;
+    return d->m_activeTransformName.Get();
 }
 
 void CSceneGraph::SetActiveTransformName(const QString& name)
 {
-    std::lock_guard<std::mutex> guard(d->m_activeNameLock);
-    d->m_activeTransformName = name;
+    d->m_activeTransformName.Set(name);
 }
 
 // The calling thread's bound output, else the default output; null without.
@@ -2021,17 +2018,13 @@ void CSceneGraph::SetOrderFlag(int32_t index, bool on)
 
 QString CSceneGraph::GetStatusText() const
 {
-    std::lock_guard<std::mutex> guard(d->m_statusLock);
-    return d->m_statusText;
+    return d->m_statusText.Get();
 }
 
 void CSceneGraph::SetStatusText(const QString& text)
 {
-    {
-        std::lock_guard<std::mutex> guard(d->m_statusLock);
-        d->m_statusText = text;
-    }
-    // The output hears of it outside the lock.
+    d->m_statusText.Set(text);
+    // The output hears of it outside the value's lock.
     if (auto* status = dynamic_cast<orvia::IOutputStatus*>(GetFrameBuffer())) {
         status->ShowStatus(text);
     }

@@ -521,6 +521,7 @@ public:
     bool RefreshOverlayLayer();
     void TransformNodeTreeAtFrame(CNode* node, int32_t frame, int32_t field);
     void EnableNodes(int32_t mask, int32_t frame, int32_t field, bool setCamera);
+    void EnableNodesAfterCamera(int32_t mask, int32_t frame, int32_t field);
     void Enable(int32_t mask, int32_t frame, int32_t field, bool setCamera);
     bool GetEnableMaskState() const;
     // Flags of ApplyTransformationToTimelineNodes (the low 16 bits: the

@@ -163,47 +163,151 @@ orvia::ITextWindowSceneRole* TextWindowOf(CNode& node)
 // state of the pass (categories 0x33: masking mode not 1) is kept.
 void CSceneGraph::EnableNodes(int32_t mask, int32_t frame, int32_t field, bool setCamera)
 {
-    const bool playing = (GetPlayStateWord() & kPlaying) != 0;
-    const bool masking = (mask & kPictureCategories) != 0 ? GetMaskingMode() != 1 : d->m_enableMaskState.load();
-    const bool maskingChanged = masking != d->m_enableMaskState.load();
-    if (setCamera && NodeCount() > 0) {
-        CGL* gl = GL(ContextTypeCurrent);
+    d->EnablePass(mask, frame, field, setCamera, false);
+}
+
+// The same pass as EnableNodes(mask, frame, field, true) right after the
+// camera pass (mask 4) at the same frame and field on this thread and
+// context, as the output's frame runs them: the camera keeps the state and
+// the enable that pass gave it, so neither is loaded again; where the walk
+// reaches the camera the modelview matrix takes the view that pass left,
+// as enabling the camera again would load it. Without that camera pass
+// just before, it is EnableNodes(mask, frame, field, true).
+void CSceneGraph::EnableNodesAfterCamera(int32_t mask, int32_t frame, int32_t field)
+{
+    d->EnablePass(mask, frame, field, true, true);
+}
+
+namespace {
+
+// What the last camera pass on this thread left: the scene (its serial) and
+// context it ran for, its frame and field, and, when it enabled the camera,
+// the modelview matrix the camera loaded. The next enable pass on the thread
+// uses it up, so only the pass right after the camera pass finds it.
+struct CameraPassRecord
+{
+    uint64_t scene = 0; // 0: none
+    const CGL* gl = nullptr;
+    int32_t frame = 0;
+    int32_t field = 0;
+    bool enabled = false;
+    double view[16] = {};
+};
+thread_local CameraPassRecord t_cameraPass;
+
+} // namespace
+
+// The auto-follow list's live nodes for one enable pass (none for the
+// camera pass), copied under the list's lock into the scene's kept copy
+// while no other pass holds it.
+class CSceneGraph::Data::FollowerScratch
+{
+public:
+    FollowerScratch(Data& data, bool wanted) : m_data(data)
+    {
+        if (!wanted) {
+            return;
+        }
+        m_kept = !m_data.m_enableFollowersTaken.exchange(true);
+        std::vector<CNode*>& into = m_kept ? m_data.m_enableFollowers : m_own;
+        std::lock_guard<std::mutex> guard(m_data.m_autoFollowLock);
+        if (m_data.m_autoFollowList) {
+            m_data.m_autoFollowList->CollectNodes(&into);
+        } else {
+            into.clear();
+        }
+    }
+    ~FollowerScratch()
+    {
+        if (m_kept) {
+            m_data.m_enableFollowersTaken.store(false);
+        }
+    }
+    FollowerScratch(const FollowerScratch&) = delete;
+    FollowerScratch& operator=(const FollowerScratch&) = delete;
+
+    const std::vector<CNode*>* operator->() const { return m_kept ? &m_data.m_enableFollowers : &m_own; }
+    const std::vector<CNode*>& operator*() const { return *operator->(); }
+
+private:
+    Data& m_data;
+    bool m_kept = false;
+    std::vector<CNode*> m_own;
+};
+
+void CSceneGraph::Data::EnablePass(int32_t mask, int32_t frame, int32_t field, bool setCamera, bool keepCamera)
+{
+    const CameraPassRecord before = t_cameraPass;
+    t_cameraPass.scene = 0;
+    CGL* gl = setCamera && q.NodeCount() > 0 ? GL(ContextTypeCurrent) : nullptr;
+    const CPrimitive* camera = q.GetCamera();
+    const bool kept = keepCamera && gl && camera && before.scene == m_serial && before.gl == gl
+        && before.frame == frame && before.field == field && mask != ptype::kMaskCamera;
+    const bool playing = (q.GetPlayStateWord() & kPlaying) != 0;
+    const bool masking = (mask & kPictureCategories) != 0 ? q.GetMaskingMode() != 1 : m_enableMaskState.load();
+    const bool maskingChanged = masking != m_enableMaskState.load();
+    if (gl) {
         gl->MatrixMode(GL_MODELVIEW);
         gl->LoadIdentity();
-        ApplyCameraState(frame, field);
+        if (!kept) {
+            q.ApplyCameraState(frame, field);
+        }
     }
     const bool lights = mask == ptype::kMaskLight;
     if (lights) {
-        ResetLightPass();
+        q.ResetLightPass();
     }
-    const CNodeMap& walked = lights ? d->m_lightSlots : d->m_renderSet;
-    const CPrimitive* camera = GetCamera();
+    const CNodeMap& walked = lights ? m_lightSlots : m_renderSet;
     // Followers of the auto-follow list are enabled after the others, in list
     // order; a follower the list does not hold (not built since it joined)
     // is enabled with the others rather than not at all.
-    const bool listPass = mask != ptype::kMaskCamera;
-    const std::vector<CNode*> followers = listPass ? GetAutoFollowNodes() : std::vector<CNode*>{};
+    FollowerScratch followers(*this, mask != ptype::kMaskCamera);
     const auto inList = [&followers](const CNode* node) {
-        return std::find(followers.begin(), followers.end(), node) != followers.end();
+        return std::find(followers->begin(), followers->end(), node) != followers->end();
     };
+    bool cameraEnabled = false;
     {
         ScopedReadLock guard(walked);
         if (guard) {
             for (CNode* node = walked.First(); node; node = walked.Next(node)) {
+                const bool isCamera = camera && node->GetPrimitive() == camera;
                 // Followers are enabled after their references, in list order.
                 if (node->GetTransformation() && !(node->HasAutoFollow() && inList(node))) {
-                    node->UpdateEnable(mask, frame, field, setCamera, playing, maskingChanged);
+                    if (isCamera && kept && before.enabled) {
+                        // As the camera pass left it: its view, and the list
+                        // it draws from rebuilt when the masking changed.
+                        gl->MatrixMode(GL_MODELVIEW);
+                        gl->LoadMatrixd(before.view);
+                        if (maskingChanged) {
+                            node->GetPrimitive()->SetGenWinDL(true);
+                        }
+                    } else {
+                        const bool enabled =
+                            node->UpdateEnable(mask, frame, field, setCamera, playing, maskingChanged);
+                        cameraEnabled = cameraEnabled || (isCamera && enabled);
+                    }
                 }
-                if (mask == ptype::kMaskCamera && camera && node->GetPrimitive() == camera) {
+                if (mask == ptype::kMaskCamera && isCamera) {
                     break;
                 }
             }
         }
     }
-    for (CNode* node : followers) {
+    for (CNode* node : *followers) {
         node->UpdateEnable(mask, frame, field, setCamera, playing, maskingChanged);
     }
-    d->m_enableMaskState.store(masking);
+    m_enableMaskState.store(masking);
+    if (gl && mask == ptype::kMaskCamera) {
+        // The pass after this one may keep the camera as this pass left it.
+        t_cameraPass.scene = m_serial;
+        t_cameraPass.gl = gl;
+        t_cameraPass.frame = frame;
+        t_cameraPass.field = field;
+        t_cameraPass.enabled = cameraEnabled;
+        if (cameraEnabled) {
+            gl->GetDoublev(GL_MODELVIEW_MATRIX, t_cameraPass.view);
+        }
+    }
 }
 
 // The reference camera takes its node's state at (frame, field); when

@@ -43,6 +43,7 @@
 
 #include "scene/graph/SceneGraph.h"
 
+#include "platform/threads/Guarded.h"
 #include "scene/graph/LabelMap.h"
 #include "scene/graph/NodeVector.h"
 #include "scene/graph/PendingRecord.h"
@@ -274,6 +275,10 @@ struct CSceneGraph::Data
     // The render pass's parts (SceneRender.cpp).
     struct OrderWalk;
     struct PassContext;
+    // -- the enable pass (SceneGraphPasses.cpp): EnableNodes, and with
+    // `keepCamera` EnableNodesAfterCamera.
+    void EnablePass(int32_t mask, int32_t frame, int32_t field, bool setCamera, bool keepCamera);
+    class FollowerScratch;
     bool RenderNodes(int32_t mask, int32_t frame, int32_t field, uint32_t options, bool eventsOnly);
     bool IsCameraFlipped(CAnimationState* cameraState, bool eyeSpace, int32_t frame);
     CNode* FirstInOrderWalk(const OrderWalk& walk) const;
@@ -383,8 +388,7 @@ struct CSceneGraph::Data
     orvia::NodeVector m_nodeVector;
     uint32_t m_renderOptions = 0;
     QString m_storedTransformName = QStringLiteral("Default");
-    mutable std::mutex m_queuedNamesLock; // guards m_queuedNames
-    QStringList m_queuedNames;
+    orvia::Guarded<QStringList> m_queuedNames;
     CTriggerMap m_startTriggers;
     CTriggerMap m_updateTriggers;
     CTriggerMap m_endTriggers;
@@ -409,8 +413,7 @@ struct CSceneGraph::Data
     std::atomic<int32_t> m_clockFrame{-1};
     std::atomic<CNode*> m_eventAnnouncementNode{nullptr};
     CNodeMap m_timelineNodes;
-    mutable std::mutex m_statusLock; // guards m_statusText
-    QString m_statusText;
+    orvia::Guarded<QString> m_statusText;
     int32_t m_renderingMode = -1;
     std::atomic<bool> m_playableFlag{false};
     static inline std::atomic<int32_t> s_defaultPreload{0};
@@ -452,8 +455,7 @@ struct CSceneGraph::Data
     std::atomic<orvia::ISceneOutput*> m_defaultOutput{nullptr};
     std::atomic<int32_t> m_lightCount{0};
     std::atomic<CNode*> m_eventsNode{nullptr};
-    mutable std::mutex m_activeNameLock; // guards m_activeTransformName
-    QString m_activeTransformName;
+    orvia::Guarded<QString> m_activeTransformName;
     std::unique_ptr<orvia::ITransformEvents> m_transformEvents;
     std::unique_ptr<orvia::ITransitionRules> m_transitionRules;
     std::unique_ptr<orvia::IParameterList> m_parameterList; // null: the data provider made none
@@ -484,6 +486,12 @@ struct CSceneGraph::Data
     std::shared_ptr<orvia::LivenessToken> m_liveness;
     mutable std::mutex m_autoFollowLock; // guards m_autoFollowList
     std::unique_ptr<CTemplateDataList> m_autoFollowList;
+    // The enable pass's copy of the list's nodes, kept from pass to pass so
+    // that a pass allocates nothing; taken by one pass at a time (a pass
+    // that finds it taken, on another thread or inside a pass, uses a copy
+    // of its own).
+    std::vector<CNode*> m_enableFollowers;
+    std::atomic<bool> m_enableFollowersTaken{false};
     // Distinguishes this scene from any earlier one at the same address in
     // the threads' output bindings.
     const uint64_t m_serial;

@@ -113,8 +113,7 @@ bool CSceneGraph::Data::IsManagerUpdating() const { return m_managerUpdate.load(
 // from its image's metadata).
 void CSceneGraph::RemoveQueuedName(const QString& name)
 {
-    std::lock_guard<std::mutex> guard(d->m_queuedNamesLock);
-    d->m_queuedNames.removeAll(name);
+    d->m_queuedNames.With([&name](QStringList& names) { names.removeAll(name); });
 }
 bool CSceneGraph::IsXMPRuleDeferral() const { return d->m_xmpRules.IsDeferred(); }
 QStringList CSceneGraph::GetDeferredXMPRules() const { return d->m_xmpRules.GetDeferred(); }

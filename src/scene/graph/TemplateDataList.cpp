@@ -529,10 +529,16 @@ std::vector<CNode*> CTemplateDataList::GetNodes() const
 {
     std::vector<CNode*> nodes;
     nodes.reserve(m_records.size());
+    CollectNodes(&nodes);
+    return nodes;
+}
+
+void CTemplateDataList::CollectNodes(std::vector<CNode*>* nodes) const
+{
+    nodes->clear();
     for (const auto& record : m_records) {
         if (CNode* node = Resolve(*record)) {
-            nodes.push_back(node);
+            nodes->push_back(node);
         }
     }
-    return nodes;
 }

@@ -111,6 +111,8 @@ public:
     bool ApplyFromAlongFollowers(const CNode* node, int32_t frame);
     // The live nodes of the entries, in list order.
     std::vector<CNode*> GetNodes() const;
+    // The same into `nodes` (emptied first; its storage is kept).
+    void CollectNodes(std::vector<CNode*>* nodes) const;
     // Deletes the node's entries.
     void Remove(const CNode* node) { RemoveNode(node); }
 

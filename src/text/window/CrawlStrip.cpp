@@ -176,9 +176,11 @@ bool CCrawlStrip::StateAllows(CCrawlStripKey* key)
     glGetBooleanv(GL_COLOR_WRITEMASK, mask);
     if (!mask[0] || !mask[1] || !mask[2] || !mask[3])
         return false;
-    // A multisampled target smooths the text's edges its own way.
-    if (IntegerOf(GL_SAMPLE_BUFFERS) != 0)
-        return false;
+    // A multisampled target would smooth the text's edges its own way: the
+    // only targets a strip is copied into are the cleared single-sampled
+    // colour textures FindCopy finds (the capture notes no other), and
+    // Render refuses a multisampled frame. Asking here would make the driver
+    // validate its frame buffer every frame.
     // What the strip was drawn with must stay for its copies to stand.
     for (GLenum capability : {GL_BLEND, GL_ALPHA_TEST, GL_LIGHTING, GL_FOG, GL_TEXTURE_2D, GL_COLOR_LOGIC_OP,
                               GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_CULL_FACE})
@@ -291,7 +293,7 @@ bool CCrawlStrip::Render(const FrameMapping& frame, double stripOffset, uint64_t
     }
     const int32_t width = StripWidth(frame.viewport[2], IntegerOf(GL_MAX_TEXTURE_SIZE));
     const int32_t height = frame.viewport[3];
-    if (width <= 0)
+    if (width <= 0 || IntegerOf(GL_SAMPLE_BUFFERS) != 0)
         return false;
     FramebufferKeeper framebuffers(gl);
     const orvia::ColourWrites::Target& into = copy.target;

@@ -26,6 +26,7 @@
 // the deletion queue.
 
 #include "platform/egl/ColourWrites.h"
+#include "text/window/CrawlStripGlyphs.h"
 #include "text/window/CrawlStripKey.h"
 #include "text/window/CrawlStripTarget.h"
 
@@ -99,6 +100,8 @@ public:
     // Off, the strip draws nothing and lets go of its target.
     void SetEnabled(bool on);
     bool IsEnabled() const { return m_enabled; }
+    // The glyph records the content's key reads, kept from frame to frame.
+    CCrawlStripGlyphs& Glyphs() { return m_glyphs; }
 
 private:
     // The strip's width for a window of the given width in output pixels,
@@ -150,4 +153,5 @@ private:
     uint64_t m_settingsRevision = 0;
     bool m_settingsRead = false;
     bool m_enabled = true;
+    CCrawlStripGlyphs m_glyphs;
 };

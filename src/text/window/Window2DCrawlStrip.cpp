@@ -109,6 +109,22 @@ bool CWindow2D::CrawlStripKey(const Rect32& clip, bool renderFlag, CGL* gl, CCra
     GLfloat colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     glGetFloatv(GL_CURRENT_COLOR, colour);
     sum.Add(colour);
+    // The glyph records kept from the frame before stand in for the cache's
+    // while nothing they were read from changed (CCrawlStripGlyphs).
+    if (!m_state->crawlStrip)
+        m_state->crawlStrip = std::make_unique<CCrawlStrip>();
+    CCrawlStripGlyphs& glyphs = m_state->crawlStrip->Glyphs();
+    glyphs.Begin(data, data.FontCache().PageLayout());
+    const auto lookup = [&](const CMyCharObj& character, CCrawlStripGlyphs::Glyph* found) {
+        CCacheChar glyph;
+        // A glyph not cached yet is cached now (its page's texture takes it
+        // when the strip is drawn).
+        if (!GetCachedCharQuad(&glyph, &character, data, found->quad, gl, true))
+            return false;
+        found->texture = glyph.m_nTexture;
+        found->pageLayout = glyph.m_nPageLayout;
+        return true;
+    };
     for (const auto& owned : data.ElementList().Elements()) {
         const CMyElementObj* element = owned.get();
         if (element->IsDeleted() || element->AnimationMode())
@@ -126,15 +142,12 @@ bool CWindow2D::CrawlStripKey(const Rect32& clip, bool renderFlag, CGL* gl, CCra
             continue;
         if (character->Key() != kUprightCharacter)
             return false;
-        CCacheChar glyph;
-        float quad[8];
-        // A glyph not cached yet is cached now (its page's texture takes it
-        // when the strip is drawn).
-        if (!GetCachedCharQuad(&glyph, character, data, quad, gl, true))
+        const CCrawlStripGlyphs::Glyph* glyph = glyphs.Next(*character, lookup);
+        if (!glyph)
             return false;
-        sum.Add(quad);
-        sum.Add(glyph.m_nTexture);
-        sum.Add(glyph.m_nPageLayout);
+        sum.Add(glyph->quad);
+        sum.Add(glyph->texture);
+        sum.Add(glyph->pageLayout);
         sum.Add(character->IsMask(&data));
         sum.Add(character->IsUnderline());
         sum.Add(character->Line());

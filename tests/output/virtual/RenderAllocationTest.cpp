@@ -1,4 +1,5 @@
-// Heap allocations on the render path once a message plays: a crawl, a roll,
+// Heap allocations on the render path once a message plays: a crawl (alone,
+// and with followers), a roll,
 // a clock, a template and a 2D image on the virtual output, each in a new
 // message's scene (its camera, its global light and its first light, as
 // every message has them), each frame rendered the way
@@ -28,11 +29,14 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/AutoFollowSettings.h"
 #include "scene/node/Node.h"
+#include "scene/primitive/PrimitiveTypes.h"
 #include "support/AllocationCount.h"
 #include "support/CanvasCamera.h"
 #include "support/output/TextWindowSetup.h"
 #include "support/TempDir.h"
+#include "support/scene/SceneTestSupport.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
@@ -299,6 +303,42 @@ TEST_F(RenderAllocation, ACrawlDrawnAgainFurtherOnAllocatesNothing)
         ASSERT_TRUE(Start());
         EXPECT_EQ(CountPlayingFrames(), 0);
         ExpectGlyphsDrawn();
+    });
+}
+
+// A scene with followers: the enable pass of every frame walks the scene's
+// auto-follow list (the followers after the others, in list order) from a
+// copy it keeps, so a frame allocates nothing for it either.
+TEST_F(RenderAllocation, ACrawlWithFollowersAllocatesNothingPerFrame)
+{
+    AddMoving(CWindow2D::kCrawl, kWidth, 60,
+              Repeated(QStringLiteral("A crawl runs along the bottom of the picture. "), 1200), 400);
+    // Two boxes, each following the right edge of the one before it.
+    QString reference = QStringLiteral("Reference box");
+    const float box[6] = {0, 40, 0, 20, 0, 0};
+    for (const QString& name : {reference, QStringLiteral("First follower"), QStringLiteral("Second follower")}) {
+        auto* primitive = new orvia::test::TestPrimitive(orvia::ptype::Image2D);
+        primitive->SetExtents(box);
+        CNode* node = Add(primitive, 40, 300);
+        node->SetName(name);
+        if (name == reference)
+            continue;
+        CAutoFollowSettings settings;
+        settings.referenceName = reference;
+        settings.referenceKind = CAutoFollowSettings::kKindName;
+        settings.anchor = {2, -1, -1};
+        settings.connect = {0, -1, -1};
+        settings.flags = CNode::kSettingsAsKeys;
+        EXPECT_TRUE(node->SetAutoFollow(&settings));
+        reference = name;
+    }
+    m_item->GetScene()->BuildAutoFollowList(nullptr, nullptr);
+    ASSERT_EQ(m_item->GetScene()->GetAutoFollowCount(), 2);
+    OnPlayThread([this] {
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(CountPlayingFrames(), 0);
+        // The crawl and the three boxes.
+        EXPECT_EQ(m_item->GetScene()->GetDrawnCount(), 4);
     });
 }
 

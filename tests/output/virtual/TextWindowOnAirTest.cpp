@@ -23,6 +23,7 @@
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
+#include "text/engine2d/elements/MyFontEffect.h"
 #include "text/engine2d/glyphs/GlyphPageStore.h"
 #include "text/window/Window2D.h"
 
@@ -37,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace text_window_on_air_test {
@@ -467,6 +469,103 @@ INSTANTIATE_TEST_SUITE_P(
                       WholePixelCase{"its_text_changed_on_air", false, 4},
                       WholePixelCase{"to_the_right", false, -1, 0}),
     [](const ::testing::TestParamInfo<WholePixelCase>& info) { return std::string(info.param.what); });
+
+// A crawl's strip stands for its text only while nothing it was drawn from
+// changed: the glyph records its key reads are kept from frame to frame and
+// used only while the characters, their fonts and effects and the glyph
+// pages are as they were. A change on air of each kind (made on the play
+// thread after a frame was drawn) draws the strip again at the next frame:
+// from then on each frame is the frame of a play whose crawl had the change
+// from the start, byte for byte (the pages emptied change nothing shown).
+struct StripChangeCase
+{
+    const char* what;
+    std::function<void(CWindow2D&)> change;
+};
+
+// The characters of the crawl that draw a glyph.
+std::vector<CMyCharObj*> GlyphCharacters(CWindow2D& crawl)
+{
+    std::vector<CMyCharObj*> characters;
+    for (const auto& element : crawl.LegacyWindow().DisplayData().ElementList().Elements()) {
+        if (element->Kind() != orvia::engine2d::kElementCharacter)
+            continue;
+        auto* character = static_cast<CMyCharObj*>(element.get());
+        if (!character->IsSpace())
+            characters.push_back(character);
+    }
+    return characters;
+}
+
+class StripChangesOnAir : public TextWindowOnAir, public ::testing::WithParamInterface<StripChangeCase>
+{
+protected:
+    static constexpr int32_t kChangeAfter = 4;
+    // The crawl played with the change made before its first frame, after
+    // frame `changeAfter`, or never (-2).
+    std::vector<std::vector<uint8_t>> PlayWithChange(int32_t changeAfter)
+    {
+        const ScopedWholePixelCrawls setting(true);
+        Renew();
+        CWindow2D* crawl = AddWindow(CWindow2D::kCrawl, 600, 60, QStringLiteral("Crawl along the band"), 60, 100);
+        if (changeAfter == -1)
+            GetParam().change(*crawl);
+        m_events.OnFrameDrawn([&](int32_t frame) {
+            if (frame == changeAfter)
+                GetParam().change(*crawl);
+        });
+        std::vector<std::vector<uint8_t>> frames = Play();
+        m_events.OnFrameDrawn(nullptr);
+        return frames;
+    }
+};
+
+TEST_P(StripChangesOnAir, TheNextFrameShowsTheChange)
+{
+    const std::vector<std::vector<uint8_t>> unchanged = PlayWithChange(-2);
+    const std::vector<std::vector<uint8_t>> fromTheStart = PlayWithChange(-1);
+    const std::vector<std::vector<uint8_t>> onAir = PlayWithChange(kChangeAfter);
+    ASSERT_EQ(unchanged.size(), static_cast<size_t>(kFrames));
+    ASSERT_EQ(fromTheStart.size(), unchanged.size());
+    ASSERT_EQ(onAir.size(), unchanged.size());
+    int32_t showsTheChange = 0;
+    for (size_t f = kChangeAfter + 1; f < onAir.size(); ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_TRUE(onAir[f] == fromTheStart[f]);
+        showsTheChange += fromTheStart[f] != unchanged[f] ? 1 : 0;
+    }
+    if (std::string(GetParam().what) != "glyph_pages_emptied")
+        EXPECT_GT(showsTheChange, 0) << "the change does not show";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StripChangesOnAir,
+    ::testing::Values(
+        StripChangeCase{"its_fonts_effects_changed_in_place",
+                        [](CWindow2D& crawl) {
+                            CMyDisplayData& data = crawl.LegacyWindow().DisplayData();
+                            const uint16_t id = GlyphCharacters(crawl).at(0)->CALFontID();
+                            CMyFontEffect* entry = data.EffectMap().Lookup(id);
+                            ASSERT_NE(entry, nullptr);
+                            entry->m_effects.SetFaceColorWithAlpha(0xFF2080F0u);
+                        }},
+        StripChangeCase{"its_font_made_larger_and_laid_out",
+                        [](CWindow2D& crawl) {
+                            CMyDisplayData& data = crawl.LegacyWindow().DisplayData();
+                            const uint16_t id = GlyphCharacters(crawl).at(0)->CALFontID();
+                            CMyFontEffect* entry = data.EffectMap().Lookup(id);
+                            ASSERT_NE(entry, nullptr);
+                            entry->m_font.lfHeight = entry->m_font.lfHeight * 5 / 4;
+                            data.Layout();
+                        }},
+        StripChangeCase{"its_text_laid_out_anew",
+                        [](CWindow2D& crawl) {
+                            crawl.LegacyWindow().DLObject().SetText("Crawl along the bend");
+                            crawl.LegacyWindow().DisplayData().Layout();
+                        }},
+        StripChangeCase{"glyph_pages_emptied",
+                        [](CWindow2D& crawl) { crawl.LegacyWindow().DisplayData().FontCache().Clear(); }}),
+    [](const ::testing::TestParamInfo<StripChangeCase>& info) { return std::string(info.param.what); });
 
 // How many of the pixels `now` shows differ from `before` moved by `move`
 // pixels, away from the window's ends; `shown` receives how many it shows.

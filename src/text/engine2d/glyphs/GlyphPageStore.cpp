@@ -413,6 +413,12 @@ size_t CGlyphPageStore::EntryCount() const
     return m_entries.size();
 }
 
+uint64_t CGlyphPageStore::PageLayout() const
+{
+    std::lock_guard guard(m_pagesLock);
+    return m_nPageLayout;
+}
+
 uint64_t CGlyphPageStore::RenderedCount() const
 {
     std::lock_guard guard(m_pagesLock);

@@ -116,6 +116,9 @@ public:
     int32_t PageCount() const;
     int32_t UnusedPageCount() const;
     size_t EntryCount() const;
+    // Raised by every change of the pages' layout: a record read in the same
+    // layout still tells where its glyph lies.
+    uint64_t PageLayout() const;
     // Glyph pictures drawn into pages since the store was made.
     uint64_t RenderedCount() const;
 

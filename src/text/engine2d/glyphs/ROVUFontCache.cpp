@@ -105,6 +105,11 @@ size_t ROVUFontCache::EntryCount() const
     return m_pages->EntryCount();
 }
 
+uint64_t ROVUFontCache::PageLayout() const
+{
+    return m_pages->PageLayout();
+}
+
 void ROVUFontCache::Clear()
 {
     m_pages->Clear();

@@ -103,6 +103,8 @@ public:
     // Pages and glyphs held, counted over every window sharing the pages.
     int32_t PageCount() const;
     size_t EntryCount() const;
+    // The pages' layout now (CGlyphPageStore::PageLayout).
+    uint64_t PageLayout() const;
     // Forgets every glyph and page (also the other windows' on the same
     // pages); their textures are given back once nothing holds them.
     void Clear();
