@@ -20,7 +20,9 @@
 #include "document/message/MessageFrameDefaults.h"
 #include "document/ports/PluginCommands.h"
 #include "document/undo/UndoList.h"
+#include "gl/CGL.h"
 #include "gl/DualGL.h"
+#include "gl/GLSelect.h"
 #include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "models3d/primitive/PicturePrimitive.h"
 #include "output/compositor/FrameBufferObject.h"
@@ -2252,6 +2254,76 @@ TEST_F(CanvasEditing, TheEmbeddedPictureMessagesSizeAndStreamAWindowsPictures)
         EXPECT_EQ(readA->GetName(), "first") << "nothing read";
     }
     EXPECT_EQ(send(msg::UWM_VIEW_STREAM_EMBEDDED, {&window, nullptr, nullptr}), 0) << "no archive";
+}
+
+// A window's picture read from the stream hands its pixels to the texture
+// pool and, enabled, draws the pool's texture of them. A second copy read
+// while the pool holds that name keeps its own pixels (the pool takes no
+// second block of a name) and uploads them itself.
+TEST_F(CanvasEditing, AStreamedInPictureGivesItsPixelsToThePoolAndShows)
+{
+    const ReceiverRef view = m_view->GetMessageReceiver();
+    using views::EmbeddedPictures;
+    const auto send = [&](uint32_t message, EmbeddedPictures request) {
+        intptr_t answer = -7;
+        EXPECT_TRUE(SendMessage(view, message, 0, 0, MakePayload<EmbeddedPictures>(request), 1000, &answer));
+        return answer;
+    };
+    CWindow2D window(CWindow2D::kText);
+    auto source = EmbeddedTestPicture(4, 2, "streamed picture");
+    const std::vector<uint8_t> bits(source->m_pPixels->pBits, source->m_pPixels->pBits + 4 * 2 * 4);
+    ASSERT_NE(window.AddEmbeddedPrimitive(std::move(source), 1), 0xFFFF);
+    CMemFile out;
+    {
+        CArchive ar(&out, CArchive::store);
+        ASSERT_EQ(send(msg::UWM_VIEW_STREAM_EMBEDDED, {&window, nullptr, &ar}), 1);
+        ar.Close();
+    }
+    const std::vector<uint8_t> stored = StoredBytes(out);
+    const auto readInto = [&](CWindow2D& into) {
+        auto blank = std::make_unique<C2DObjectPrimitive>();
+        C2DObjectPrimitive* picture = blank.get();
+        EXPECT_NE(into.AddEmbeddedPrimitive(std::move(blank), 1), 0xFFFF);
+        CMemFile in(std::span<const uint8_t>(stored.data(), stored.size()));
+        CArchive ar(&in, CArchive::load);
+        EXPECT_EQ(send(msg::UWM_VIEW_STREAM_EMBEDDED, {&into, nullptr, &ar}), 1);
+        ar.Close();
+        return picture;
+    };
+    // The texture the picture draws with holds the streamed pixels.
+    const auto shows = [&](C2DObjectPrimitive* picture) {
+        EXPECT_TRUE(m_view->MakeCurrent());
+        picture->EnableTexture();
+        const uint32_t name = picture->TextureNameInUse();
+        std::vector<uint8_t> drawn;
+        if (name != 0 && GL(ContextTypeCurrent)->IsTexture(name)) {
+            GLint width = 0;
+            GLint height = 0;
+            glBindTexture(GL_TEXTURE_2D, name);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+            drawn.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+            glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, drawn.data());
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+        m_view->ReleaseContext(true);
+        return drawn;
+    };
+
+    CWindow2D first(CWindow2D::kText);
+    C2DObjectPrimitive* pooled = readInto(first);
+    EXPECT_EQ(pooled->m_pPixels, nullptr) << "the pool took the pixels";
+    ASSERT_NE(pooled->m_TexData.pPixels, nullptr) << "attached to the pool's entry";
+    EXPECT_EQ(std::vector<uint8_t>(pooled->m_TexData.pPixels->pBits, pooled->m_TexData.pPixels->pBits + bits.size()),
+              bits);
+    EXPECT_EQ(shows(pooled), bits);
+
+    CWindow2D second(CWindow2D::kText);
+    C2DObjectPrimitive* own = readInto(second);
+    ASSERT_NE(own->m_pPixels, nullptr) << "the name is the pool's already: the picture keeps its block";
+    EXPECT_EQ(std::vector<uint8_t>(own->m_pPixels->pBits, own->m_pPixels->pBits + bits.size()), bits);
+    EXPECT_EQ(shows(own), bits);
+    EXPECT_EQ(pooled->m_TexData.pPixels->pBits[5], bits[5]) << "the pool's entry is untouched";
 }
 
 // A drag whose keys land past the message's end lengthens the message, and

@@ -45,6 +45,7 @@
 #include "text/engine2d/elements/MyCharObj.h"
 #include "text/engine2d/elements/MyDisplayData.h"
 #include "text/engine2d/elements/MyElementOL.h"
+#include "text/engine2d/templates/Legacy2DElement.h"
 #include "text/engine2d/templates/LegacyRowBased.h"
 #include "text/engine2d/elements/MyElementRow.h"
 #include "text/engine2d/elements/RowTab.h"
@@ -69,9 +70,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace orvia::test {
@@ -1088,6 +1091,60 @@ TEST_F(CanvasTyping, AnimateElementsHangsTheCharactersBelowTheWindowsAnimatedGro
     // The window's node leaves the scene: its group goes with it.
     m_scene->RemoveNodeChecked(owner, true, false);
     EXPECT_EQ(NodeNamed("Headline of the day."), nullptr);
+}
+
+// A template's new text, while its window's characters animate, brings new
+// character nodes into the scene, and each is announced as a node made: the
+// document selects the node it hears of, so the operator's selection moves
+// to a new character of the template (the window node is no longer the
+// selected one).
+TEST_F(CanvasTyping, ATemplatesNewCharactersJoinTheSceneAnnouncedAndTakeTheSelection)
+{
+    C2DCharPrimitive::RegisterType();
+    CTextEffectMaker maker;
+    ScopedService<ITextEffectMaker> installed(&maker);
+    CWindow2D* name = WindowNamed("Name");
+    ASSERT_NE(name, nullptr);
+    Click({200, 360});
+    CNode* owner = NodeNamed("Name");
+    ASSERT_EQ(m_document->GetSelectedNode(), owner);
+    tagTemplate0 settings;
+    settings.text = QStringLiteral("field");
+    settings.number = 1;
+    ASSERT_NE(name->InsertTemplate(&settings), nullptr);
+    CLegacy2DElement* field = name->GetTemplateElement(1);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->RowBased(), nullptr);
+    TextFXParams slide;
+    slide.Reset();
+    slide.bDefined = 1;
+    slide.nDirection = TextFXParams::kLeftToRight;
+    slide.nOffset = 35;
+    slide.nDuration = 20;
+    CWindow2D::TextFXBlock first{};
+    std::memcpy(first.data(), &slide, sizeof slide);
+    name->ApplyTextFX(&first, nullptr, 0);
+    ASSERT_TRUE(name->UsesAdvancedEffects());
+    ASSERT_EQ(m_document->GetSelectedNode(), owner) << "the effect's own characters join unselected";
+
+    std::set<CNode*> before;
+    for (CNode* node = m_scene->GetNextNode(nullptr); node; node = m_scene->GetNextNode(node))
+        before.insert(node);
+    // What the template text of automation does: the text, then the
+    // template's effect nodes follow its new characters.
+    ASSERT_TRUE(name->SetTemplateText(field->RowBased(), QStringLiteral("Breaking"), -1));
+    m_view->RefreshTextFXNodes(*name, field->RowBased());
+    std::vector<CNode*> added;
+    for (CNode* node = m_scene->GetNextNode(nullptr); node; node = m_scene->GetNextNode(node))
+        if (!before.count(node))
+            added.push_back(node);
+    ASSERT_FALSE(added.empty()) << "the template's characters have nodes";
+    CNode* selected = m_document->GetSelectedNode();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_NE(selected, owner);
+    EXPECT_TRUE(std::find(added.begin(), added.end(), selected) != added.end())
+        << "selected: " << selected->GetName();
+    EXPECT_TRUE(dynamic_cast<C2DCharPrimitive*>(selected->GetPrimitive()) != nullptr);
 }
 
 TEST_F(CanvasTyping, MakeFullScreenSpreadsTheSelectedWindowOverTheCanvasAsOneStep)
