@@ -1,5 +1,6 @@
 #include "platform/egl/ColourWrites.h"
 
+#include "platform/egl/DeferredColour.h"
 #include "platform/egl/WatchedEntry.h"
 
 #include <type_traits>
@@ -174,6 +175,13 @@ uint64_t ColourWrites::Epoch()
 }
 
 void ColourWrites::Note()
+{
+    // A clear or copy left waiting is done before anything else writes.
+    DeferredColour::Flush();
+    ++t_epoch;
+}
+
+void ColourWrites::NoteWaiting()
 {
     ++t_epoch;
 }

@@ -44,8 +44,11 @@ public:
 
     // The calling thread's count of calls that may have written colour.
     static uint64_t Epoch();
-    // Moves the calling thread's count on.
+    // Moves the calling thread's count on (doing first what DeferredColour
+    // left waiting).
     static void Note();
+    // Moves the count on for a write left waiting (DeferredColour::DeferCopy).
+    static void NoteWaiting();
 
     // The colour texture a cleared box lies in, as its owner made it (a
     // copy into it must hold its pixels in the same order).

@@ -153,6 +153,7 @@ struct Played
     std::vector<ScissorBox> boxes;
     std::vector<int32_t> readRows;
     std::vector<int32_t> readColumns;
+    int64_t composed = 0; // frames composed in memory
 };
 
 // The virtual output with its text-window host, playing items that a case
@@ -160,13 +161,14 @@ struct Played
 class Play
 {
 public:
-    explicit Play(bool tracking, bool packBufferReads = false)
+    explicit Play(bool tracking, bool packBufferReads = false, bool compose = true)
     {
         m_output = std::make_unique<CFrameBufferVirtual>(nullptr, 0);
         m_output->SetNumber(static_cast<int32_t>(getpid() % 1000000));
         m_output->SetOutputState(CFrameBufferVirtual::kStateHidden | CFrameBufferVirtual::kStateUnpaced);
         m_output->SetDamageTracking(tracking);
         m_output->SetPackBufferReads(packBufferReads);
+        m_output->SetComposeInMemory(compose);
         m_output->AddFrameSink(&m_store);
         const CS standard(kWidth, kHeight, 1, 1, 0, 0, 29.97f);
         m_view = std::make_unique<orvia::CFrameBufferTextView>(standard, kWidth, kHeight,
@@ -291,6 +293,7 @@ public:
         buffer.FinishOutput(frames, 5);
         buffer.SetPlaying(false);
         buffer.SetRunning(false);
+        played.composed = m_output->GetComposedFrameCount();
         played.frames = m_store.Take();
         return played;
     }
@@ -539,9 +542,10 @@ protected:
         orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
     }
 
-    static Played PlayCase(const DamageCase& c, bool tracking, int32_t frames = kFrames, bool packBufferReads = false)
+    static Played PlayCase(const DamageCase& c, bool tracking, int32_t frames = kFrames, bool packBufferReads = false,
+                           bool compose = true)
     {
-        Play play(tracking, packBufferReads);
+        Play play(tracking, packBufferReads, compose);
         c.build(play);
         return play.Run(frames, c.step);
     }
@@ -660,7 +664,8 @@ TEST_F(DamageTracking, ACrawlReadsBackOnlyItsBand)
                                play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
                            },
                            nullptr, 0};
-    const Played played = PlayCase(crawl, true, 10);
+    // Read back, not composed in memory (ComposedFrames...).
+    const Played played = PlayCase(crawl, true, 10, false, false);
     ASSERT_EQ(played.readRows.size(), 10u);
     EXPECT_EQ(played.readRows[0], kHeight);
     for (size_t i = 2; i < played.readRows.size(); ++i) {
@@ -669,6 +674,75 @@ TEST_F(DamageTracking, ACrawlReadsBackOnlyItsBand)
         EXPECT_LE(played.readRows[i], 62) << "frame " << i;
         EXPECT_GT(played.boxes[i][2], kWidth / 2) << "frame " << i;
         EXPECT_LE(played.boxes[i][3], 62) << "frame " << i;
+    }
+}
+
+// A crawl whose band holds nothing else is composed in the shared frames in
+// memory: its strip's rows over transparent black, with no clear, copy or
+// read-back. Anything else drawn in its band (another item, a background
+// behind it) takes the read-back. Either way the frames equal the frames
+// read back and the whole ones, byte for byte.
+TEST_F(DamageTracking, ComposedFramesEqualReadBackAndWholeFramesByteForByte)
+{
+    struct ComposeCase
+    {
+        const char* name;
+        std::function<void(Play&)> build;
+        bool composes;
+    };
+    const ComposeCase cases[] = {
+        {"a crawl alone in its band, a title above it",
+         [](Play& play) {
+             play.AddText(QStringLiteral("Still title"), 40, 40);
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+         },
+         true},
+        {"a crawl beside a title in its band",
+         [](Play& play) {
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+             play.AddText(QStringLiteral("LIVE"), 600, 405);
+         },
+         false},
+        {"a crawl over a picture",
+         [](Play& play) {
+             play.AddImage(200, 405);
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+         },
+         false},
+        {"a crawl under a picture drawn after it",
+         [](Play& play) {
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+             play.AddImage(200, 405);
+         },
+         false},
+    };
+    for (const ComposeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DamageCase played{c.name, c.build, nullptr, 0};
+        const Played whole = PlayCase(played, false);
+        const Played readBack = PlayCase(played, true, kFrames, false, false);
+        const Played composed = PlayCase(played, true);
+        ASSERT_EQ(whole.frames.size(), static_cast<size_t>(kFrames));
+        ASSERT_EQ(readBack.frames.size(), whole.frames.size());
+        ASSERT_EQ(composed.frames.size(), whole.frames.size());
+        EXPECT_GT(DistinctFrames(whole), static_cast<size_t>(kFrames / 2));
+        EXPECT_EQ(whole.composed, 0);
+        EXPECT_EQ(readBack.composed, 0);
+        if (c.composes) {
+            // All but the first frames of the play (the shared frames hold
+            // frames not known yet) and those that draw a new strip.
+            EXPECT_GE(composed.composed, kFrames / 2);
+        } else {
+            EXPECT_EQ(composed.composed, 0);
+        }
+        int32_t unread = 0;
+        for (size_t i = 0; i < whole.frames.size(); ++i) {
+            EXPECT_EQ(CountDifferingPixels(whole.frames[i], composed.frames[i]), 0u) << "frame " << i;
+            EXPECT_EQ(CountDifferingPixels(readBack.frames[i], composed.frames[i]), 0u) << "frame " << i;
+            unread += composed.readRows[i] == 0 ? 1 : 0;
+        }
+        // A composed frame reads nothing back.
+        EXPECT_GE(unread, static_cast<int32_t>(composed.composed));
     }
 }
 
