@@ -14,6 +14,7 @@
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
 #include "output/ports/OutputPluginEvents.h"
+#include "output/playout/PlayRunScope.h"
 #include "output/scenes/PlayItem.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/OutputFrameSink.h"
@@ -153,8 +154,12 @@ protected:
                 return;
             buffer.StartOutput(CFrameBufferVirtual::kNoLimit);
             run.started = true;
-            for (int32_t frame = 0; frame < kCrawlFrames; ++frame)
-                buffer.RenderOutputFrame(frame, false, &items);
+            {
+                // In a play run, as the play loop draws.
+                const CPlayRunScope playRun(buffer);
+                for (int32_t frame = 0; frame < kCrawlFrames; ++frame)
+                    buffer.RenderOutputFrame(frame, false, &items);
+            }
             buffer.FinishOutput(kCrawlFrames, 5);
             buffer.SetPlaying(false);
             buffer.SetRunning(false);

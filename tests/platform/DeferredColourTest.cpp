@@ -7,6 +7,7 @@
 #include "platform/egl/GLEntries.h"
 #include "platform/egl/GLProc.h"
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -107,7 +108,7 @@ protected:
 
     void Wait()
     {
-        DeferredColour::DeferClear({target, GL_RGBA8, GL_RGBA, kSize, kSize}, kCleared);
+        DeferredColour::DeferClear(0, {target, GL_RGBA8, GL_RGBA, kSize, kSize}, kCleared);
         ASSERT_TRUE(DeferredColour::DeferCopy(target, CopyOfPattern()));
         ASSERT_TRUE(DeferredColour::IsWaiting());
     }
@@ -155,6 +156,83 @@ TEST_F(DeferredColourTest, WhatWaitsIsDoneBeforeAnyWriteOrReadOfColour)
     }
 }
 
+// A draw into the target under a scissor box that misses the waiting box
+// cannot reach it: it leaves it waiting. A box that meets it, no scissor,
+// or another frame buffer does what waits first.
+TEST_F(DeferredColourTest, ADrawIntoTheTargetThatItsScissorKeepsOutOfTheBoxLeavesItWaiting)
+{
+    GLuint framebuffer = 0;
+    ProcessGL().GenFramebuffers(1, &framebuffer);
+    ProcessGL().BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    ProcessGL().FramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, 0);
+    const ColourWrites::Box band{0, 8, kSize, 4};
+    const struct
+    {
+        const char* what;
+        bool scissor;
+        std::array<GLint, 4> box;
+        bool otherFramebuffer;
+        bool waits;
+    } draws[] = {
+        {"a scissor box above the band", true, {0, 12, kSize, 4}, false, true},
+        {"an empty scissor box", true, {4, 9, 0, 2}, false, true},
+        {"a scissor box meeting the band", true, {3, 11, 2, 3}, false, false},
+        {"no scissor", false, {0, 0, 0, 0}, false, false},
+        {"another frame buffer", true, {0, 12, kSize, 4}, true, false},
+    };
+    for (const auto& d : draws) {
+        SCOPED_TRACE(d.what);
+        DeferredColour::DeferClear(framebuffer, {target, GL_RGBA8, GL_RGBA, kSize, kSize}, band);
+        ProcessGL().BindFramebuffer(GL_FRAMEBUFFER, d.otherFramebuffer ? 0 : framebuffer);
+        if (d.scissor)
+            glEnable(GL_SCISSOR_TEST);
+        else
+            glDisable(GL_SCISSOR_TEST);
+        glScissor(d.box[0], d.box[1], d.box[2], d.box[3]);
+        glDrawArrays(GL_TRIANGLES, 0, 0);
+        EXPECT_EQ(DeferredColour::IsWaiting(), d.waits);
+        DeferredColour::Drop(target);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    ProcessGL().BindFramebuffer(GL_FRAMEBUFFER, 0);
+    ProcessGL().DeleteFramebuffers(1, &framebuffer);
+}
+
+// A display list's draws are scissored as any draw; once a list compiled
+// with a read of colour in it exists, a list called does what waits (what
+// it holds is not known).
+TEST_F(DeferredColourTest, ACalledListWaitsAsADrawUntilAListMayReadColourBack)
+{
+    GLuint framebuffer = 0;
+    ProcessGL().GenFramebuffers(1, &framebuffer);
+    ProcessGL().BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    ProcessGL().FramebufferTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, 0);
+    const GLuint lists = glGenLists(2);
+    glNewList(lists, GL_COMPILE);
+    glBegin(GL_TRIANGLES);
+    glEnd();
+    glEndList();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 12, kSize, 4);
+    const ColourWrites::Box band{0, 8, kSize, 4};
+    DeferredColour::DeferClear(framebuffer, {target, GL_RGBA8, GL_RGBA, kSize, kSize}, band);
+    glCallList(lists);
+    EXPECT_TRUE(DeferredColour::IsWaiting()) << "a list of draws under a scissor that misses the band";
+    DeferredColour::Drop(target);
+    // Compiled, not run: it reads when it is called.
+    glNewList(lists + 1, GL_COMPILE);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 1, 1);
+    glEndList();
+    EXPECT_TRUE(DeferredColour::ListsMayRead());
+    DeferredColour::DeferClear(framebuffer, {target, GL_RGBA8, GL_RGBA, kSize, kSize}, band);
+    glCallList(lists);
+    EXPECT_FALSE(DeferredColour::IsWaiting()) << "any list may now read colour back";
+    glDeleteLists(lists, 2);
+    glDisable(GL_SCISSOR_TEST);
+    ProcessGL().BindFramebuffer(GL_FRAMEBUFFER, 0);
+    ProcessGL().DeleteFramebuffers(1, &framebuffer);
+}
+
 TEST_F(DeferredColourTest, TakeHandsItBackUndone)
 {
     Wait();
@@ -181,7 +259,7 @@ TEST_F(DeferredColourTest, TakeHandsItBackUndone)
 TEST_F(DeferredColourTest, ACopyWaitsOnlyBehindItsTargetsClearAndInsideIt)
 {
     EXPECT_FALSE(DeferredColour::DeferCopy(target, CopyOfPattern())) << "no clear waits";
-    DeferredColour::DeferClear({target, GL_RGBA8, GL_RGBA, kSize, kSize}, {0, 8, kSize, 4});
+    DeferredColour::DeferClear(0, {target, GL_RGBA8, GL_RGBA, kSize, kSize}, {0, 8, kSize, 4});
     DeferredColour::Copy outside = CopyOfPattern();
     outside.y = 10; // rows 10 to 12 reach past the box's rows 8 to 11
     EXPECT_FALSE(DeferredColour::DeferCopy(target, outside));

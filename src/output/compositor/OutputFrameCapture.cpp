@@ -275,8 +275,12 @@ bool COutputFrameCapture::FillBoxes(const ScissorBox& box, const ScissorBox* dep
         Buffers().clearTexSub(depthStencil, 0, ds[0], ds[1], 0, ds[2], ds[3], 1, GL_DEPTH_STENCIL,
                               GL_UNSIGNED_INT_24_8, &kFarEmpty);
     }
-    if (colourFill == ColourFill::kWaits)
-        DeferredColour::DeferClear({colour, 0, 0, m_width, m_height}, {box[0], box[1], box[2], box[3]});
+    if (colourFill == ColourFill::kWaits) {
+        GLint framebuffer = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+        DeferredColour::DeferClear(static_cast<GLuint>(framebuffer), {colour, 0, 0, m_width, m_height},
+                                   {box[0], box[1], box[2], box[3]});
+    }
     else
         Buffers().clearTexSub(colour, 0, box[0], box[1], 0, box[2], box[3], 1, GL_RGBA, GL_UNSIGNED_BYTE, kTransparent);
     // A refused fill is drawn by glClear instead (the clip is set already).

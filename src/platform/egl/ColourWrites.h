@@ -47,6 +47,9 @@ public:
     // Moves the calling thread's count on (doing first what DeferredColour
     // left waiting).
     static void Note();
+    // The same for a draw or clear through the bound draw frame buffer,
+    // under the scissor: it leaves waiting what it cannot reach.
+    static void NoteDraw();
     // Moves the count on for a write left waiting (DeferredColour::DeferCopy).
     static void NoteWaiting();
 

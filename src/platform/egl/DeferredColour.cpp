@@ -1,9 +1,11 @@
 #include "platform/egl/DeferredColour.h"
 
+#include "platform/egl/DepthStencilWrites.h"
 #include "platform/egl/EglContext.h"
 #include "platform/egl/GLHeaders.h"
 #include "platform/egl/WatchedEntry.h"
 
+#include <atomic>
 #include <type_traits>
 #include <vector>
 
@@ -17,10 +19,13 @@ struct DeferredWork
     bool active = false;
     bool interrupted = false; // a call came in another context
     uint64_t context = 0;
+    GLuint framebuffer = 0;
     GLuint texture = 0;
     DeferredColour::Frame frame;
 };
 thread_local DeferredWork t_waiting;
+// A read compiled into a display list (on any context).
+std::atomic<bool> g_listsMayRead{false};
 
 bool InsideBox(const ColourWrites::Box& outer, int32_t x, int32_t y, int32_t width, int32_t height)
 {
@@ -52,7 +57,7 @@ struct FlushingRead<Name, R(GLAPIENTRY*)(A...)>
     static R GLAPIENTRY Entry(A... arguments)
     {
         static const auto driver = reinterpret_cast<R(GLAPIENTRY*)(A...)>(GetDriverGLProc(Name::kName));
-        DeferredColour::Flush();
+        DeferredColour::BeforeRead();
         if constexpr (std::is_void_v<R>) {
             if (driver)
                 driver(arguments...);
@@ -115,7 +120,7 @@ const ReadDriverEntries& ReadDriver()
 
 } // namespace
 
-void DeferredColour::DeferClear(const ColourWrites::Target& target, const ColourWrites::Box& box)
+void DeferredColour::DeferClear(GLuint framebuffer, const ColourWrites::Target& target, const ColourWrites::Box& box)
 {
     Flush();
     const EglContext* current = EglContext::Current();
@@ -124,6 +129,7 @@ void DeferredColour::DeferClear(const ColourWrites::Target& target, const Colour
     t_waiting = {};
     t_waiting.active = true;
     t_waiting.context = current->Id();
+    t_waiting.framebuffer = framebuffer;
     t_waiting.texture = target.texture;
     t_waiting.frame.cleared = box;
 }
@@ -163,6 +169,27 @@ void DeferredColour::Flush()
     }
 }
 
+void DeferredColour::FlushBeforeDraw()
+{
+    const DeferredWork& waiting = t_waiting;
+    if (!waiting.active)
+        return;
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    if (waiting.framebuffer != 0 && static_cast<GLuint>(framebuffer) == waiting.framebuffer
+        && glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE) {
+        GLint scissor[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_SCISSOR_BOX, scissor);
+        const ColourWrites::Box& box = waiting.frame.cleared;
+        const bool misses = scissor[2] <= 0 || scissor[3] <= 0 || scissor[0] >= box[0] + box[2]
+                            || scissor[0] + scissor[2] <= box[0] || scissor[1] >= box[1] + box[3]
+                            || scissor[1] + scissor[3] <= box[1];
+        if (misses)
+            return;
+    }
+    Flush();
+}
+
 bool DeferredColour::Take(GLuint texture, Frame* frame)
 {
     DeferredWork& waiting = t_waiting;
@@ -179,6 +206,18 @@ void DeferredColour::Drop(GLuint texture)
 {
     if (t_waiting.active && t_waiting.texture == texture)
         t_waiting = {};
+}
+
+void DeferredColour::BeforeRead()
+{
+    if (DepthStencilWrites::CompilingList())
+        g_listsMayRead.store(true, std::memory_order_release);
+    Flush();
+}
+
+bool DeferredColour::ListsMayRead()
+{
+    return g_listsMayRead.load(std::memory_order_acquire);
 }
 
 bool DeferredColour::IsWaiting()
@@ -202,7 +241,7 @@ GLAPI void GLAPIENTRY glReadPixels(GLint x, GLint y, GLsizei width, GLsizei heig
                                    GLvoid* pixels)
 {
     const auto driver = orvia::ReadDriver().ReadPixels;
-    orvia::DeferredColour::Flush();
+    orvia::DeferredColour::BeforeRead();
     if (driver)
         driver(x, y, width, height, format, type, pixels);
 }
@@ -211,7 +250,7 @@ GLAPI void GLAPIENTRY glCopyTexImage2D(GLenum target, GLint level, GLenum intern
                                        GLsizei width, GLsizei height, GLint border)
 {
     const auto driver = orvia::ReadDriver().CopyTexImage2D;
-    orvia::DeferredColour::Flush();
+    orvia::DeferredColour::BeforeRead();
     if (driver)
         driver(target, level, internalFormat, x, y, width, height, border);
 }
@@ -220,7 +259,7 @@ GLAPI void GLAPIENTRY glCopyTexSubImage2D(GLenum target, GLint level, GLint xoff
                                           GLsizei width, GLsizei height)
 {
     const auto driver = orvia::ReadDriver().CopyTexSubImage2D;
-    orvia::DeferredColour::Flush();
+    orvia::DeferredColour::BeforeRead();
     if (driver)
         driver(target, level, xoffset, yoffset, x, y, width, height);
 }
@@ -228,7 +267,7 @@ GLAPI void GLAPIENTRY glCopyTexSubImage2D(GLenum target, GLint level, GLint xoff
 GLAPI void GLAPIENTRY glGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, GLvoid* pixels)
 {
     const auto driver = orvia::ReadDriver().GetTexImage;
-    orvia::DeferredColour::Flush();
+    orvia::DeferredColour::BeforeRead();
     if (driver)
         driver(target, level, format, type, pixels);
 }

@@ -8,7 +8,8 @@
 // memory, without the clear, the copy into the target and its read-back.
 //
 // What waits is done, in order, before the first call that could write
-// colour (every call ColourWrites counts) and before every call that reads
+// colour (every call ColourWrites counts, but a draw into the target whose
+// scissor box misses the waiting box) and before every call that reads
 // colour back: glReadPixels, glCopyTexImage2D, glCopyTexSubImage2D,
 // glGetTexImage, and through the loader glReadnPixels (and its ARB form),
 // glGetnTexImage, glGetTextureImage, glGetTextureSubImage,
@@ -55,10 +56,11 @@ public:
         Copy copy;
     };
 
-    // Lets the clear of `box` of `target`'s texture to transparent black
-    // wait (anything waiting before is done first). The caller notes the
-    // box cleared (ColourWrites::NoteCleared) as for a clear it made.
-    static void DeferClear(const ColourWrites::Target& target, const ColourWrites::Box& box);
+    // Lets the clear of `box` of `target`'s texture, the colour of
+    // `framebuffer`, to transparent black wait (anything waiting before is
+    // done first). The caller notes the box cleared
+    // (ColourWrites::NoteCleared) as for a clear it made.
+    static void DeferClear(GLuint framebuffer, const ColourWrites::Target& target, const ColourWrites::Box& box);
     // Lets `copy` into `texture` wait behind its clear: false, with nothing
     // changed, when no clear of `texture` waits, a copy waits already, or
     // the copy does not lie inside the cleared box. It counts as a colour
@@ -66,6 +68,11 @@ public:
     static bool DeferCopy(GLuint texture, const Copy& copy);
     // Does what waits, in order, in the context it was asked in.
     static void Flush();
+    // Before a draw or clear through the bound draw frame buffer: does what
+    // waits unless the draw goes into the waiting target under a scissor
+    // box that misses the waiting box (it cannot reach it; a drawing into
+    // its own target cannot read it either).
+    static void FlushBeforeDraw();
     // Hands over what waits on `texture` undone; false when nothing waits
     // on it or a call in another context came between (what waits is then
     // done, when its context is current).
@@ -73,6 +80,12 @@ public:
     // Forgets what waits on `texture` (it is going away).
     static void Drop(GLuint texture);
     static bool IsWaiting();
+    // Before a call that reads colour back: does what waits, and notes a
+    // read compiled into a display list.
+    static void BeforeRead();
+    // Whether a display list compiled so far may read colour back (a list
+    // called then does what waits, as a read).
+    static bool ListsMayRead();
 
     // The watch's entry for a later read-back name, else null.
     static GLProc EntryFor(const char* name);
