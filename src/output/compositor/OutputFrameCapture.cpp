@@ -281,7 +281,8 @@ bool COutputFrameCapture::FillBoxes(const ScissorBox& box, const ScissorBox* dep
         DeferredColour::DeferClear(static_cast<GLuint>(framebuffer), {colour, 0, 0, m_width, m_height},
                                    {box[0], box[1], box[2], box[3]});
     }
-    else
+    // A clear that could not be left waiting is made now.
+    if (colourFill == ColourFill::kNow || !DeferredColour::IsWaiting())
         Buffers().clearTexSub(colour, 0, box[0], box[1], 0, box[2], box[3], 1, GL_RGBA, GL_UNSIGNED_BYTE, kTransparent);
     // A refused fill is drawn by glClear instead (the clip is set already).
     return glGetError() == GL_NO_ERROR;
