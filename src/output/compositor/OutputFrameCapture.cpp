@@ -3,6 +3,7 @@
 #include "gl/GLSelect.h"
 #include "gl/HostGL.h"
 #include "platform/egl/ColourWrites.h"
+#include "platform/egl/DeferredColour.h"
 #include "platform/egl/DepthStencilWrites.h"
 #include "platform/egl/EglContext.h"
 #include "platform/egl/GLEntries.h"
@@ -37,6 +38,25 @@ const BufferEntries& Buffers()
 }
 
 // Mesa's software rasterizers (the current context's renderer).
+bool IsEmptyBox(const ScissorBox& box)
+{
+    return box[2] <= 0 || box[3] <= 0;
+}
+
+// The smallest box holding both (an empty one adds nothing).
+ScissorBox UniteBoxes(const ScissorBox& a, const ScissorBox& b)
+{
+    if (IsEmptyBox(a))
+        return b;
+    if (IsEmptyBox(b))
+        return a;
+    const int32_t left = std::min(a[0], b[0]);
+    const int32_t bottom = std::min(a[1], b[1]);
+    const int32_t right = std::max(a[0] + a[2], b[0] + b[2]);
+    const int32_t top = std::max(a[1] + a[3], b[1] + b[3]);
+    return {left, bottom, right - left, top - bottom};
+}
+
 bool IsSoftwareRenderer()
 {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -94,6 +114,10 @@ bool COutputFrameCapture::Create(int32_t width, int32_t height, int32_t samples,
 
 void COutputFrameCapture::Destroy()
 {
+    if (const GLuint colour = m_fbo.IsValid() ? m_fbo.GetAttachmentTexture(GL_COLOR_ATTACHMENT0) : 0)
+        DeferredColour::Drop(colour);
+    m_stale = {0, 0, 0, 0};
+    m_fillChecked = false;
     if (m_buffers[0] && EglContext::Current() && Buffers().Complete())
         Buffers().remove(2, m_buffers.data());
     m_buffers = {0, 0};
@@ -105,18 +129,28 @@ void COutputFrameCapture::Destroy()
     m_width = m_height = 0;
 }
 
-bool COutputFrameCapture::BeginFrame(const ScissorBox* box)
+bool COutputFrameCapture::BeginFrame(const ScissorBox* limit)
 {
+    // Anything an unfinished frame left waiting is done first.
+    DeferredColour::Flush();
     if (!IsValid() || !m_fbo.Bind(GL_FRAMEBUFFER))
         return false;
     glViewport(0, 0, m_width, m_height);
+    const ScissorBox whole{0, 0, m_width, m_height};
+    // The box of a limited frame takes in the box a frame composed in
+    // memory left without its pixels here.
+    ScissorBox limited{0, 0, 0, 0};
+    if (limit)
+        limited = UniteBoxes(*limit, m_stale);
+    const ScissorBox* box = limit ? &limited : nullptr;
+    m_frameBox = box ? *box : whole;
+    m_stale = {0, 0, 0, 0};
     m_clip.reset();
     if (box)
         m_clip.emplace(*GL(ContextTypeCurrent), *box);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearStencil(0);
     glClearDepth(1.0);
-    const ScissorBox whole{0, 0, m_width, m_height};
     const DepthStencilClear depthStencil = PlanDepthStencilClear(box != nullptr);
     // A software renderer clears a whole frame tile by tile on its drawing
     // threads, a short row of each tile at a time; filling the textures row
@@ -124,8 +158,13 @@ bool COutputFrameCapture::BeginFrame(const ScissorBox* box)
     // against 5 on a busy machine). Other renderers clear fastest by glClear.
     const ScissorBox* fill = box ? box : (m_softwareRenderer ? &whole : nullptr);
     const ScissorBox* depthStencilFill = depthStencil == DepthStencilClear::kWhole ? &whole : fill;
-    if (fill && FillBoxes(*fill, depthStencil == DepthStencilClear::kNone ? nullptr : depthStencilFill)) {
+    // The colour box of a limited frame may wait (a frame composed in
+    // memory never needs it), once a fill has gone through.
+    const bool colourWaits = box && m_composeInMemory && m_fillChecked;
+    const ColourFill colour = colourWaits ? ColourFill::kWaits : ColourFill::kNow;
+    if (fill && FillBoxes(*fill, depthStencil == DepthStencilClear::kNone ? nullptr : depthStencilFill, colour)) {
         NoteDepthStencilCleared(depthStencil);
+        m_fillChecked = true;
     } else {
         // Scissored to the box of a limited frame: only the box's depth and
         // stencil are cleared then.
@@ -133,10 +172,24 @@ bool COutputFrameCapture::BeginFrame(const ScissorBox* box)
         NoteDepthStencilCleared(box && depthStencil == DepthStencilClear::kWhole ? DepthStencilClear::kFrameBox
                                                                                  : depthStencil);
     }
-    NoteColourCleared(box ? *box : whole);
+    NoteColourCleared(m_frameBox);
     m_coveragePrevious = CHostGL::SetCoverageAlpha(true);
     // What a scene draws with its default blending now keeps alpha a coverage.
     Buffers().blendSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    return true;
+}
+
+bool COutputFrameCapture::TakeComposedFrame(DeferredColour::Frame* frame)
+{
+    const GLuint colour = IsValid() && !m_fbo.IsMultisampled() ? m_fbo.GetAttachmentTexture(GL_COLOR_ATTACHMENT0) : 0;
+    if (!colour || !DeferredColour::Take(colour, frame))
+        return false;
+    // The target keeps the frame before in the box: the next frame's box
+    // takes it in.
+    m_stale = UniteBoxes(m_stale, {frame->cleared[0], frame->cleared[1], frame->cleared[2], frame->cleared[3]});
+    FinishDrawing();
+    m_lastReadRows = 0;
+    m_lastReadColumns = 0;
     return true;
 }
 
@@ -200,7 +253,7 @@ void COutputFrameCapture::ClearByDrawing(bool depthStencil)
     glStencilMask(static_cast<GLuint>(stencilWrites));
 }
 
-bool COutputFrameCapture::FillBoxes(const ScissorBox& box, const ScissorBox* depthStencilBox)
+bool COutputFrameCapture::FillBoxes(const ScissorBox& box, const ScissorBox* depthStencilBox, ColourFill colourFill)
 {
     // A scissored glClear is drawn as a quad by software renderers, which
     // costs about as much as the whole frame's clear; the textures' boxes are
@@ -217,18 +270,28 @@ bool COutputFrameCapture::FillBoxes(const ScissorBox& box, const ScissorBox* dep
     static constexpr uint8_t kTransparent[4] = {0, 0, 0, 0};
     // Depth in the upper 24 bits, stencil in the lower 8.
     static constexpr uint32_t kFarEmpty = 0xFFFFFF00u;
-    Buffers().clearTexSub(colour, 0, box[0], box[1], 0, box[2], box[3], 1, GL_RGBA, GL_UNSIGNED_BYTE, kTransparent);
     if (depthStencilBox) {
         const ScissorBox& ds = *depthStencilBox;
         Buffers().clearTexSub(depthStencil, 0, ds[0], ds[1], 0, ds[2], ds[3], 1, GL_DEPTH_STENCIL,
                               GL_UNSIGNED_INT_24_8, &kFarEmpty);
     }
+    if (colourFill == ColourFill::kWaits) {
+        GLint framebuffer = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+        DeferredColour::DeferClear(static_cast<GLuint>(framebuffer), {colour, 0, 0, m_width, m_height},
+                                   {box[0], box[1], box[2], box[3]});
+    }
+    // A clear that could not be left waiting is made now.
+    if (colourFill == ColourFill::kNow || !DeferredColour::IsWaiting())
+        Buffers().clearTexSub(colour, 0, box[0], box[1], 0, box[2], box[3], 1, GL_RGBA, GL_UNSIGNED_BYTE, kTransparent);
     // A refused fill is drawn by glClear instead (the clip is set already).
     return glGetError() == GL_NO_ERROR;
 }
 
 void COutputFrameCapture::FinishDrawing()
 {
+    // What waits is in the target before it is read or resolved.
+    DeferredColour::Flush();
     CHostGL::SetCoverageAlpha(m_coveragePrevious);
     m_clip.reset();
     if (IsValid())

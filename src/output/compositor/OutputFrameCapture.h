@@ -25,12 +25,20 @@
 // drawing all the same: EndFrameInto reads the rows straight into the
 // caller's memory instead (PrefersDirectReads).
 //
+// With SetComposeInMemory, the colour clear of a limited frame's box waits
+// (DeferredColour) until anything draws or reads there; a crawl's strip
+// copied into the box waits behind it. When nothing else came, the caller
+// takes the two back (TakeComposedFrame) and gives its memory the box's
+// pixels itself; the target then keeps the frame before in that box, and
+// the next limited frame's box takes it in (FrameBox).
+//
 // Everything runs on the thread where the output's context is current, the
 // one that made the target. Pixels come out bottom row first, in the format
 // given (GL_BGRA or GL_RGBA).
 
 #include "gl/ClippedScissor.h"
 #include "output/compositor/FrameBufferObject.h"
+#include "platform/egl/DeferredColour.h"
 
 #include <array>
 #include <cstdint>
@@ -62,6 +70,18 @@ public:
     // black and turns coverage alpha on. With `box`, only the box is cleared
     // and every scissor of the frame's drawing stays inside it.
     bool BeginFrame(const ScissorBox* box = nullptr);
+    // The box the frame begun last clears and draws in: the box asked for
+    // and the box a composed frame left, or the whole target.
+    const ScissorBox& FrameBox() const { return m_frameBox; }
+    // Whether a limited frame's colour clear waits for a composed frame
+    // (off by default).
+    void SetComposeInMemory(bool on) { m_composeInMemory = on; }
+    bool ComposesInMemory() const { return m_composeInMemory; }
+    // Ends the drawing without a read when all the frame did to the colour
+    // was its box's clear and at most one copy into it, both still waiting:
+    // `frame` receives them, undone. False (the caller reads the frame back
+    // as usual) otherwise; what waited is then done.
+    bool TakeComposedFrame(DeferredColour::Frame* frame);
     // Ends the drawing and starts the read-back of `frame`: `rows` rows from
     // row `y` (GL rows, from the bottom; rows -1: the whole frame). The rows
     // must hold every change since the frame HeldByNextBuffer answers.
@@ -136,7 +156,8 @@ private:
     // Clears `box` of the colour and `depthStencilBox` (null: none) of the
     // depth and stencil without drawing; false when the target cannot
     // (multisampled, or no texture fill).
-    bool FillBoxes(const ScissorBox& box, const ScissorBox* depthStencilBox);
+    enum class ColourFill { kNow, kWaits };
+    bool FillBoxes(const ScissorBox& box, const ScissorBox* depthStencilBox, ColourFill colour);
     // glClear of the colour, and of the depth and stencil when asked, inside
     // the clip of a limited frame.
     void ClearByDrawing(bool depthStencil);
@@ -149,6 +170,8 @@ private:
     std::array<int32_t, 2> m_frames{-1, -1};
     std::array<int32_t, 2> m_held{-1, -1}; // frame each buffer holds whole
     std::optional<ScissorClip> m_clip;      // the box of a limited frame
+    ScissorBox m_frameBox{0, 0, 0, 0};      // what the frame begun last clears
+    ScissorBox m_stale{0, 0, 0, 0};         // where the target lacks the last composed frame
     DepthStencilState m_depthStencil;
     int32_t m_lastReadRows = 0;
     int32_t m_lastReadColumns = 0;
@@ -161,6 +184,8 @@ private:
     bool m_coveragePrevious = false;
     bool m_softwareRenderer = false;
     bool m_packBufferReads = false;
+    bool m_composeInMemory = false;
+    bool m_fillChecked = false; // a fill of the textures went through
 };
 
 } // namespace orvia

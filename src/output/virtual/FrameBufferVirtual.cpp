@@ -4,6 +4,7 @@
 #include "output/OutputChannel.h"
 #include "output/masks/FrameBufferMasks.h"
 #include "output/preview/FrameBufferPreview.h"
+#include "output/virtual/ComposedBand.h"
 #include "output/virtual/FirstFrameWarmUp.h"
 #include "output/compositor/RenderOutputItems.h"
 #include "output/ports/OverlayLayer.h"
@@ -63,6 +64,8 @@ CFrameBufferVirtual::CFrameBufferVirtual(IFrameBufferManager* manager, int32_t s
     CreateRunEvents();
     m_damageTracking.store(
         orvia::ServiceOrDefault<CRegistryStore>().GetDword(QStringLiteral("Preference"), QStringLiteral("DAMAGE TRACKING"), 1) != 0);
+    m_composeInMemory.store(
+        orvia::ServiceOrDefault<CRegistryStore>().GetDword(QStringLiteral("Preference"), QStringLiteral("COMPOSE IN MEMORY"), 1) != 0);
     SetVideoRes(standard);
     // Mask resources of a thread without a context are deleted in the
     // primary one.
@@ -521,11 +524,13 @@ bool CFrameBufferVirtual::PrepareOutputBuffers(int32_t depth)
     m_painted.ForgetFrame();
     m_damage.Reset(GetWidth(), GetHeight());
     m_damage.SetEnabled(m_damageTracking.load());
+    m_capture.SetComposeInMemory(m_damageTracking.load() && m_composeInMemory.load() && m_capture.PrefersDirectReads());
     // The frames rendered ahead already carry their sound.
     m_audio.Begin(GetFrameRate());
     m_delivered.store(0);
     m_limitedFrames.store(0);
     m_readRows.store(0);
+    m_composedFrames.store(0);
     m_lastShown.store(-1);
     m_frameLimit.store(kNoLimit);
     m_abort.store(false);
@@ -639,6 +644,8 @@ bool CFrameBufferVirtual::BeginTarget(int32_t, const std::vector<CPlayItem*>& it
     m_lastBox = m_capture.IsValid() ? PlanFrame(items) : whole;
     if (!m_capture.BeginFrame(m_lastBox == whole ? nullptr : &m_lastBox))
         return false;
+    // With the box a composed frame left in the target.
+    m_lastBox = m_capture.FrameBox();
     // The capture target is cleared (in the box) by BeginFrame.
     target = CompositeTarget{GetWidth(), GetHeight(), nullptr, GetPixelFormat(), CSceneManager::kRenderTargetCleared};
     return true;
@@ -817,6 +824,28 @@ COutputDamage::RowSpan CFrameBufferVirtual::RowsToReadInto(int32_t index, int32_
     return changed;
 }
 
+bool CFrameBufferVirtual::ComposeIntoSharedFrame(CPixelBuffer& target, const COutputDamage::RowSpan& rows,
+                                                 const COutputDamage::ColumnSpan& columns)
+{
+    if (!m_capture.ComposesInMemory() || !m_damage.IsEnabled())
+        return false;
+    // Only the frame's box is written: what the shared frame lacks must lie
+    // in it (the rest of the shared frame is this frame's already).
+    const ScissorBox& box = m_lastBox;
+    const bool inside = rows.rows <= 0 || columns.columns <= 0
+                        || (rows.y >= box[1] && rows.y + rows.rows <= box[1] + box[3] && columns.x >= box[0]
+                            && columns.x + columns.columns <= box[0] + box[2]);
+    const size_t stride = SharedRowBytes();
+    if (!inside || !target.GetMemory() || target.GetSize() < stride * static_cast<size_t>(m_capture.Height()))
+        return false;
+    DeferredColour::Frame composed;
+    if (!m_capture.TakeComposedFrame(&composed))
+        return false;
+    WriteComposedBand(target.GetMemory(), stride, m_capture.Height(), composed);
+    m_composedFrames.fetch_add(1);
+    return true;
+}
+
 bool CFrameBufferVirtual::ReadIntoSharedFrame(int32_t frame, int32_t* result)
 {
     const int32_t index = m_sharedRing ? WaitForEmptySharedFrame() : -1;
@@ -840,9 +869,12 @@ bool CFrameBufferVirtual::ReadIntoSharedFrame(int32_t frame, int32_t* result)
     m_painted.SetFrame(frame, painted);
     COutputDamage::ColumnSpan columns;
     const COutputDamage::RowSpan rows = RowsToReadInto(index, held, frame, painted, &columns);
-    const bool read = m_capture.EndFrameInto(target->GetMemory(), target->GetSize(), rows.y, rows.rows, columns.x,
-                                             columns.columns);
-    m_readRows.fetch_add(m_capture.LastReadRows());
+    bool read = ComposeIntoSharedFrame(*target, rows, columns);
+    if (!read) {
+        read = m_capture.EndFrameInto(target->GetMemory(), target->GetSize(), rows.y, rows.rows, columns.x,
+                                      columns.columns);
+        m_readRows.fetch_add(m_capture.LastReadRows());
+    }
     if (slotIndex < m_sharedHeld.size())
         m_sharedHeld[slotIndex] = read ? frame : -1;
     m_painted.Set(slotIndex, read ? painted : std::nullopt);

@@ -31,6 +31,11 @@
 // stage copies only the rows that changed since the frame it holds: the
 // read-back into a pixel-pack buffer, the capture slot, the shared frame.
 // The frames are the same, byte for byte, as whole redraws.
+// With frames read straight into the shared frames, a limited frame whose
+// box holds only its clear and a crawl's strip copied in (both left waiting,
+// COutputFrameCapture::TakeComposedFrame) is composed in the shared frame in
+// memory instead of being read back ("COMPOSE IN MEMORY" 0 under
+// "Preference", or SetComposeInMemory, turns it off): the same bytes.
 //
 // Threads: the playout thread calls PrepareOutputBuffers, StartOutput,
 // RenderOutputFrame per frame and FinishOutput, and owns the render context
@@ -248,6 +253,10 @@ public:
     // shared frames. Set before a play.
     void SetPackBufferReads(bool on) { m_capture.SetPackBufferReads(on); }
     bool IsDamageTracking() const { return m_damageTracking.load(); }
+    // Composed frames; a change takes effect from the next prepare.
+    void SetComposeInMemory(bool on) { m_composeInMemory.store(on); }
+    // Frames of the current (or last) play composed in memory (any thread).
+    int64_t GetComposedFrameCount() const { return m_composedFrames.load(); }
     // The box the last frame cleared and drew, and the rows it read back
     // (playout thread).
     ScissorBox GetLastDrawnBox() const { return m_lastBox; }
@@ -337,6 +346,12 @@ private:
     // (sets *result to rendered when read): one copy of the rows, with no
     // capture slot and no copy run between; false when the play stops first.
     bool ReadIntoSharedFrame(int32_t frame, int32_t* result);
+    // Composes the frame's box in `target` in memory when the rows and
+    // columns it must be given (RowsToReadInto) lie in that box and the
+    // capture hands its waiting box back (TakeComposedFrame); false: they
+    // are read back.
+    bool ComposeIntoSharedFrame(CPixelBuffer& target, const COutputDamage::RowSpan& rows,
+                                const COutputDamage::ColumnSpan& columns);
     // Bytes a row of the shared frames.
     size_t SharedRowBytes() const;
     // The rows of `frame` (drawn now) that may hold anything but transparent
@@ -395,6 +410,8 @@ private:
     CPixelBuffer* m_currentSlot = nullptr; // playout thread only
     COutputDamage m_damage;                          // playout thread; its history any
     std::atomic<bool> m_damageTracking{true};
+    std::atomic<bool> m_composeInMemory{true};
+    std::atomic<int64_t> m_composedFrames{0};
     ScissorBox m_lastBox{0, 0, 0, 0};                // playout thread only
     // The scenes (and their frames) the damage plan enabled for the frame
     // being drawn, each until the draw's first pass of it (playout thread).

@@ -1,7 +1,9 @@
 #include "platform/egl/ColourWrites.h"
 
+#include "platform/egl/DeferredColour.h"
 #include "platform/egl/WatchedEntry.h"
 
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -39,7 +41,10 @@ struct Counted<Name, R(GLAPIENTRY*)(A...)>
     static R GLAPIENTRY Entry(A... arguments)
     {
         static const auto driver = reinterpret_cast<R(GLAPIENTRY*)(A...)>(GetDriverGLProc(Name::kName));
-        ColourWrites::Note();
+        if constexpr (Name::kDraw)
+            ColourWrites::NoteDraw();
+        else
+            ColourWrites::Note();
         if constexpr (std::is_void_v<R>) {
             if (driver)
                 driver(arguments...);
@@ -53,6 +58,8 @@ struct Counted<Name, R(GLAPIENTRY*)(A...)>
     struct name##Name                                                                                                 \
     {                                                                                                                 \
         static constexpr const char* kName = "gl" #name;                                                              \
+        static constexpr bool kDraw = std::string_view(#name).substr(0, 4) == "Draw"                                  \
+                                      || std::string_view(#name).substr(0, 9) == "MultiDraw";                         \
     };
 #define ORVIA_COUNTED_ENTRY(name, type) {"gl" #name, AsProc(&Counted<name##Name, type>::Entry)},
 
@@ -175,6 +182,19 @@ uint64_t ColourWrites::Epoch()
 
 void ColourWrites::Note()
 {
+    // A clear or copy left waiting is done before anything else writes.
+    DeferredColour::Flush();
+    ++t_epoch;
+}
+
+void ColourWrites::NoteDraw()
+{
+    DeferredColour::FlushBeforeDraw();
+    ++t_epoch;
+}
+
+void ColourWrites::NoteWaiting()
+{
     ++t_epoch;
 }
 
@@ -213,7 +233,7 @@ extern "C" {
 GLAPI void GLAPIENTRY glBegin(GLenum mode)
 {
     const auto driver = orvia::ColourDriver().Begin;
-    orvia::ColourWrites::Note();
+    orvia::ColourWrites::NoteDraw();
     if (driver)
         driver(mode);
 }
@@ -221,7 +241,7 @@ GLAPI void GLAPIENTRY glBegin(GLenum mode)
 GLAPI void GLAPIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count)
 {
     const auto driver = orvia::ColourDriver().DrawArrays;
-    orvia::ColourWrites::Note();
+    orvia::ColourWrites::NoteDraw();
     if (driver)
         driver(mode, first, count);
 }
@@ -229,7 +249,7 @@ GLAPI void GLAPIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count)
 GLAPI void GLAPIENTRY glDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices)
 {
     const auto driver = orvia::ColourDriver().DrawElements;
-    orvia::ColourWrites::Note();
+    orvia::ColourWrites::NoteDraw();
     if (driver)
         driver(mode, count, type, indices);
 }
@@ -238,7 +258,7 @@ GLAPI void GLAPIENTRY glBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLf
                                GLfloat ymove, const GLubyte* bitmap)
 {
     const auto driver = orvia::ColourDriver().Bitmap;
-    orvia::ColourWrites::Note();
+    orvia::ColourWrites::NoteDraw();
     if (driver)
         driver(width, height, xorig, yorig, xmove, ymove, bitmap);
 }
@@ -247,14 +267,14 @@ GLAPI void GLAPIENTRY glBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLf
     GLAPI void GLAPIENTRY glRect##suffix(type x1, type y1, type x2, type y2)                                          \
     {                                                                                                                 \
         const auto driver = orvia::ColourDriver().Rect##suffix;                                                       \
-        orvia::ColourWrites::Note();                                                                                  \
+        orvia::ColourWrites::NoteDraw();                                                                                  \
         if (driver)                                                                                                   \
             driver(x1, y1, x2, y2);                                                                                   \
     }                                                                                                                 \
     GLAPI void GLAPIENTRY glRect##suffix##v(const type* v1, const type* v2)                                           \
     {                                                                                                                 \
         const auto driver = orvia::ColourDriver().Rect##suffix##v;                                                    \
-        orvia::ColourWrites::Note();                                                                                  \
+        orvia::ColourWrites::NoteDraw();                                                                                  \
         if (driver)                                                                                                   \
             driver(v1, v2);                                                                                           \
     }
@@ -268,7 +288,7 @@ ORVIA_RECT(s, GLshort)
 GLAPI void GLAPIENTRY glEvalMesh1(GLenum mode, GLint i1, GLint i2)
 {
     const auto driver = orvia::ColourDriver().EvalMesh1;
-    orvia::ColourWrites::Note();
+    orvia::ColourWrites::NoteDraw();
     if (driver)
         driver(mode, i1, i2);
 }
@@ -276,7 +296,7 @@ GLAPI void GLAPIENTRY glEvalMesh1(GLenum mode, GLint i1, GLint i2)
 GLAPI void GLAPIENTRY glEvalMesh2(GLenum mode, GLint i1, GLint i2, GLint j1, GLint j2)
 {
     const auto driver = orvia::ColourDriver().EvalMesh2;
-    orvia::ColourWrites::Note();
+    orvia::ColourWrites::NoteDraw();
     if (driver)
         driver(mode, i1, i2, j1, j2);
 }
@@ -284,6 +304,7 @@ GLAPI void GLAPIENTRY glEvalMesh2(GLenum mode, GLint i1, GLint i2, GLint j1, GLi
 GLAPI void GLAPIENTRY glAccum(GLenum op, GLfloat value)
 {
     const auto driver = orvia::ColourDriver().Accum;
+    orvia::DeferredColour::BeforeRead();
     orvia::ColourWrites::Note();
     if (driver)
         driver(op, value);

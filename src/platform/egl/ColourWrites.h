@@ -44,8 +44,14 @@ public:
 
     // The calling thread's count of calls that may have written colour.
     static uint64_t Epoch();
-    // Moves the calling thread's count on.
+    // Moves the calling thread's count on (doing first what DeferredColour
+    // left waiting).
     static void Note();
+    // The same for a draw or clear through the bound draw frame buffer,
+    // under the scissor: it leaves waiting what it cannot reach.
+    static void NoteDraw();
+    // Moves the count on for a write left waiting (DeferredColour::DeferCopy).
+    static void NoteWaiting();
 
     // The colour texture a cleared box lies in, as its owner made it (a
     // copy into it must hold its pixels in the same order).

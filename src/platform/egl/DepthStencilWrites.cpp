@@ -1,6 +1,7 @@
 #include "platform/egl/DepthStencilWrites.h"
 
 #include "platform/egl/ColourWrites.h"
+#include "platform/egl/DeferredColour.h"
 #include "platform/egl/GLHeaders.h"
 #include "platform/egl/WatchedEntry.h"
 
@@ -166,7 +167,7 @@ void GLAPIENTRY WatchedClearBufferiv(GLenum buffer, GLint drawBuffer, const GLin
 {
     const auto driver = DepthStencilDriver().ClearBufferiv;
     if (buffer == GL_COLOR)
-        ColourWrites::Note();
+        ColourWrites::NoteDraw();
     if (IsDepthOrStencilBuffer(buffer))
         NoteWrite();
     if (driver)
@@ -177,7 +178,7 @@ void GLAPIENTRY WatchedClearBufferfv(GLenum buffer, GLint drawBuffer, const GLfl
 {
     const auto driver = DepthStencilDriver().ClearBufferfv;
     if (buffer == GL_COLOR)
-        ColourWrites::Note();
+        ColourWrites::NoteDraw();
     if (IsDepthOrStencilBuffer(buffer))
         NoteWrite();
     if (driver)
@@ -362,6 +363,11 @@ uint64_t DepthStencilWrites::Epoch()
     return g_writeEpoch.load(std::memory_order_acquire);
 }
 
+bool DepthStencilWrites::CompilingList()
+{
+    return orvia::CompilingList();
+}
+
 bool DepthStencilWrites::TestsEnabled()
 {
     return glIsEnabled(GL_DEPTH_TEST) || glIsEnabled(GL_STENCIL_TEST);
@@ -422,7 +428,12 @@ GLAPI void GLAPIENTRY glEndList(void)
 GLAPI void GLAPIENTRY glCallList(GLuint list)
 {
     const auto driver = orvia::DepthStencilDriver().CallList;
-    orvia::ColourWrites::Note();
+    // A list's draws are scissored as any draw, unless a list may read
+    // colour back (a copy out of the frame buffer compiled into it).
+    if (orvia::DeferredColour::ListsMayRead())
+        orvia::ColourWrites::Note();
+    else
+        orvia::ColourWrites::NoteDraw();
     if (orvia::g_listsMayWrite.load(std::memory_order_acquire))
         orvia::NoteWrite();
     if (driver)
@@ -432,7 +443,10 @@ GLAPI void GLAPIENTRY glCallList(GLuint list)
 GLAPI void GLAPIENTRY glCallLists(GLsizei count, GLenum type, const GLvoid* lists)
 {
     const auto driver = orvia::DepthStencilDriver().CallLists;
-    orvia::ColourWrites::Note();
+    if (orvia::DeferredColour::ListsMayRead())
+        orvia::ColourWrites::Note();
+    else
+        orvia::ColourWrites::NoteDraw();
     if (orvia::g_listsMayWrite.load(std::memory_order_acquire))
         orvia::NoteWrite();
     if (driver)
@@ -443,7 +457,7 @@ GLAPI void GLAPIENTRY glClear(GLbitfield mask)
 {
     const auto driver = orvia::DepthStencilDriver().Clear;
     if ((mask & GL_COLOR_BUFFER_BIT) != 0)
-        orvia::ColourWrites::Note();
+        orvia::ColourWrites::NoteDraw();
     if ((mask & orvia::kDepthStencilBits) != 0)
         orvia::NoteWriteUnlessClearState(orvia::ClearsToClearState(mask));
     if (driver)
@@ -454,7 +468,7 @@ GLAPI void GLAPIENTRY glDrawPixels(GLsizei width, GLsizei height, GLenum format,
 {
     const auto driver = orvia::DepthStencilDriver().DrawPixels;
     if (!orvia::IsDepthOrStencilFormat(format))
-        orvia::ColourWrites::Note();
+        orvia::ColourWrites::NoteDraw();
     if (orvia::IsDepthOrStencilFormat(format))
         orvia::NoteWrite();
     if (driver)
@@ -464,6 +478,7 @@ GLAPI void GLAPIENTRY glDrawPixels(GLsizei width, GLsizei height, GLenum format,
 GLAPI void GLAPIENTRY glCopyPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum type)
 {
     const auto driver = orvia::DepthStencilDriver().CopyPixels;
+    orvia::DeferredColour::BeforeRead();
     if (type == GL_COLOR)
         orvia::ColourWrites::Note();
     if (type != GL_COLOR)

@@ -53,6 +53,8 @@ public:
     static uint64_t Epoch();
     // Whether the current context has the depth or the stencil test on.
     static bool TestsEnabled();
+    // Whether a display list is being compiled now (on any context).
+    static bool CompilingList();
     // The watch's entry for `name` when the name is watched, else null (the
     // entry calls the driver's own, GetDriverGLProc).
     static GLProc EntryFor(const char* name);

@@ -1,6 +1,7 @@
 #include "platform/egl/GLProc.h"
 
 #include "platform/egl/ColourWrites.h"
+#include "platform/egl/DeferredColour.h"
 #include "platform/egl/DepthStencilWrites.h"
 
 #include "platform/egl/EglHeaders.h"
@@ -37,8 +38,10 @@ GLProc GetGLProc(const char* name)
     }
     if (const GLProc watched = DepthStencilWrites::EntryFor(name))
         return watched;
-    const GLProc counted = ColourWrites::EntryFor(name);
-    return counted ? counted : driver;
+    if (const GLProc counted = ColourWrites::EntryFor(name))
+        return counted;
+    const GLProc read = DeferredColour::EntryFor(name);
+    return read ? read : driver;
 }
 
 GLProc GetDriverGLProc(const char* name)

@@ -3,6 +3,7 @@
 #include "gl/ClippedScissor.h"
 #include "gl/GLFunctionTable.h"
 #include "platform/egl/ColourWrites.h"
+#include "platform/egl/DeferredColour.h"
 #include "platform/egl/EglContext.h"
 #include "platform/egl/FrameReadback.h"
 #include "platform/egl/GLHeaders.h"
@@ -395,6 +396,18 @@ bool CCrawlStrip::Composite(const FrameMapping& frame, int32_t column, const Cop
         }
     }
     const int32_t sourceX = column + (copy.box[0] - frame.viewport[0]);
+    // Once a copy into the target went through, the copy may wait behind
+    // the target's waiting clear: the output then takes the same pixels
+    // from the strip's rows as read (orvia::DeferredColour).
+    const size_t stripRow = static_cast<size_t>(m_target.Width()) * 4;
+    if (m_copyChecked && m_inkRead.size() >= stripRow * static_cast<size_t>(m_target.Height())) {
+        const orvia::DeferredColour::Copy waiting{
+            m_target.Texture(), sourceX, firstRow, copy.box[0], frame.viewport[1] + firstRow, copy.box[2],
+            endRow - firstRow, m_inkRead.data() + static_cast<size_t>(firstRow) * stripRow + static_cast<size_t>(sourceX) * 4,
+            stripRow};
+        if (orvia::DeferredColour::DeferCopy(copy.target.texture, waiting))
+            return true;
+    }
     CopyImage()(m_target.Texture(), GL_TEXTURE_2D, 0, sourceX, firstRow, 0, copy.target.texture, GL_TEXTURE_2D, 0,
                 copy.box[0], frame.viewport[1] + firstRow, 0, copy.box[2], endRow - firstRow, 1);
     if (!m_copyChecked) {

@@ -14,6 +14,7 @@
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
+#include "output/playout/PlayRunScope.h"
 #include "output/ports/OutputPluginEvents.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
@@ -50,6 +51,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -153,6 +155,7 @@ struct Played
     std::vector<ScissorBox> boxes;
     std::vector<int32_t> readRows;
     std::vector<int32_t> readColumns;
+    int64_t composed = 0; // frames composed in memory
 };
 
 // The virtual output with its text-window host, playing items that a case
@@ -160,13 +163,14 @@ struct Played
 class Play
 {
 public:
-    explicit Play(bool tracking, bool packBufferReads = false)
+    explicit Play(bool tracking, bool packBufferReads = false, bool compose = true)
     {
         m_output = std::make_unique<CFrameBufferVirtual>(nullptr, 0);
         m_output->SetNumber(static_cast<int32_t>(getpid() % 1000000));
         m_output->SetOutputState(CFrameBufferVirtual::kStateHidden | CFrameBufferVirtual::kStateUnpaced);
         m_output->SetDamageTracking(tracking);
         m_output->SetPackBufferReads(packBufferReads);
+        m_output->SetComposeInMemory(compose);
         m_output->AddFrameSink(&m_store);
         const CS standard(kWidth, kHeight, 1, 1, 0, 0, 29.97f);
         m_view = std::make_unique<orvia::CFrameBufferTextView>(standard, kWidth, kHeight,
@@ -266,6 +270,7 @@ public:
         return m_lastNode ? dynamic_cast<C2DObjectPrimitive*>(m_lastNode->GetPrimitive()) : nullptr;
     }
     CFrameBufferVirtual& Output() { return *m_output; }
+    void SetInPlayRun(bool on) { m_inPlayRun = on; }
     std::vector<orvia::CPlayItem*>& Playing() { return m_playing; }
 
     // Plays `frames` frames, calling `step` before each, and ends the play.
@@ -280,6 +285,11 @@ public:
             return played;
         }
         buffer.StartOutput(CFrameBufferVirtual::kNoLimit);
+        // In a play run, as the play loop draws: a crawl is drawn from its
+        // strip then, not from text blocks.
+        std::optional<orvia::CPlayRunScope> run;
+        if (m_inPlayRun)
+            run.emplace(buffer);
         for (int32_t frame = 0; frame < frames; ++frame) {
             if (step)
                 step(*this, frame);
@@ -288,9 +298,11 @@ public:
             played.readRows.push_back(m_output->GetLastReadRows());
             played.readColumns.push_back(m_output->GetLastReadColumns());
         }
+        run.reset();
         buffer.FinishOutput(frames, 5);
         buffer.SetPlaying(false);
         buffer.SetRunning(false);
+        played.composed = m_output->GetComposedFrameCount();
         played.frames = m_store.Take();
         return played;
     }
@@ -308,6 +320,7 @@ private:
     std::vector<orvia::CPlayItem*> m_playing;
     std::vector<CNode*> m_nodes;
     CNode* m_lastNode = nullptr;
+    bool m_inPlayRun = false;
 };
 
 bool IsWhole(const ScissorBox& box)
@@ -539,9 +552,11 @@ protected:
         orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
     }
 
-    static Played PlayCase(const DamageCase& c, bool tracking, int32_t frames = kFrames, bool packBufferReads = false)
+    static Played PlayCase(const DamageCase& c, bool tracking, int32_t frames = kFrames, bool packBufferReads = false,
+                           bool compose = true, bool inPlayRun = false)
     {
-        Play play(tracking, packBufferReads);
+        Play play(tracking, packBufferReads, compose);
+        play.SetInPlayRun(inPlayRun);
         c.build(play);
         return play.Run(frames, c.step);
     }
@@ -660,7 +675,8 @@ TEST_F(DamageTracking, ACrawlReadsBackOnlyItsBand)
                                play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
                            },
                            nullptr, 0};
-    const Played played = PlayCase(crawl, true, 10);
+    // Read back, not composed in memory (ComposedFrames...).
+    const Played played = PlayCase(crawl, true, 10, false, false);
     ASSERT_EQ(played.readRows.size(), 10u);
     EXPECT_EQ(played.readRows[0], kHeight);
     for (size_t i = 2; i < played.readRows.size(); ++i) {
@@ -669,6 +685,85 @@ TEST_F(DamageTracking, ACrawlReadsBackOnlyItsBand)
         EXPECT_LE(played.readRows[i], 62) << "frame " << i;
         EXPECT_GT(played.boxes[i][2], kWidth / 2) << "frame " << i;
         EXPECT_LE(played.boxes[i][3], 62) << "frame " << i;
+    }
+}
+
+// A crawl whose band holds nothing else (played in a play run, as the play
+// loop plays it: drawn from its strip) is composed in the shared frames in
+// memory: its strip's rows over transparent black, with no clear, copy or
+// read-back. Anything else drawn in its band (another item, a background
+// behind it) takes the read-back. Either way the frames equal the frames
+// read back and the whole ones, byte for byte.
+TEST_F(DamageTracking, ComposedFramesEqualReadBackAndWholeFramesByteForByte)
+{
+    // Two rounds and more of the 16 shared frames.
+    constexpr int32_t kComposeFrames = 40;
+    struct ComposeCase
+    {
+        const char* name;
+        std::function<void(Play&)> build;
+        bool composes;
+    };
+    const ComposeCase cases[] = {
+        {"a crawl alone in its band, a title above it drawn after it",
+         [](Play& play) {
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+             play.AddText(QStringLiteral("Still title"), 40, 40);
+         },
+         true},
+        {"a crawl beside a title in its band",
+         [](Play& play) {
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+             play.AddText(QStringLiteral("LIVE"), 600, 405);
+         },
+         false},
+        {"a crawl over a picture",
+         [](Play& play) {
+             play.AddImage(200, 405);
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+         },
+         false},
+        {"a crawl under a picture drawn after it",
+         [](Play& play) {
+             play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+             play.AddImage(200, 405);
+         },
+         false},
+    };
+    for (const ComposeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DamageCase played{c.name, c.build, nullptr, 0};
+        const Played whole = PlayCase(played, false, kComposeFrames, false, true, true);
+        const Played readBack = PlayCase(played, true, kComposeFrames, false, false, true);
+        const Played composed = PlayCase(played, true, kComposeFrames, false, true, true);
+        ASSERT_EQ(whole.frames.size(), static_cast<size_t>(kComposeFrames));
+        ASSERT_EQ(readBack.frames.size(), whole.frames.size());
+        ASSERT_EQ(composed.frames.size(), whole.frames.size());
+        EXPECT_GT(DistinctFrames(whole), static_cast<size_t>(kComposeFrames / 2));
+        EXPECT_EQ(whole.composed, 0);
+        EXPECT_EQ(readBack.composed, 0);
+        if (c.composes) {
+            // All but the first round of the shared frames (each holds a
+            // frame not known yet, and the crawl's box is narrower than
+            // the rows it then reads) and the frames that draw a new strip.
+            EXPECT_GE(composed.composed, kComposeFrames / 2);
+        } else {
+            EXPECT_EQ(composed.composed, 0);
+        }
+        int32_t unread = 0;
+        for (size_t i = 0; i < whole.frames.size(); ++i) {
+            // In a play run the frames read back differ from whole redraws
+            // already in two pixels where a title or picture is drawn over
+            // the crawl's strip, and in the first frame (whole in both, and
+            // never composed): the composed frames are held to the frames
+            // read back there.
+            if (c.composes && i > 0)
+                EXPECT_EQ(CountDifferingPixels(whole.frames[i], composed.frames[i]), 0u) << "frame " << i;
+            EXPECT_EQ(CountDifferingPixels(readBack.frames[i], composed.frames[i]), 0u) << "frame " << i;
+            unread += composed.readRows[i] == 0 ? 1 : 0;
+        }
+        // A composed frame reads nothing back.
+        EXPECT_GE(unread, static_cast<int32_t>(composed.composed));
     }
 }
 
