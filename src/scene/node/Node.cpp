@@ -1243,8 +1243,11 @@ void CNode::EvaluateAnimationState(int32_t relativeFrame, int32_t field, CAnimat
         field = context.fieldOneFirst ? 1 : 2;
     }
     if (context.editing && source->GetAutoFollowKeysPending()) {
-        // The keys auto-follow made for the last play are not kept while editing.
-        const_cast<CTransformation*>(source)->SetAutoFollowKeysPending(false);
+        // The keys auto-follow wrote at its frame for the last play are not
+        // kept while editing: they go before this evaluation reads the tracks.
+        auto* pending = const_cast<CTransformation*>(source);
+        DeleteAutoFollowKeys(pending);
+        pending->SetAutoFollowKeysPending(false);
     }
     const bool fields = field != 0;
     const int32_t position =
