@@ -293,7 +293,6 @@ public:
     static constexpr int32_t kCopyCurrentRow = 2;
     bool CopyWindowText(int32_t kind, QString* text);
     static bool CopyTextOf(CWindow2D& window, int32_t kind, QString* text);
-    bool CopyWindowTextToClipboard(int32_t kind);
 
     // ---- scene effects file (TimelineDocEffects.cpp) ----
     void SerializeEffects(CArchive& ar);
@@ -489,7 +488,6 @@ public:
     void ReselectCurrentNode();
     bool GetSelectionToggle() const;
     void SetSelectionToggle(bool toggle);
-    void SetStructureEdit(bool editing);
 
     // ---- grouping (TimelineDocGrouping.cpp); also the grouping undo events' steps ----
     bool GroupNodes(CNode* group, const CNodeList& nodes, CSceneGraph* scene = nullptr);
@@ -553,7 +551,6 @@ public:
     bool IsGlobalKeyframes() const;
     void SetGlobalKeyframes(bool on);
     void SetOptionFlag(bool on);
-    bool GetOptionFlag() const;
 
     // ---- interactive-TV elements (the message's overlay shapes) ----
     CITVElementList& GetITVElementList();
@@ -579,9 +576,6 @@ public:
     void PostContinue(CSceneGraph& scene, int32_t frameBuffer) override;
     void PostPlayStateApplied(CSceneGraph& scene) override;
     void RefreshSceneEntry(CSceneGraph& scene) override;
-    const QString& GetNodeFileName() const;
-    bool HasClockWindows() const;
-    bool HasTimerWindows() const;
 
     // ---- orvia::IUndoHost ----
     void MarkModifiedByUndo(CSceneGraph* scene) override;

@@ -205,11 +205,6 @@ void CTimelineDoc::SetSelectionToggle(bool toggle)
     m_state->m_selectionToggle = toggle;
 }
 
-void CTimelineDoc::SetStructureEdit(bool editing)
-{
-    m_state->m_structureEdit = editing;
-}
-
 const LOGFONTA& CTimelineDoc::GetCurrentTextFont() const
 {
     return m_state->m_textFont;
@@ -313,11 +308,6 @@ void CTimelineDoc::SetOptionFlag(bool on)
     m_state->m_optionFlag = on;
 }
 
-bool CTimelineDoc::GetOptionFlag() const
-{
-    return m_state->m_optionFlag;
-}
-
 CITVElementList& CTimelineDoc::GetITVElementList()
 {
     return *m_state->m_itvElements;
@@ -336,21 +326,6 @@ bool CTimelineDoc::IsUpdateSuspended() const
 void CTimelineDoc::SetNodeFileName(const QString& name)
 {
     m_state->m_nodeFileName = name;
-}
-
-const QString& CTimelineDoc::GetNodeFileName() const
-{
-    return m_state->m_nodeFileName;
-}
-
-bool CTimelineDoc::HasClockWindows() const
-{
-    return m_state->m_clockWindows;
-}
-
-bool CTimelineDoc::HasTimerWindows() const
-{
-    return m_state->m_timerWindows;
 }
 
 int32_t CTimelineDoc::GetDisplayOption() const

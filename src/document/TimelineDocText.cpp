@@ -7,9 +7,7 @@
 
 #include "document/CanvasHints.h"
 #include "document/ports/MessageFrame.h"
-#include "document/ports/SceneClipboard.h"
 #include "platform/log/Logger.h"
-#include "platform/services/ServiceSlot.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
 #include "text/engine2d/editing/Pelmar2dCGDLObject.h"
@@ -86,14 +84,4 @@ bool CTimelineDoc::CopyTextOf(CWindow2D& window, int32_t kind, QString* text)
     list.Caret() = kept;
     window.MarkContentChanged();
     return copied;
-}
-
-// CopyWindowText onto the clipboard as plain text.
-bool CTimelineDoc::CopyWindowTextToClipboard(int32_t kind)
-{
-    QString text;
-    if (!CopyWindowText(kind, &text))
-        return false;
-    orvia::ISceneClipboard* clipboard = orvia::Service<orvia::ISceneClipboard>();
-    return clipboard && clipboard->SetText(text);
 }

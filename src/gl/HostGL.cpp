@@ -86,11 +86,6 @@ bool CHostGL::SetCoverageAlpha(bool on)
     return std::exchange(t_coverageAlpha, on);
 }
 
-bool CHostGL::IsCoverageAlpha()
-{
-    return t_coverageAlpha;
-}
-
 void CHostGL::BlendFunc(unsigned int sfactor, unsigned int dfactor)
 {
     CGL::BlendFunc(sfactor, dfactor);

@@ -112,7 +112,6 @@ public:
     // it on, so that the frame is premultiplied with alpha = coverage; views
     // over an opaque background never need it. Answers the previous state.
     static bool SetCoverageAlpha(bool on);
-    static bool IsCoverageAlpha();
 
 protected:
     /*   4 */ void CommandList(CGLCmdList* list) override;

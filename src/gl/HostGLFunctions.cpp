@@ -5,7 +5,6 @@
 
 #include <dlfcn.h>
 
-#include <atomic>
 #include <mutex>
 
 namespace orvia {
@@ -17,7 +16,6 @@ namespace {
 constexpr const char* kChannel = "GL";
 
 std::once_flag g_loadOnce;
-std::atomic<int> g_missing{0};
 
 // The stand-in of an entry that cannot be found: does nothing, returns 0.
 template <typename F>
@@ -57,7 +55,6 @@ void Resolve(F& slot, void* entry, const char* name)
         return;
     }
     slot = &StandIn<F>::Call;
-    g_missing.fetch_add(1, std::memory_order_relaxed);
     CLogger::Instance().Log(15, kChannel, "Host driver entry %s is missing: the call does nothing", name);
 }
 
@@ -80,11 +77,6 @@ const HostGLFunctions& HostGLFunctions::Load()
 {
     std::call_once(g_loadOnce, [] { LoadTable(g_hostGL); });
     return g_hostGL;
-}
-
-int HostGLFunctions::MissingCount()
-{
-    return g_missing.load(std::memory_order_relaxed);
 }
 
 } // namespace orvia

@@ -55,8 +55,6 @@ struct HostGLFunctions
 
     // Fills g_hostGL on the first call (thread-safe) and returns it.
     static const HostGLFunctions& Load();
-    // Entries that were not found at load and answer with the stand-in.
-    static int MissingCount();
 };
 
 // The table. Read it only after Load() (every CHostGL constructor calls it).

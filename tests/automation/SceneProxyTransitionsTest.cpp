@@ -15,6 +15,9 @@
 #include "platform/dispatch/DispatchObject.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
+#include "scene/animation/AttributeIds.h"
+#include "scene/animation/KeyFrame.h"
+#include "scene/animation/Transformation.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/PrimitiveFactory.h"
@@ -189,6 +192,35 @@ TEST_F(SceneTransitions, AddingAndTheTransitionMember)
     EXPECT_NE(all.Transition(), nullptr);
     HeldTransitionObject rules(TransitionCall(*m_proxy, "RulesManager"));
     EXPECT_NE(dynamic_cast<CTransitionRulesMgrProxy*>(rules.p), nullptr);
+}
+
+// A transition added from the current state keys the whole look of each
+// timeline node at the output's frame, also when that look is the node's own
+// cached state (before, the first new key evaluated the cache again from the
+// new, still empty, transformation and the other attributes were lost).
+TEST_F(SceneTransitions, ATransitionFromTheCurrentStateKeysTheWholeLook)
+{
+    const int32_t start = m_node->GetStartFrame();
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::XPosition, start, 12.0, -1, 1, nullptr, false));
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::YPosition, start, 34.0, -1, 1, nullptr, false));
+    ASSERT_TRUE(m_node->SetKeyFrame(attr::ZRotation, start, 56.0, -1, 1, nullptr, false));
+    ASSERT_TRUE(m_scene->AddTimelineNode(m_node));
+
+    HeldTransitionObject added(m_proxy->AddTransition(QStringLiteral("Update In"), Variant::FromBool(true)));
+    ASSERT_NE(added.Transition(), nullptr);
+    CTransformation* made = m_node->FindTransformation(QStringLiteral("Update In"));
+    ASSERT_NE(made, nullptr);
+    const struct
+    {
+        int32_t attribute;
+        double value;
+    } keys[] = {{attr::XPosition, 12.0}, {attr::YPosition, 34.0}, {attr::ZRotation, 56.0}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.attribute);
+        KeyFrame stored;
+        ASSERT_TRUE(made->GetKeyData(key.attribute, 0, stored));
+        EXPECT_EQ(stored.value, key.value);
+    }
 }
 
 TEST_F(SceneTransitions, TheHotKeyKeepsItsWordAndThreeFlags)

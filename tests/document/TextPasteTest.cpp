@@ -396,9 +396,9 @@ TEST_F(TextPasteTest, TheWindowsTextIsCopiedWholeFromTheCaretOrByRow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        m_clipboard.text.clear();
-        ASSERT_TRUE(m_doc->CopyWindowTextToClipboard(c.kind));
-        EXPECT_EQ(m_clipboard.text, QString::fromUtf8(c.text));
+        QString copied;
+        ASSERT_TRUE(m_doc->CopyWindowText(c.kind, &copied));
+        EXPECT_EQ(copied, QString::fromUtf8(c.text));
         // The operator's caret and selection are as they were.
         EXPECT_EQ(list.Caret().row, before.row);
         EXPECT_EQ(list.Caret().column, before.column);

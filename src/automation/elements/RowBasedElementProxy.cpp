@@ -117,11 +117,6 @@ void CRowBasedElementProxy::TemplatePixels(CWindow2D& window, CLegacyRowBased& f
     UnitsToPixels(window, units, out);
 }
 
-bool CRowBasedElementProxy::FieldText(QString* text) const
-{
-    return ReachField([&](CWindow2D&, CLegacyRowBased& field) { *text = field.GetUnicodeText(true, 13); });
-}
-
 // ---- members of its own -------------------------------------------------------
 
 CDispatchObject* CRowBasedElementProxy::OrviaProperties()

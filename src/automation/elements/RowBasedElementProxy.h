@@ -77,8 +77,6 @@ public:
     // Runs body(window, field) while both live; false without a field. A
     // gone window or field raises "invalid item".
     bool ReachField(const std::function<void(CWindow2D&, CLegacyRowBased&)>& body) const;
-    // The field's text; false when there is none to read. For CopyContents.
-    bool FieldText(QString* text) const;
 
 protected:
     ~CRowBasedElementProxy() override = default;

@@ -492,11 +492,6 @@ int CCrashHandler::HandlingBoundMs()
     return 3 * g_state.timeoutMs.load(std::memory_order_relaxed) + 2000;
 }
 
-CCrashHandler::TerminationCallback CCrashHandler::GetTerminationCallback()
-{
-    return g_state.callback.load();
-}
-
 int32_t CCrashHandler::TriggerMiniDump(uint32_t trigger, const ExceptionPointers* pointers)
 {
     CLogger::Instance().Log(15, "Main", "Exception %d triggered in thread %d", static_cast<int>(trigger),

@@ -142,10 +142,8 @@ public:
     // Tests: the dump counter.
     static uint32_t DumpCountForTesting();
 
-    // For the signal handlers: the bound of one whole crash handling, and
-    // the termination callback.
+    // For the signal handlers: the bound of one whole crash handling.
     static int HandlingBoundMs();
-    static TerminationCallback GetTerminationCallback();
 
 private:
     static int32_t Trigger(uint32_t trigger, const orvia::ExceptionPointers* pointers, bool inSignal);

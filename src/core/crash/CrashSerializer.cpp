@@ -48,11 +48,6 @@ void CrashSerializer::Leave()
     g_owner.compare_exchange_strong(self, 0, std::memory_order_acq_rel);
 }
 
-bool CrashSerializer::HeldByCaller()
-{
-    return g_owner.load(std::memory_order_acquire) == CallerId();
-}
-
 int32_t CrashSerializer::Owner()
 {
     return g_owner.load(std::memory_order_acquire);

@@ -23,8 +23,6 @@ public:
     static Entry Enter(int boundMs);
     // Opens the gate again (only its owner may). Async-signal-safe.
     static void Leave();
-    // Whether the calling thread holds the gate.
-    static bool HeldByCaller();
     // The owner's thread id; 0 when open.
     static int32_t Owner();
     // Tests: opens the gate whoever holds it.

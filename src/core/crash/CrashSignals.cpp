@@ -312,11 +312,6 @@ bool CrashSignals::InstallAltStack()
     return true;
 }
 
-bool CrashSignals::HasAltStack()
-{
-    return t_altStack.base != nullptr;
-}
-
 void CrashSignals::ArmWatchdog(int ms)
 {
     struct sigaction action{};

@@ -45,8 +45,6 @@ public:
     // An alternate signal stack for the calling thread, freed when the thread
     // ends. Idempotent per thread.
     static bool InstallAltStack();
-    // Whether the calling thread has our alternate stack.
-    static bool HasAltStack();
 
     // Ends the process with exit code 1 unless disarmed within `ms`.
     // Async-signal-safe.

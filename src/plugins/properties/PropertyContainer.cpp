@@ -97,13 +97,6 @@ CCustProps* CPropertyContainer::FindOrAdd(const QString& ns)
     return props.get();
 }
 
-void CPropertyContainer::SetNamespace(const QString& ns, std::unique_ptr<CCustProps> props)
-{
-    if (props) {
-        m_namespaces[ns] = std::move(props);
-    }
-}
-
 QStringList CPropertyContainer::GetNamespaceNames() const
 {
     QStringList names;

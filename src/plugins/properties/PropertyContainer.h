@@ -70,8 +70,6 @@ public:
     std::shared_ptr<CCustProps> Share(const QString& ns) const;
     // The namespace of the name, made empty when there is none.
     CCustProps* FindOrAdd(const QString& ns);
-    // Takes the namespace under the name, replacing one of that name.
-    void SetNamespace(const QString& ns, std::unique_ptr<CCustProps> props);
     int32_t GetNamespaceCount() const { return static_cast<int32_t>(m_namespaces.size()); }
     QStringList GetNamespaceNames() const;
     // Drops every namespace (their holders keep theirs).

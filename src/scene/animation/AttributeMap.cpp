@@ -63,20 +63,6 @@ bool CAttributeMap::SetValue(int32_t id, double value)
     }
 }
 
-bool CAttributeMap::RemoveAttribute(int32_t id)
-{
-    if (IsShared(id)) {
-        const auto slot = static_cast<std::size_t>(id);
-        if (!m_present[slot]) {
-            return false;
-        }
-        m_present[slot] = false;
-        --m_sharedCount;
-        return true;
-    }
-    return m_others.erase(id) != 0;
-}
-
 void CAttributeMap::Clear()
 {
     m_present.fill(false);

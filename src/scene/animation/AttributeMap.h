@@ -29,7 +29,6 @@ public:
     // Stores a value, making the attribute when it is missing. False only
     // when no entry can be made (a negative id, or out of memory).
     bool SetValue(int32_t id, double value);
-    bool RemoveAttribute(int32_t id);
     void Clear();
     bool IsEmpty() const { return m_sharedCount == 0 && m_others.empty(); }
     std::size_t GetCount() const { return m_sharedCount + m_others.size(); }

@@ -122,12 +122,6 @@ void PauseWait::Reopen()
     m_shutDown = false;
 }
 
-bool PauseWait::IsShutDown() const
-{
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_shutDown;
-}
-
 int32_t PauseWait::CountWaiting() const
 {
     std::lock_guard<std::mutex> guard(m_lock);

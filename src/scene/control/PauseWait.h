@@ -58,7 +58,6 @@ public:
     // Ends every wait now, and every later one at once, until Reopen.
     void Shutdown();
     void Reopen();
-    bool IsShutDown() const;
     // Waits in progress, all kinds or one.
     int32_t CountWaiting() const;
     int32_t CountWaiting(Kind kind) const;

@@ -16,6 +16,7 @@
 #include "scene/safety/CaughtException.h"
 #include "scene/safety/LivenessToken.h"
 #include "scene/graph/SceneGraph.h"
+#include "scene/node/ApplyingMark.h"
 #include "scene/node/StateRequest.h"
 #include "scene/ports/AutomationProxy.h"
 #include "scene/ports/ImportedNodeLinks.h"
@@ -848,6 +849,10 @@ void CNode::AddInitialKeys(CTransformation& transformation, const CAnimationStat
             SetKeyFrame(orvia::attr::ZCenter, start, -2.0, -1, 1, &transformation, false);
         }
     } else {
+        // The state is often this node's own cache, which each new key would
+        // evaluate again from the new transformation: marked, it keeps its
+        // values until the last key is written.
+        const ApplyingMark mark(const_cast<CAnimationState&>(*initialState));
         for (int32_t id = initialState->GetNextAttribute(-1); id != -1; id = initialState->GetNextAttribute(id)) {
             if (id != orvia::attr::PlaybackEvent) {
                 SetKeyFrame(id, start, initialState->GetAttribute(id, false), -1, 1, &transformation, false);
@@ -1243,8 +1248,11 @@ void CNode::EvaluateAnimationState(int32_t relativeFrame, int32_t field, CAnimat
         field = context.fieldOneFirst ? 1 : 2;
     }
     if (context.editing && source->GetAutoFollowKeysPending()) {
-        // The keys auto-follow made for the last play are not kept while editing.
-        const_cast<CTransformation*>(source)->SetAutoFollowKeysPending(false);
+        // The keys auto-follow wrote at its frame for the last play are not
+        // kept while editing: they go before this evaluation reads the tracks.
+        auto* pending = const_cast<CTransformation*>(source);
+        DeleteAutoFollowKeys(pending);
+        pending->SetAutoFollowKeysPending(false);
     }
     const bool fields = field != 0;
     const int32_t position =

@@ -10,6 +10,7 @@
 #include "scene/animation/KeyFrame.h"
 #include "scene/animation/KeyTrack.h"
 #include "scene/animation/Transformation.h"
+#include "scene/node/ApplyingMark.h"
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
@@ -20,23 +21,6 @@ namespace {
 
 // Render-pass mask of a plug-in object primitive.
 constexpr int32_t kPluginObjectMask = 32;
-
-// Marks a state as being written back for the length of a scope.
-class ApplyingMark
-{
-public:
-    explicit ApplyingMark(CAnimationState& state) : m_state(state), m_was(state.IsApplying())
-    {
-        m_state.SetApplying(true);
-    }
-    ~ApplyingMark() { m_state.SetApplying(m_was); }
-    ApplyingMark(const ApplyingMark&) = delete;
-    ApplyingMark& operator=(const ApplyingMark&) = delete;
-
-private:
-    CAnimationState& m_state;
-    bool m_was;
-};
 
 } // namespace
 

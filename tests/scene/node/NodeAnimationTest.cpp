@@ -169,6 +169,38 @@ TEST_F(NodeTransformations, EffectInAndEffectOutChainToTheTransformSet)
     loose->Release();
 }
 
+// A transformation made from the node's present look keys every attribute
+// of that look, also when the look is the node's own cached state (which the
+// first new key would evaluate again from the new, still empty, transformation).
+TEST_F(NodeTransformations, AnInitialStateIsKeyedWholeEvenWhenItIsTheNodesOwnCache)
+{
+    CSceneGraph scene(false);
+    CNode* node = MakeNode(ptype::Image2D, "N", &scene);
+    ASSERT_GE(scene.AddLink(node, nullptr, -1, true), 0);
+    const int32_t start = node->GetStartFrame();
+    ASSERT_TRUE(node->SetKeyFrame(attr::XPosition, start, 12.0, -1, 1, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(attr::YPosition, start, 34.0, -1, 1, nullptr, false));
+    ASSERT_TRUE(node->SetKeyFrame(attr::ZRotation, start, 56.0, -1, 1, nullptr, false));
+    const CAnimationState* look = node->GetAnimationState(start, 0, false);
+    ASSERT_NE(look, nullptr);
+    ASSERT_EQ(look, node->GetAnimationState(start, 0, false)) << "the node's cached state";
+
+    ASSERT_TRUE(node->AddTransformation("Update In", false, look, start));
+    CTransformation* made = node->FindTransformation("Update In");
+    ASSERT_NE(made, nullptr);
+    const struct
+    {
+        int32_t attribute;
+        double value;
+    } keys[] = {{attr::XPosition, 12.0}, {attr::YPosition, 34.0}, {attr::ZRotation, 56.0}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.attribute);
+        KeyFrame stored;
+        ASSERT_TRUE(made->GetKeyData(key.attribute, 0, stored));
+        EXPECT_EQ(stored.value, key.value);
+    }
+}
+
 TEST_F(NodeTransformations, DeletingTheActiveOneActivatesTheTransformSet)
 {
     CSceneGraph scene(false);

@@ -249,4 +249,38 @@ TEST_F(NodeAutoFollow, ScaleAnimationTimingAndKeyDeletion)
     EXPECT_EQ(follower->InheritAndAutoScale(t), -1);
 }
 
+// A transformation stored with its auto-follow keys pending (saved after a
+// play) loses the keys auto-follow wrote at its frame at the first evaluation
+// while editing, and the flag with them; the other keys stay.
+TEST_F(NodeAutoFollow, PendingAutoFollowKeysGoAtTheFirstEditingEvaluation)
+{
+    Add("Reference", {0, 100, 0, 50, 0, 0});
+    CNode* follower = Add("Follower", {0, 20, 0, 10, 0, 0});
+    CTransformation* t = follower->GetActiveTransformation();
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(t->Resize(4.0f, false, true));
+    CAutoFollowSettings settings = ByName("Reference");
+    settings.scale = {true, false, false};
+    settings.anchor = {2, -1, -1};
+    settings.connect = {0, -1, -1};
+    settings.updateTimingMode = 0;
+    settings.updateTiming = 10.0;
+    settings.flags = CNode::kSettingsAsKeys;
+    ASSERT_TRUE(follower->SetAutoFollow(&settings));
+    follower->GetAutoFollowSettings()->flags = 8;
+    ASSERT_EQ(follower->InheritAndAutoScale(t), t->GetStart() + 10 + 10);
+    ASSERT_NE(t->FindKey(attr::XScale, 20), nullptr);
+    ASSERT_TRUE(follower->SetKeyFrame(attr::YPosition, 20, 7.0, -1, 1, t, false));
+
+    // Not pending: an evaluation keeps the keys.
+    Live(follower, attr::XScale);
+    EXPECT_NE(t->FindKey(attr::XScale, 20), nullptr);
+
+    t->SetAutoFollowKeysPending(true);
+    Live(follower, attr::XScale);
+    EXPECT_FALSE(t->GetAutoFollowKeysPending());
+    EXPECT_EQ(t->FindKey(attr::XScale, 20), nullptr);
+    EXPECT_NE(t->FindKey(attr::YPosition, 20), nullptr) << "an axis without an anchor keeps its key";
+}
+
 } // namespace
