@@ -37,7 +37,7 @@
 #include <thread>
 #include <vector>
 
-namespace orvia::test {
+namespace orvia::test::composed_crawl {
 namespace {
 
 constexpr int32_t kCrawlWidth = 1920;
@@ -196,4 +196,4 @@ TEST_F(ComposedSampleCrawl, ComposedFramesEqualReadBackFramesByteForByte)
 }
 
 } // namespace
-} // namespace orvia::test
+} // namespace orvia::test::composed_crawl

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-namespace orvia::test {
+namespace orvia::test::deferredcolour {
 namespace {
 
 constexpr int kSize = 16;
@@ -275,4 +275,4 @@ TEST_F(DeferredColourTest, ACopyWaitsOnlyBehindItsTargetsClearAndInsideIt)
 }
 
 } // namespace
-} // namespace orvia::test
+} // namespace orvia::test::deferredcolour
