@@ -44,13 +44,6 @@ constexpr int32_t kCrawlWidth = 1920;
 constexpr int32_t kCrawlHeight = 1080;
 constexpr int32_t kCrawlFrames = 60;
 
-class QuietFrameEvents : public IOutputPluginEvents
-{
-public:
-    int32_t FireFrameEvent(int32_t, int32_t, int32_t, int32_t) override { return 0; }
-    void FireStatus(int32_t, const QString&) override {}
-};
-
 // Each shown frame's pixels summed up (FNV-1a over every byte, with its
 // lit pixels counted): a 1080 play's frames are too many to keep.
 class FrameDigests : public IOutputFrameSink

@@ -7,6 +7,7 @@
 #include "document/TimelineDoc.h"
 #include "document/ports/DocumentView.h"
 #include "document/undo/UndoEvent.h"
+#include "output/ports/OutputPluginEvents.h"
 #include "support/document/OneSceneFrameBuffers.h"
 #include "support/scene/SceneTestSupport.h"
 
@@ -57,6 +58,15 @@ public:
 
 // Makes the test thread the user-interface thread (once per program).
 void EnsureUiThread();
+
+// The frame and status events of an output played on air by a test: nobody
+// listens to them.
+class QuietFrameEvents : public IOutputPluginEvents
+{
+public:
+    int32_t FireFrameEvent(int32_t, int32_t, int32_t, int32_t) override { return 0; }
+    void FireStatus(int32_t, const QString&) override {}
+};
 
 // A canvas document on a scene with nodes "N0" .. "N4" (ids in that order)
 // and one view attached.

@@ -47,13 +47,6 @@ constexpr int kCanvasWidth = 480;
 constexpr int kCanvasHeight = 270;
 constexpr int kCanvasTolerance = 2;
 
-class QuietFrameEvents : public IOutputPluginEvents
-{
-public:
-    int32_t FireFrameEvent(int32_t, int32_t, int32_t, int32_t) override { return 0; }
-    void FireStatus(int32_t, const QString&) override {}
-};
-
 // Pixels brighter than the background.
 int32_t LitPixels(const uint8_t* pixels, int32_t width, int32_t height, int32_t stride)
 {

@@ -57,13 +57,6 @@ constexpr int kCanvasHeight = 270;
 constexpr int kCanvasTolerance = 2;
 constexpr int32_t kSoftness = 6;
 
-class QuietFrameEvents : public IOutputPluginEvents
-{
-public:
-    int32_t FireFrameEvent(int32_t, int32_t, int32_t, int32_t) override { return 0; }
-    void FireStatus(int32_t, const QString&) override {}
-};
-
 // Pixels of the blue halo: blue well above red and green, brighter than the
 // dark blue background. The glyphs are yellow and the character green, so
 // neither counts.

@@ -51,13 +51,6 @@ constexpr int32_t kSampleCrawlHeight = 1080;
 constexpr int32_t kSampleCrawlWarmUpFrames = 10;
 constexpr int32_t kSampleCrawlCountedFrames = 300;
 
-class SilentSampleFrameEvents : public IOutputPluginEvents
-{
-public:
-    int32_t FireFrameEvent(int32_t, int32_t, int32_t, int32_t) override { return 0; }
-    void FireStatus(int32_t, const QString&) override {}
-};
-
 class RenderAllocation : public ::testing::Test
 {
 protected:
@@ -132,7 +125,7 @@ protected:
         return covered;
     }
 
-    SilentSampleFrameEvents m_events;
+    QuietFrameEvents m_events;
     ScopedService<IOutputPluginEvents> m_eventService{&m_events};
     COutputTextWindowHost m_host;
     ScopedService<ITextWindowHost> m_hostService{&m_host};
