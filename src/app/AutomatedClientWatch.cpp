@@ -44,11 +44,7 @@ CAutomatedClientWatch::CAutomatedClientWatch(std::function<void()> clientGone, s
 
 CAutomatedClientWatch::~CAutomatedClientWatch()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_stopMutex);
-        m_stop = true;
-    }
-    m_stopSignal.notify_all();
+    m_stop.Set(true);
     for (std::thread& thread : m_threads)
         thread.join();
 }
@@ -91,8 +87,7 @@ bool CAutomatedClientWatch::SetAutomatedClientProcess(int32_t pid)
 
 bool CAutomatedClientWatch::WaitInterval()
 {
-    std::unique_lock<std::mutex> lock(m_stopMutex);
-    return !m_stopSignal.wait_for(lock, m_interval, [this] { return m_stop; });
+    return !m_stop.WaitFor(m_interval, [](bool stop) { return stop; });
 }
 
 void CAutomatedClientWatch::WatchWindow(uint64_t window)

@@ -15,14 +15,14 @@
 // The gone report runs on the watch thread; the application posts what it
 // does to its own loop.
 
+#include "platform/threads/WatchedValue.h"
+
 #include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,9 +80,7 @@ private:
     WindowProbe m_windowProbe;
     uint64_t m_window = 0;
     int32_t m_pid = 0;
-    std::mutex m_stopMutex; // guards m_stop for the waits
-    std::condition_variable m_stopSignal;
-    bool m_stop = false;
+    WatchedValue<bool> m_stop; // set once, when the watch ends; the waits end on it
     std::vector<std::thread> m_threads; // the watches; made and joined on the owner's thread
 };
 

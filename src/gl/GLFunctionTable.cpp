@@ -2,6 +2,7 @@
 
 #include "platform/egl/EglHeaders.h"
 #include "platform/egl/GLProc.h"
+#include "platform/log/GlStringMarker.h"
 #include "platform/log/Logger.h"
 
 #include <atomic>
@@ -39,6 +40,8 @@ const CGLFunctionTable* CGLFunctionTable::Load()
     // Lives until the process ends: threads may call through it while it exits.
     g_table = table;
     g_loaded.store(table, std::memory_order_release);
+    // Timed log lines go to a GL debugger's marker call when the driver has one.
+    orvia::SetGlStringMarker(reinterpret_cast<orvia::GlStringMarkerFn>(table->StringMarkerGREMEDY));
     CLogger::Instance().Log(3, kChannel, "OpenGL %d.%d entry points read (%zu extensions)", table->major,
                             table->minor, table->ExtensionCount());
     return table;

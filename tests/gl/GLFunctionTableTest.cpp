@@ -7,6 +7,7 @@
 #include "gl/GLFunctionTable.h"
 #include "platform/egl/EglContext.h"
 #include "platform/egl/ScopedContext.h"
+#include "platform/log/GlStringMarker.h"
 
 #include <thread>
 
@@ -103,6 +104,18 @@ TEST_F(GLFunctionTableTest, ExtensionEntriesFollowTheExtensionList)
     }
     EXPECT_FALSE(gl->HasExtension(nullptr));
     EXPECT_FALSE(gl->HasExtension("GL_EXT_framebuffer"));   // a prefix, not a name
+}
+
+// The table hands the logger the driver's marker call for timed log lines:
+// the extension's entry where the driver offers it, none where it does not.
+TEST_F(GLFunctionTableTest, TheTableHandsTheLoggerItsMarkerCall)
+{
+    const CGLFunctionTable* gl = LoadTable();
+    ASSERT_NE(gl, nullptr);
+    orvia::ScopedContext scope(m_context.get());
+    EXPECT_EQ(reinterpret_cast<const void*>(orvia::CurrentGlStringMarker()),
+              reinterpret_cast<const void*>(gl->StringMarkerGREMEDY))
+        << gl->HasExtension("GL_GREMEDY_string_marker");
 }
 
 TEST_F(GLFunctionTableTest, OneTableServesEveryContext)

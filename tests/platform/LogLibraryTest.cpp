@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -366,6 +367,56 @@ TEST_F(LogLibraryTest, OnlyTheStandardLogExists)
     EXPECT_FALSE(CLogLibrary::QuickLog("Orvia", "Main", "text", 15, "OtherLog"));
     EXPECT_EQ(Library().FindLog("OtherLog"), nullptr);
     EXPECT_NE(Library().FindLog("StdLog"), nullptr);
+}
+
+// Any thread asks for the log's path while others log and the logs are
+// opened again in another folder: each answer is a whole path, one of the
+// two, or empty while the library is down.
+TEST_F(LogLibraryTest, TheLogPathIsReadWhileOthersLogAndTheLogsMove)
+{
+    constexpr int kMoves = 40;
+    const std::string first = LogPath();
+    const std::string second = m_dir.path() + "/moved/StdLog.log";
+    const std::string firstConfig = "[StdLog]\nFolder=" + m_dir.path() + "/logs\n";
+    const std::string secondConfig = "[StdLog]\nFolder=" + m_dir.path() + "/moved\n";
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Library().LogFileName("StdLog"), first);
+    EXPECT_EQ(Library().LogFileName("OtherLog"), "");
+
+    std::atomic<bool> done{false};
+    std::atomic<int> strange{0};
+    std::atomic<int> reads{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t) {
+        threads.emplace_back([&done] {
+            while (!done.load())
+                Log("Writer", 1, std::string(60, 'w'));
+        });
+        threads.emplace_back([&] {
+            while (!done.load()) {
+                const std::string path = Library().LogFileName("StdLog");
+                if (!path.empty() && path != first && path != second)
+                    ++strange;
+                ++reads;
+            }
+        });
+    }
+    for (int move = 0; move < kMoves; ++move) {
+        Library().Shutdown();
+        orvia::test::writeFile(ConfigPath(), move % 2 == 0 ? secondConfig : firstConfig);
+        if (!Library().Initialize("Orvia", ConfigPath())) {
+            ADD_FAILURE() << "the logs did not open again: " << Library().LastErrorText();
+            break;
+        }
+    }
+    done.store(true);
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(strange.load(), 0);
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_EQ(Library().LogFileName("StdLog"), first);
+    Library().Shutdown();
+    EXPECT_EQ(Library().LogFileName("StdLog"), "");
 }
 
 } // namespace

@@ -44,17 +44,12 @@ void CQuickTimeInterface::Status(const QString& text, uint32_t flags) const
 
 void CQuickTimeInterface::WaitUntilReady()
 {
-    std::unique_lock lock(m_readyLock);
-    m_readyChanged.wait(lock, [this] { return m_ready; });
+    m_ready.Wait([](bool ready) { return ready; });
 }
 
 void CQuickTimeInterface::SetReady(bool ready)
 {
-    {
-        std::lock_guard lock(m_readyLock);
-        m_ready = ready;
-    }
-    m_readyChanged.notify_all();
+    m_ready.Set(ready);
 }
 
 bool CQuickTimeInterface::IsInitialized() const

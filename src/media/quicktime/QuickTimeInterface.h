@@ -14,11 +14,11 @@
 
 #include "core/lock/ReadWriteLockEx.h"
 #include "media/quicktime/QuickTimeAtomic.h"
+#include "platform/threads/WatchedValue.h"
 
 #include <QString>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -86,9 +86,7 @@ private:
     int32_t m_initCount = 0;
     uint32_t m_threshold = kDefaultThreshold;
     bool m_reinitAllowed = true;
-    std::mutex m_readyLock; // the ready event
-    std::condition_variable m_readyChanged;
-    bool m_ready = true;
+    WatchedValue<bool> m_ready{true}; // the ready event
     std::mutex m_registryLock; // the open movies
     std::map<IQuickTimeMovie*, int32_t> m_movies;
     int32_t m_openMovies = 0;

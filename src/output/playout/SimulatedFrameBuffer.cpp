@@ -17,7 +17,7 @@ constexpr uint32_t kGlBgra = 0x80E1; // not a command id
 } // namespace
 
 CSimulatedFrameBuffer::CSimulatedFrameBuffer(IFrameBufferManager* manager, uint32_t standard, FrameRate rate, bool fast)
-    : CFrameBuffer(manager), m_pacer(rate, fast)
+    : CFrameBuffer(manager), m_pacer(rate, fast), m_rate(rate)
 {
     OutputConsumers().SetOwn(this);
     SetStandard(standard);
@@ -29,7 +29,8 @@ CSimulatedFrameBuffer::CSimulatedFrameBuffer(IFrameBufferManager* manager, uint3
 }
 
 CSimulatedFrameBuffer::CSimulatedFrameBuffer(IFrameBufferManager* manager)
-    : CFrameBuffer(manager), m_rateFollowsStandard(true), m_pacer(ExactFrameRate(29.97), false)
+    : CFrameBuffer(manager), m_rateFollowsStandard(true), m_pacer(ExactFrameRate(29.97), false),
+      m_rate(m_pacer.GetRate())
 {
     OutputConsumers().SetOwn(this);
 }
@@ -43,8 +44,7 @@ FrameRate CSimulatedFrameBuffer::StandardRate() const
 
 double CSimulatedFrameBuffer::GetFrameRate() const
 {
-    std::lock_guard lock(m_rateLock);
-    return m_pacer.GetRate().ToDouble();
+    return m_rate.Get().ToDouble();
 }
 
 bool CSimulatedFrameBuffer::IsLastCanvasFrame(int32_t frame)
@@ -74,8 +74,8 @@ bool CSimulatedFrameBuffer::PrepareOutputBuffers(int32_t)
     m_canvasLastFrame = scene && !scene->IsStatic(true) ? scene->GetMaxEndFrame() : 0;
     if (m_rateFollowsStandard) {
         const FrameRate rate = StandardRate();
-        std::lock_guard lock(m_rateLock);
         m_pacer.SetRate(rate);
+        m_rate.Set(rate);
     }
     std::lock_guard lock(m_recordLock);
     const int64_t starts = m_record.starts;
@@ -167,11 +167,7 @@ void CSimulatedFrameBuffer::Pace()
 {
     // Frame n is shown at the deadline of frame n + 1.
     const int64_t due = ++m_outputFrame;
-    FrameRate rate;
-    {
-        std::lock_guard lock(m_rateLock);
-        rate = m_pacer.GetRate();
-    }
+    const FrameRate rate = m_pacer.GetRate();
     const long double exact = std::floor(static_cast<long double>(due) * static_cast<long double>(rate.denominator)
                                          * 1e9L / static_cast<long double>(rate.numerator));
     const int64_t drift = std::llabs(m_pacer.OffsetNanos(due) - static_cast<int64_t>(exact));

@@ -28,6 +28,7 @@
 #include "output/OutputFrameTarget.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/playout/FramePacer.h"
+#include "platform/threads/Guarded.h"
 
 #include <atomic>
 #include <cstdint>
@@ -59,7 +60,7 @@ public:
     explicit CSimulatedFrameBuffer(IFrameBufferManager* manager);
     ~CSimulatedFrameBuffer() override;
 
-    FrameRate GetExactRate() const { return m_pacer.GetRate(); }
+    FrameRate GetExactRate() const { return m_rate.Get(); }
     bool IsFast() const { return m_pacer.IsFast(); }
     Record GetRecord() const;
 
@@ -99,8 +100,10 @@ private:
     bool IsLastCanvasFrame(int32_t frame);
 
     const bool m_rateFollowsStandard = false;
-    CFramePacer m_pacer; // play thread only, but for its rate (m_rateLock)
-    mutable std::mutex m_rateLock; // guards the pacer's rate
+    CFramePacer m_pacer; // play thread only
+    // The pacer's rate for other threads: the play thread sets both at a
+    // play's start, and reads its own pacer without a lock each frame.
+    Guarded<FrameRate> m_rate;
     mutable std::mutex m_recordLock; // guards m_record
     Record m_record;
     int64_t m_outputFrame = 0; // frames paced this run, play thread only

@@ -17,43 +17,37 @@ CFieldWriter::~CFieldWriter()
 
 void CFieldWriter::Resume()
 {
-    {
-        std::lock_guard lock(m_parkLock);
-        ++m_resumes;
-    }
-    m_park.notify_all();
+    m_park.Change([](Park& park) { ++park.resumes; });
 }
 
 bool CFieldWriter::IsBusy() const
 {
-    std::lock_guard lock(m_parkLock);
-    return m_running || m_resumes > 0;
+    const Park park = m_park.Get();
+    return park.running || park.resumes > 0;
 }
 
 void CFieldWriter::Join()
 {
-    {
-        std::lock_guard lock(m_parkLock);
-        m_quit = true;
-    }
-    m_park.notify_all();
+    m_park.Change([](Park& park) { park.quit = true; });
     if (m_thread)
         m_thread->Stop();
 }
 
 void CFieldWriter::Body()
 {
-    std::unique_lock lock(m_parkLock);
+    const auto resumedOrQuit = [](const Park& park) { return park.quit || park.resumes > 0; };
     for (;;) {
-        m_park.wait(lock, [this] { return m_quit || m_resumes > 0; });
-        if (m_quit)
+        const bool quit = m_park.WaitThen(resumedOrQuit, [](Park& park) {
+            if (park.quit)
+                return true;
+            --park.resumes;
+            park.running = true;
+            return false;
+        });
+        if (quit)
             return;
-        --m_resumes;
-        m_running = true;
-        lock.unlock();
         m_pass();
-        lock.lock();
-        m_running = false;
+        m_park.With([](Park& park) { park.running = false; });
     }
 }
 

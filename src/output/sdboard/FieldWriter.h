@@ -6,11 +6,12 @@
 // each resume runs the pass once, then it parks again. Join ends the thread
 // and waits for it, so that nothing it uses is freed under it.
 
-#include <condition_variable>
+#include "platform/threads/WatchedValue.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <string>
 
 namespace orvia {
 
@@ -40,11 +41,15 @@ private:
     std::function<void()> m_pass;
     std::unique_ptr<WorkerThread> m_thread;
     bool m_started = false;
-    mutable std::mutex m_parkLock; // guards m_resumes, m_running, m_quit
-    std::condition_variable m_park;
-    int32_t m_resumes = 0;
-    bool m_running = false;
-    bool m_quit = false;
+    // What the thread is asked for and whether it runs a pass; it parks
+    // until a resume or the quit.
+    struct Park
+    {
+        int32_t resumes = 0;
+        bool running = false;
+        bool quit = false;
+    };
+    WatchedValue<Park> m_park;
 };
 
 } // namespace orvia

@@ -1,5 +1,6 @@
 #include "platform/egl/EglDisplay.h"
 
+#include "platform/egl/EglClientEntries.h"
 #include "platform/egl/EglContext.h"
 #include "platform/egl/GLDeletionQueue.h"
 #include "platform/log/Logger.h"
@@ -18,29 +19,6 @@ constexpr const char* kChannel = "GL";
 // Set once the display object exists, so that Terminate at exit does not open
 // a display only to close it.
 std::atomic<EglDisplay*> g_instance{nullptr};
-
-// Whether a space-separated EGL list holds `name` as a whole word
-// ("OpenGL" must not match "OpenGL_ES").
-bool ListHasToken(const char* list, const char* name)
-{
-    if (!list || !name || !*name) {
-        return false;
-    }
-    const size_t length = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
-        const bool startsWord = p == list || p[-1] == ' ';
-        const bool endsWord = p[length] == '\0' || p[length] == ' ';
-        if (startsWord && endsWord) {
-            return true;
-        }
-    }
-    return false;
-}
-
-PFNEGLGETPLATFORMDISPLAYEXTPROC PlatformDisplayEntry()
-{
-    return reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-}
 
 void AppendFailure(std::string* failures, const std::string& text)
 {
@@ -82,7 +60,7 @@ EglDisplay::EglDisplay()
 
 bool EglDisplay::Open()
 {
-    const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    const EglClientEntries& client = EglClientEntries::Load();
     const Platform forced = ForcedPlatform();
     const auto allowed = [forced](Platform platform) { return forced == Platform::None || forced == platform; };
     std::string failures;
@@ -112,13 +90,13 @@ EglDisplay::Platform EglDisplay::ForcedPlatform()
     return Platform::None;
 }
 
-bool EglDisplay::OpenSurfaceless(const char* clientExtensions, std::string* failures)
+bool EglDisplay::OpenSurfaceless(const EglClientEntries& client, std::string* failures)
 {
-    if (!ListHasToken(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+    if (!client.HasExtension("EGL_MESA_platform_surfaceless")) {
         AppendFailure(failures, "surfaceless: EGL_MESA_platform_surfaceless missing");
         return false;
     }
-    PFNEGLGETPLATFORMDISPLAYEXTPROC getPlatformDisplay = PlatformDisplayEntry();
+    const PFNEGLGETPLATFORMDISPLAYEXTPROC getPlatformDisplay = client.GetPlatformDisplayEXT;
     if (!getPlatformDisplay) {
         AppendFailure(failures, "surfaceless: eglGetPlatformDisplayEXT missing");
         return false;
@@ -127,15 +105,14 @@ bool EglDisplay::OpenSurfaceless(const char* clientExtensions, std::string* fail
                       Platform::Surfaceless, failures);
 }
 
-bool EglDisplay::OpenDevice(const char* clientExtensions, std::string* failures)
+bool EglDisplay::OpenDevice(const EglClientEntries& client, std::string* failures)
 {
-    if (!ListHasToken(clientExtensions, "EGL_EXT_device_enumeration")
-        || !ListHasToken(clientExtensions, "EGL_EXT_platform_device")) {
+    if (!client.HasExtension("EGL_EXT_device_enumeration") || !client.HasExtension("EGL_EXT_platform_device")) {
         AppendFailure(failures, "device: EGL_EXT_device_enumeration or EGL_EXT_platform_device missing");
         return false;
     }
-    auto queryDevices = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
-    PFNEGLGETPLATFORMDISPLAYEXTPROC getPlatformDisplay = PlatformDisplayEntry();
+    const PFNEGLQUERYDEVICESEXTPROC queryDevices = client.QueryDevicesEXT;
+    const PFNEGLGETPLATFORMDISPLAYEXTPROC getPlatformDisplay = client.GetPlatformDisplayEXT;
     EGLint count = 0;
     if (!queryDevices || !getPlatformDisplay || !queryDevices(0, nullptr, &count) || count <= 0) {
         AppendFailure(failures, "device: no EGL device");
@@ -168,7 +145,7 @@ bool EglDisplay::TryDisplay(EGLDisplay display, Platform platform, std::string* 
         AppendFailure(failures, name + ": eglInitialize failed (" + ErrorText(eglGetError()) + ")");
         return false;
     }
-    if (!ListHasToken(eglQueryString(display, EGL_CLIENT_APIS), "OpenGL")) {
+    if (!ListsToken(eglQueryString(display, EGL_CLIENT_APIS), "OpenGL")) {
         AppendFailure(failures, name + ": no desktop OpenGL");
         eglTerminate(display);
         return false;
@@ -247,7 +224,7 @@ std::string EglDisplay::Error() const
 
 bool EglDisplay::HasExtension(const char* name) const
 {
-    return ListHasToken(m_extensions.c_str(), name);
+    return ListsToken(m_extensions.c_str(), name);
 }
 
 bool EglDisplay::HasCreateContext() const

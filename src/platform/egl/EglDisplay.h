@@ -24,6 +24,8 @@
 
 namespace orvia {
 
+struct EglClientEntries;
+
 class EglDisplay
 {
 public:
@@ -87,8 +89,8 @@ private:
     bool Open();
     // The way ORVIA_EGL_PLATFORM asks for; None when it is unset or unknown.
     static Platform ForcedPlatform();
-    bool OpenSurfaceless(const char* clientExtensions, std::string* failures);
-    bool OpenDevice(const char* clientExtensions, std::string* failures);
+    bool OpenSurfaceless(const EglClientEntries& client, std::string* failures);
+    bool OpenDevice(const EglClientEntries& client, std::string* failures);
     bool TryDisplay(EGLDisplay display, Platform platform, std::string* failures);
     void Shutdown();
     // Stored by the root context once it has read the strings.

@@ -27,17 +27,13 @@ CLogFile::~CLogFile()
 
 std::string CLogFile::FileName() const
 {
-    std::lock_guard lock(m_pathMutex);
     return m_path;
 }
 
 bool CLogFile::Open(const std::string& path, uint64_t maxSizeBytes, int keep, std::string* error)
 {
     Close(error);
-    {
-        std::lock_guard lock(m_pathMutex);
-        m_path = path;
-    }
+    m_path = path;
     m_maxSize = maxSizeBytes;
     m_keep = keep;
     return OpenFile(error);

@@ -9,13 +9,12 @@
 // a new file is started. A single record larger than the maximum still goes
 // into a file of its own.
 //
-// The library serialises every call except FileName, which any thread may
-// call at any time; log objects live as long as the process, so a pointer
-// from CLogLibrary::FindLog stays valid.
+// The library serialises every call (other threads ask it for the file's
+// name, CLogLibrary::LogFileName); log objects live as long as the process,
+// so a pointer from CLogLibrary::FindLog stays valid.
 
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -54,7 +53,6 @@ private:
     bool Rotate(std::string* error);
 
     const std::string m_name;
-    mutable std::mutex m_pathMutex;  // guards m_path against FileName readers
     std::string m_path;
     FILE* m_file = nullptr;
     uint64_t m_size = 0;

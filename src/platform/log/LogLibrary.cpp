@@ -165,6 +165,14 @@ CLogFile* CLogLibrary::FindLog(std::string_view name)
     return m_stdLog.get();
 }
 
+std::string CLogLibrary::LogFileName(std::string_view name) const
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_initialized || !IsStdLogName(name))
+        return {};
+    return m_stdLog->FileName();
+}
+
 std::string CLogLibrary::LastErrorText() const
 {
     std::lock_guard lock(m_mutex);

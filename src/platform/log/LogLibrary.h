@@ -67,6 +67,10 @@ public:
     // The log named `name` ("StdLog"), or null when the library is down or
     // there is no such log.
     CLogFile* FindLog(std::string_view name);
+    // The path of the log named `name`, read under the library's lock (any
+    // thread, while others log or the library opens the logs again); empty
+    // when the library is down or there is no such log.
+    std::string LogFileName(std::string_view name) const;
     // Text explaining the last failure (empty when there was none).
     std::string LastErrorText() const;
 

@@ -2,7 +2,6 @@
 
 #include "platform/dispatch/Variant.h"
 #include "platform/log/GlStringMarker.h"
-#include "platform/log/LogFile.h"
 #include "platform/log/LogLibrary.h"
 #include "platform/log/ScopedCLocale.h"
 #include "platform/timer/PrecisionTimer.h"
@@ -424,13 +423,12 @@ bool CLogger::QueryLogFile()
     if (!IsEnabled())
         return false;
     CLogLibrary& library = CLogLibrary::Instance();
-    CLogFile* const log = library.IsInitialized() ? library.FindLog(kStdLog) : nullptr;
-    if (!log)
+    // Empty while the library is down (an open log always has a path).
+    const std::string name = library.IsInitialized() ? library.LogFileName(kStdLog) : std::string();
+    if (name.empty())
         return false;
-    const std::string name = log->FileName();
     std::lock_guard lock(m_logFileMutex);
-    if (!name.empty())
-        m_logFilePath = name;
+    m_logFilePath = name;
     m_haveLogFile.store(!m_logFilePath.empty(), std::memory_order_release);
     return !m_logFilePath.empty();
 }
