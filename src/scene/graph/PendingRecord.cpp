@@ -46,8 +46,3 @@ std::unique_ptr<CPendingRecord> CPendingRecord::MakeTransformation(std::unique_p
 }
 
 CPendingRecord::~CPendingRecord() = default;
-
-std::unique_ptr<CTransformation> CPendingRecord::TakeTransformation()
-{
-    return std::move(m_transformation);
-}

@@ -36,8 +36,6 @@ public:
     const std::vector<KeyFrame>& GetKeys() const { return m_keys; }
     const CKeyTrack* GetKeyTrack() const { return m_track.get(); }
     const CTransformation* GetTransformation() const { return m_transformation.get(); }
-    // Hands the transformation over (null for another kind).
-    std::unique_ptr<CTransformation> TakeTransformation();
 
 private:
     explicit CPendingRecord(Kind kind) : m_kind(kind) {}

@@ -627,7 +627,7 @@ CNode* CSceneGraph::RemoveNode(CNode* node, bool removeChildren, bool keepAsOrph
     if (!ContainsNode(node)) {
         return nullptr;
     }
-    d->m_transformEvents->RemoveNodeFromAll(node);
+    RemoveNodeFromTransforms(node);
     RemoveFromNodeVector(node);
     d->LeaveAutoFollow(node);
     if (CPrimitive* primitive = node->GetPrimitive()) {

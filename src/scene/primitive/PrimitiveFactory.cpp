@@ -21,11 +21,6 @@ constexpr std::array<PrimitiveFactory::PendingKind, 0> kPendingKinds{};
 
 } // namespace
 
-std::span<const PrimitiveFactory::PendingKind> PrimitiveFactory::PendingKinds()
-{
-    return kPendingKinds;
-}
-
 const PrimitiveFactory::PendingKind* PrimitiveFactory::FindPending(int32_t typeId)
 {
     const auto found = std::find_if(kPendingKinds.begin(), kPendingKinds.end(),

@@ -51,8 +51,6 @@ public:
         int32_t typeId;
         const char* className;
     };
-    // Every pending kind, in type-id order.
-    static std::span<const PendingKind> PendingKinds();
     // The pending kind of `typeId`; null for a kind that is built, names no
     // class, or lies outside the type table.
     static const PendingKind* FindPending(int32_t typeId);

@@ -121,6 +121,21 @@ TEST_F(TransformEventMgrTest, NodesTakingATransformationAreListedInItsTransition
     EXPECT_FALSE(in->ContainsNode(m_nodes[0]));
 }
 
+TEST_F(TransformEventMgrTest, ANodeRemovedFromTheSceneLeavesEveryTransition)
+{
+    Give(QStringLiteral("In"), {0, 2});
+    Give(QStringLiteral("Out"), {0, 1});
+    const CTransformEvent* in = m_mgr->GetEventForName(QStringLiteral("In"));
+    const CTransformEvent* out = m_mgr->GetEventForName(QStringLiteral("Out"));
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    // Kept as an orphan, so that the pointer stays the node's until the scene goes.
+    m_scene->RemoveNode(m_nodes[0], false, true);
+    EXPECT_EQ(in->Nodes(), (std::vector<CNode*>{m_nodes[2]}));
+    EXPECT_EQ(out->Nodes(), (std::vector<CNode*>{m_nodes[1]}));
+    EXPECT_EQ(m_scene->RemoveNodeFromTransforms(m_nodes[0]), 0);
+}
+
 TEST_F(TransformEventMgrTest, TheSceneActivatesATransitionOnEveryListedNode)
 {
     Give(QStringLiteral("Out"), {1, 3});
