@@ -37,8 +37,11 @@ bool CFrameBufferSharedMemory::Refuse(SharedMemory& memory, const QString& name,
 bool CFrameBufferSharedMemory::OpenOrCreate(SharedMemory& memory, const QString& name, size_t size)
 {
     const std::string key = name.toStdString();
-    if (memory.Create(key, size))
+    m_madeEmpty = false;
+    if (memory.Create(key, size)) {
+        m_madeEmpty = true;
         return true;
+    }
     if (memory.LastErrorCode() == SharedMemory::Error::Exists) {
         // Left by a writer that ended (the caller holds the index's writer
         // lock): reused when it is ours, private and of the same size (Open
@@ -51,8 +54,10 @@ bool CFrameBufferSharedMemory::OpenOrCreate(SharedMemory& memory, const QString&
             memory.Close();
             SharedMemory::CreateOptions replace;
             replace.replaceExisting = true;
-            if (memory.Create(key, size, replace))
+            if (memory.Create(key, size, replace)) {
+                m_madeEmpty = true;
                 return true;
+            }
         }
     }
     return Refuse(memory, name, QString::fromStdString(memory.LastError()));
@@ -159,6 +164,7 @@ bool CFrameBufferSharedMemory::Create(int32_t number, int32_t frameCount, uint32
         return false;
     }
     m_lastError.clear();
+    m_writes.fetch_add(1, std::memory_order_relaxed); // frames made (or taken over) count as written
     PrefaultFrames();
     m_number = number;
     m_suffix = chosen;
@@ -229,6 +235,7 @@ HRESULT CFrameBufferSharedMemory::Write(const void* source, size_t size)
         return E_POINTER;
     if (!m_data.IsWritable())
         return E_ACCESSDENIED;
+    m_writes.fetch_add(1, std::memory_order_relaxed);
     FastMemCopy(m_data.Data(), source, size == 0 ? m_data.Size() : size);
     return S_OK;
 }
@@ -244,6 +251,7 @@ void CFrameBufferSharedMemory::BeginWrite(int32_t slot)
 {
     if (!IsValid() || slot < 0 || slot >= m_frameCount)
         return;
+    m_writes.fetch_add(1, std::memory_order_relaxed);
     FrameIndexLayout::SlotState& state = Index()->slots[slot];
     state.sequence.fetch_add(1, std::memory_order_acq_rel); // odd: being written
     std::atomic_thread_fence(std::memory_order_release);

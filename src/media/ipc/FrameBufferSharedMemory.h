@@ -122,6 +122,14 @@ public:
     uint32_t GetPixelFormat() const { return m_pixelFormat; }
     uint8_t* GetBase() const { return static_cast<uint8_t*>(m_data.Data()); }
     uint8_t* GetFrame(int32_t slot) const;
+    // Whether the last Create made the frames anew (the system fills them
+    // with zero bytes: transparent black) rather than reusing frames an
+    // ended writer left, which hold what it wrote.
+    bool MadeEmpty() const { return IsValid() && m_madeEmpty; }
+    // Writes begun in the frames over this object's life (each Create,
+    // BeginWrite and Write counts one): a writer that keeps what it knows of
+    // the frames' pixels learns that another wrote or made them again.
+    uint64_t WriteCount() const { return m_writes.load(std::memory_order_relaxed); }
 
     // Copies `size` bytes (0: the whole block) from the start of the frames
     // into `destination`, or from `source` into them, with FastMemCopy.
@@ -158,6 +166,8 @@ private:
     int32_t m_width = 0;
     int32_t m_height = 0;
     uint32_t m_pixelFormat = 0;
+    bool m_madeEmpty = false;
+    std::atomic<uint64_t> m_writes{0};
     QString m_lastError;
 };
 

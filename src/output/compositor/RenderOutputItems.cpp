@@ -15,10 +15,15 @@ namespace {
 // Every render category.
 constexpr int32_t kAllCategories = -1;
 
+bool SameCameraPass(const CameraPassView& view, const CSceneGraph& scene, const CGL* gl, int32_t frame, int32_t field)
+{
+    return view.scene == &scene && view.gl == gl && view.frame == frame && view.field == field;
+}
+
 } // namespace
 
 void PrepareOutputPass(CFrameBuffer& buffer, CSceneGraph& scene, int32_t frame, int32_t field, int32_t width,
-                       int32_t height, OutputNodePass nodes)
+                       int32_t height, OutputNodePass nodes, CameraPassView* view)
 {
     CGL* gl = GL(ContextTypeCurrent);
     if (!gl)
@@ -32,7 +37,28 @@ void PrepareOutputPass(CFrameBuffer& buffer, CSceneGraph& scene, int32_t frame, 
     gl->Enable(GL_TEXTURE_2D, nullptr);
     gl->TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     scene.BindFrameBuffer(&buffer);
-    scene.EnableNodes(ptype::kMaskCamera, frame, field, true);
+    if (nodes == OutputNodePass::kCameraOnly && view && SameCameraPass(*view, scene, gl, frame, field)) {
+        // The camera pass of this frame ran already (the nodes' pass after
+        // it changes neither matrix the camera loads): its projection and
+        // view, as enabling the camera again would load them.
+        gl->MatrixMode(GL_PROJECTION);
+        gl->LoadMatrixd(view->projection);
+        gl->MatrixMode(GL_MODELVIEW);
+        gl->LoadMatrixd(view->modelview);
+        *view = CameraPassView{};
+    } else {
+        if (view)
+            *view = CameraPassView{};
+        scene.EnableNodes(ptype::kMaskCamera, frame, field, true);
+        if (nodes == OutputNodePass::kAll && view) {
+            gl->GetDoublev(GL_PROJECTION_MATRIX, view->projection);
+            gl->GetDoublev(GL_MODELVIEW_MATRIX, view->modelview);
+            view->scene = &scene;
+            view->gl = gl;
+            view->frame = frame;
+            view->field = field;
+        }
+    }
     if (nodes == OutputNodePass::kAll)
         scene.EnableNodesAfterCamera(kAllCategories, frame, field);
     scene.BindFrameBuffer(nullptr);

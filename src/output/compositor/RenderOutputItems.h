@@ -32,8 +32,24 @@ enum class OutputNodePass
     kCameraOnly,
 };
 
+// What a camera pass left: the projection and the view it loaded for a
+// scene at a frame and field in a GL context (scene null: nothing).
+struct CameraPassView
+{
+    const CSceneGraph* scene = nullptr;
+    const void* gl = nullptr;
+    int32_t frame = 0;
+    int32_t field = 0;
+    double projection[16] = {};
+    double modelview[16] = {};
+};
+
+// With `view`, a pass of every node keeps in it what its camera pass left,
+// and a camera-only pass of the same scene, frame, field and context
+// (nothing else changes the camera's state in between) loads those
+// matrices instead of enabling the camera again; `view` is used up then.
 void PrepareOutputPass(CFrameBuffer& buffer, CSceneGraph& scene, int32_t frame, int32_t field, int32_t width,
-                       int32_t height, OutputNodePass nodes = OutputNodePass::kAll);
+                       int32_t height, OutputNodePass nodes = OutputNodePass::kAll, CameraPassView* view = nullptr);
 
 // Draws the items' current frames the way a play draws them (each through
 // the buffer's RenderItem, nothing advanced): a redraw while nothing plays.

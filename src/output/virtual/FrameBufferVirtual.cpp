@@ -368,6 +368,9 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
     if (!ParkedFrameStays(count))
         SettleParkedFrame();
     m_sharedRing.reset();
+    // Frames kept (pixels and all) hold what was written before; frames
+    // made now hold zero bytes.
+    const bool keptFrames = SharedMemoryFits(count);
     // Refused shared frames (another writer has the names) leave the play
     // its own memory: the output's window, stills and sinks still show air,
     // and each play says that nothing is published (PrepareOutputBuffers).
@@ -381,12 +384,30 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
         return false;
     }
     m_sharedRing = std::move(ring);
-    // New shared frames hold nothing known.
+    // New shared frames hold no frame known.
     m_sharedHeld.assign(static_cast<size_t>(m_sharedRing->GetSlotCount()), -1);
-    m_painted.Reset(m_sharedHeld.size());
+    KeepOrForgetPaintedRows(shared, keptFrames);
     m_newestShared = -1;
     HoldParkedSlot();
     return StartWorkers();
+}
+
+void CFrameBufferVirtual::KeepOrForgetPaintedRows(const CFrameBufferSharedMemory* shared, bool keptFrames)
+{
+    const size_t slots = m_sharedHeld.size();
+    // The same frames, which nothing but this output wrote since it last
+    // did: their painted rows still hold (a play does not look them through
+    // again). Anything else writing them, or making them again, counts.
+    if (shared && keptFrames && m_painted.Slots() == slots && shared->WriteCount() == m_ownSharedWrites) {
+        m_painted.ForgetFrame();
+        return;
+    }
+    m_painted.Reset(slots);
+    // Frames just made anew are transparent black: their painted rows are
+    // known (none).
+    if (shared && !keptFrames && shared->MadeEmpty())
+        m_painted.SetAllEmpty();
+    m_ownSharedWrites = shared ? shared->WriteCount() : 0;
 }
 
 bool CFrameBufferVirtual::PrepareSharedFrames()
@@ -689,7 +710,8 @@ ScissorBox CFrameBufferVirtual::PlanFrame(const std::vector<CPlayItem*>& items)
     // compared (the draw's own pass finds them so).
     for (CPlayItem* item : items) {
         if (CSceneGraph* scene = item ? item->GetScene() : nullptr) {
-            PrepareOutputPass(*this, *scene, item->GetOutputFrame(), 0, GetWidth(), GetHeight());
+            PrepareOutputPass(*this, *scene, item->GetOutputFrame(), 0, GetWidth(), GetHeight(), OutputNodePass::kAll,
+                              &m_cameraView);
             m_enabledScenes.emplace_back(scene, item->GetOutputFrame());
         }
     }
@@ -708,14 +730,15 @@ bool CFrameBufferVirtual::RenderItem(CPlayItem& item, int32_t frame, int32_t fie
 {
     if (CSceneGraph* scene = item.GetScene()) {
         // The damage plan enabled the nodes for this frame already: the
-        // draw's first pass loads the camera again and enables nothing twice.
+        // draw's first pass loads the camera's matrices that plan's camera
+        // pass left and enables nothing twice.
         const auto planned = std::find(m_enabledScenes.begin(), m_enabledScenes.end(),
                                        std::pair<const CSceneGraph*, int32_t>{scene, item.GetOutputFrame()});
         const bool enabled = firstPass && field == 0 && planned != m_enabledScenes.end();
         if (enabled)
             m_enabledScenes.erase(planned);
         PrepareOutputPass(*this, *scene, item.GetOutputFrame(), field, GetWidth(), GetHeight(),
-                          enabled ? OutputNodePass::kCameraOnly : OutputNodePass::kAll);
+                          enabled ? OutputNodePass::kCameraOnly : OutputNodePass::kAll, enabled ? &m_cameraView : nullptr);
     }
     const bool finished = CFrameBufferWindow::RenderItem(item, frame, field, firstPass);
     // What the item's nodes cover as drawn, for the next frame's damage.
@@ -863,8 +886,15 @@ bool CFrameBufferVirtual::ReadIntoSharedFrame(int32_t frame, int32_t* result)
     // then are read, while readers skip the frame.
     const auto slotIndex = static_cast<size_t>(index);
     const int32_t held = slotIndex < m_sharedHeld.size() ? m_sharedHeld[slotIndex] : -1;
-    if (memory)
+    if (memory) {
+        // Another path wrote the shared frames since this output last did
+        // (a still drawn into frame 0, a plug-in's frames, the copy run):
+        // what is known of their painted rows no longer holds.
+        if (memory->WriteCount() != m_ownSharedWrites)
+            m_painted.Reset(m_sharedHeld.size());
         memory->BeginWrite(index);
+        m_ownSharedWrites = memory->WriteCount();
+    }
     const std::optional<COutputDamage::RowSpan> painted = PaintedRowsOfFrame(frame);
     m_painted.SetFrame(frame, painted);
     COutputDamage::ColumnSpan columns;
@@ -948,6 +978,11 @@ bool CFrameBufferVirtual::FinishOutput(int32_t framesPlayed, uint32_t flags)
     m_frameLimit.store(framesPlayed);
     if (flags & kFinishAfterShown) {
         WaitForRunEvent(m_playComplete);
+        // The display run says its play is complete before it ends (and
+        // ends the copy run): the play is over when it has ended, so that a
+        // resize or a new play right after is never taken for a change under
+        // a running play.
+        m_displayWorker.WaitIdle(kIdleWaitMs);
         if (flags & kFinishCancelled)
             m_frameLimit.store(0);
     }

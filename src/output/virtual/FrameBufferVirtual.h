@@ -49,6 +49,7 @@
 #include "output/audio/OutputAudioCapture.h"
 #include "output/compositor/FrameBufferContexts.h"
 #include "output/compositor/OutputFrameCapture.h"
+#include "output/compositor/RenderOutputItems.h"
 #include "output/virtual/OutputDamage.h"
 #include "output/virtual/PaintedRows.h"
 #include "output/virtual/FrameBufferWindow.h"
@@ -359,6 +360,10 @@ private:
     // earlier frame (the newest shared frame's, looked through when not
     // known) and the rows changed since.
     std::optional<COutputDamage::RowSpan> PaintedRowsOfFrame(int32_t frame);
+    // After the shared ring was made on `shared` (kept from before when
+    // `keptFrames`): the shared frames' painted rows kept while they still
+    // hold, else forgotten (none painted in frames just made).
+    void KeepOrForgetPaintedRows(const CFrameBufferSharedMemory* shared, bool keptFrames);
     // The rows to read back into shared frame `index`, which holds `held`,
     // for `frame`: those changed since `held`. When they are not known, only
     // the band of rows painted in the shared frame or in the new frame
@@ -416,6 +421,7 @@ private:
     // The scenes (and their frames) the damage plan enabled for the frame
     // being drawn, each until the draw's first pass of it (playout thread).
     std::vector<std::pair<const CSceneGraph*, int32_t>> m_enabledScenes;
+    CameraPassView m_cameraView; // what the plan's last camera pass left (playout thread)
     std::atomic<int64_t> m_limitedFrames{0};
     std::atomic<int64_t> m_readRows{0};
     std::vector<int32_t> m_captureHeld;              // frame each capture slot holds, playout thread
@@ -423,6 +429,7 @@ private:
     std::vector<int32_t> m_sharedHeld;               // frame each shared frame holds: the copy thread's,
                                                      // the playout thread's with direct reads
     CPaintedRows m_painted;                          // the shared frames' painted rows: as m_sharedHeld
+    uint64_t m_ownSharedWrites = 0;                  // the shared frames' WriteCount after this output's last write: as m_painted
     std::mutex m_parkedLock; // guards m_parkedSlot
     // The shared frame the window still shows after a play without an
     // on-screen window, kept out of the shared ring; -1 when none.

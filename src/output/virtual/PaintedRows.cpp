@@ -42,6 +42,11 @@ void CPaintedRows::Set(size_t slot, const std::optional<RowSpan>& rows)
         m_slots[slot] = rows;
 }
 
+void CPaintedRows::SetAllEmpty()
+{
+    std::fill(m_slots.begin(), m_slots.end(), std::optional<RowSpan>{RowSpan{}});
+}
+
 COutputDamage::RowSpan CPaintedRows::Of(size_t slot, const uint8_t* pixels, size_t stride, int32_t height)
 {
     if (slot < m_slots.size() && m_slots[slot])

@@ -9,7 +9,8 @@
 // frames, and no whole frame is read but a whole redraw.
 //
 // A shared frame's painted rows are known once it was read into with known
-// painted rows, or once looked through (Scan). They stay known across plays
+// painted rows, once looked through (Scan), or when it was made anew (all
+// zero bytes: none painted). They stay known across plays
 // while nothing else writes the frame; a new set of shared frames, or a write
 // by another path (Forget), makes them unknown again.
 //
@@ -33,9 +34,12 @@ public:
     // A shared frame written otherwise: its painted rows are unknown.
     void Forget(size_t slot);
     void Set(size_t slot, const std::optional<RowSpan>& rows);
+    // Every shared frame known to hold only transparent black (made so).
+    void SetAllEmpty();
     // A shared frame's painted rows: kept, else looked through in `pixels`
     // (`height` rows of `stride` bytes) and kept.
     RowSpan Of(size_t slot, const uint8_t* pixels, size_t stride, int32_t height);
+    size_t Slots() const { return m_slots.size(); }
     bool IsKnown(size_t slot) const { return slot < m_slots.size() && m_slots[slot].has_value(); }
 
     // The drawn frame's painted rows, as far as known: `frame`'s, kept until

@@ -3,9 +3,11 @@
 // pointer or a closed block is refused without a byte copied.
 
 #include "media/ipc/FrameBufferSharedMemory.h"
+#include "platform/ipc/SharedMemory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <numeric>
 #include <unistd.h>
 #include <vector>
@@ -51,6 +53,50 @@ TEST(SharedFramesCopy, WholeAndPartCopiesAndRefusals)
     frames.Close();
     EXPECT_EQ(frames.Read(back.data(), 0), E_POINTER) << "closed";
     EXPECT_EQ(frames.Write(source.data(), 0), E_POINTER);
+}
+
+// Frames made anew hold zero bytes and say so; frames an ended writer left
+// (reused under the same name and size) keep its bytes and do not. Every
+// write begun in them is counted, so a writer learns that another wrote.
+TEST(SharedFramesMade, NewFramesAreEmptyAndReusedOnesKeepTheirBytes)
+{
+    const auto number = static_cast<int32_t>(getpid() % 1000000) + 37;
+    {
+        CFrameBufferSharedMemory frames;
+        ASSERT_TRUE(frames.Create(number, kCopyFrames, 0x80E1, kCopyWidth, kCopyHeight, kCopyStride))
+            << frames.LastError().toStdString();
+        EXPECT_TRUE(frames.MadeEmpty());
+        EXPECT_EQ(frames.GetBase()[0], 0);
+        const uint64_t made = frames.WriteCount();
+        EXPECT_GE(made, 1u) << "making the frames counts";
+        frames.BeginWrite(1);
+        frames.EndWrite(1, 0);
+        EXPECT_EQ(frames.WriteCount(), made + 1);
+        const std::vector<uint8_t> bytes(frames.GetFrameSize(), 0x5A);
+        EXPECT_EQ(frames.Write(bytes.data(), bytes.size()), S_OK);
+        EXPECT_EQ(frames.WriteCount(), made + 2);
+        frames.BeginWrite(kCopyFrames); // no such frame: nothing begun
+        EXPECT_EQ(frames.WriteCount(), made + 2);
+        ASSERT_TRUE(frames.Create(number, kCopyFrames, 0x80E1, kCopyWidth, kCopyHeight, kCopyStride));
+        EXPECT_EQ(frames.WriteCount(), made + 3) << "made again";
+    }
+    // Frames left under the name, as a writer that ended leaves them.
+    const size_t size = static_cast<size_t>(kCopyStride) * kCopyHeight * kCopyFrames;
+    orvia::SharedMemory left;
+    orvia::SharedMemory::CreateOptions keep;
+    keep.unlinkOnClose = false;
+    ASSERT_TRUE(left.Create(CFrameBufferSharedMemory::DataName(number).toStdString(), size, keep)) << left.LastError();
+    std::memset(left.Data(), 0x33, size);
+    left.Close();
+    CFrameBufferSharedMemory reused;
+    ASSERT_TRUE(reused.Create(number, kCopyFrames, 0x80E1, kCopyWidth, kCopyHeight, kCopyStride))
+        << reused.LastError().toStdString();
+    ASSERT_EQ(reused.GetSuffix(), 0);
+    EXPECT_FALSE(reused.MadeEmpty());
+    EXPECT_EQ(reused.GetBase()[0], 0x33) << "the frames keep what their last writer wrote";
+    reused.Close();
+    EXPECT_FALSE(reused.MadeEmpty()) << "closed";
+    orvia::SharedMemory::Unlink(CFrameBufferSharedMemory::DataName(number).toStdString());
 }
 
 } // namespace

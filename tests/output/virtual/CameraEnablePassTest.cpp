@@ -465,4 +465,25 @@ TEST_F(CameraEnablePassOnAir, EachFrameShowsTheCameraWhereItStandsAtThatFrame)
     EXPECT_EQ(moved, 3) << "the camera's move shows on air";
 }
 
+// With the damage plan (its camera pass, then every node's; the draw's
+// camera pass then loads the matrices the plan's left) each published frame
+// equals, byte for byte, a play without the plan (the draw's own passes of
+// the camera and every node, the camera enabled as each loads it).
+TEST_F(CameraEnablePassOnAir, ThePlansCameraMatricesGiveTheFramesOfTheDrawsOwnPasses)
+{
+    std::vector<std::vector<uint8_t>> runs[2];
+    for (const bool planned : {false, true}) {
+        OnAirPlay play(Number(planned ? 2 : 1));
+        play.Output().SetDamageTracking(planned);
+        std::unique_ptr<orvia::CPlayItem> item = MakeItem(play.Output());
+        runs[planned] = play.Play(*item, 0, kOnAirFrames);
+        Release(*item);
+    }
+    ASSERT_EQ(runs[0].size(), static_cast<size_t>(kOnAirFrames));
+    ASSERT_EQ(runs[1].size(), static_cast<size_t>(kOnAirFrames));
+    for (size_t i = 0; i < runs[0].size(); ++i)
+        EXPECT_TRUE(runs[1][i] == runs[0][i]) << "frame " << i << ": " << Differences(runs[1][i], runs[0][i]);
+    EXPECT_TRUE(runs[1].back() != runs[1].front()) << "the camera's move shows on air";
+}
+
 } // namespace camera_enable_pass_test

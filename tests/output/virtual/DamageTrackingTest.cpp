@@ -8,6 +8,7 @@
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
+#include "media/ipc/FrameBufferSharedMemory.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/clocks/ClockTimer.h"
 #include "objects2d/ports/ImageEffectAttachment.h"
@@ -645,6 +646,31 @@ TEST_F(DamageTracking, APlayOfAMovedPictureLeavesNothingOfTheLastInTheSharedFram
         for (size_t i = 2; i < static_cast<size_t>(kPlayFrames); ++i)
             EXPECT_LT(runs[1][run].readRows[i], kHeight / 2) << "play " << run << " frame " << i;
     }
+}
+
+// Another writer fills the shared frames between two plays (a still drawn
+// into frame 0, a plug-in's frames): what the output knew of their painted
+// rows no longer holds, and the second play must leave nothing of it.
+TEST_F(DamageTracking, APlayAfterAnotherWriterFilledTheSharedFramesEqualsWholeFrames)
+{
+    constexpr int32_t kPlayFrames = 20;
+    constexpr uint8_t kOtherWritersByte = 0x7F;
+    std::vector<Played> runs[2];
+    for (bool tracking : {false, true}) {
+        Play play(tracking);
+        play.AddMoving(CWindow2D::kCrawl, kWidth, 60, Repeated(kCrawlWords, 400), 0, 400);
+        runs[tracking].push_back(play.Run(kPlayFrames, nullptr));
+        orvia::CFrameBufferSharedMemory* shared = play.Output().GetSharedMemory();
+        ASSERT_TRUE(shared && shared->IsValid());
+        const std::vector<uint8_t> filled(shared->GetFrameSize() * static_cast<size_t>(shared->GetFrameCount()),
+                                          kOtherWritersByte);
+        ASSERT_EQ(shared->Write(filled.data(), 0), orvia::S_OK);
+        runs[tracking].push_back(play.Run(kPlayFrames, nullptr));
+    }
+    ASSERT_EQ(runs[0][1].frames.size(), static_cast<size_t>(kPlayFrames));
+    ASSERT_EQ(runs[1][1].frames.size(), static_cast<size_t>(kPlayFrames));
+    for (size_t i = 0; i < static_cast<size_t>(kPlayFrames); ++i)
+        EXPECT_EQ(CountDifferingPixels(runs[0][1].frames[i], runs[1][1].frames[i]), 0u) << "frame " << i;
 }
 
 TEST_F(DamageTracking, AStillFrameReadsBackNothing)

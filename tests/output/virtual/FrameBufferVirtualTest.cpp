@@ -341,6 +341,9 @@ TEST_F(VirtualOutput, AResolutionRecordResizesItsPictureAndSharedFramesAtRest)
         orvia::CSharedFrameReader before;
         ASSERT_TRUE(before.Open(m_number, m_output->GetSharedMemory()->GetSuffix())) << before.LastError().toStdString();
         EXPECT_TRUE(buffer.SetResolution(c.record));
+        // The last case's play was over when it finished: the frames made
+        // again for the new size end no play.
+        EXPECT_FALSE(buffer.HasErrorMessage()) << buffer.GetErrorMessage().toStdString();
         EXPECT_EQ(buffer.GetWidth(), c.record.width);
         EXPECT_EQ(buffer.GetHeight(), c.record.height);
         EXPECT_EQ(buffer.GetPixelBuffer().size(), static_cast<size_t>(c.record.width) * c.record.height * 4);
