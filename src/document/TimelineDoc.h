@@ -352,6 +352,9 @@ public:
     void PreviewChannel(uint32_t id);
     void UpdatePreviewChannel(uint32_t id, orvia::cmd::CommandState& state);
     void SwapOutput();
+    // SwapOutput taken outside the command routing (the remote swap key):
+    // the plug-ins are offered it first, as every command of the document.
+    void TakeSwapOutput();
     void UpdateSwapOutput(uint32_t id, orvia::cmd::CommandState& state);
     bool TransferToNextOutput(bool forward, int32_t target);
     void EraseOutputs(int32_t number);

@@ -10,6 +10,7 @@
 
 #include "document/CanvasHints.h"
 #include "document/DocumentCommands.h"
+#include "document/commands/PluginCommandOffer.h"
 #include "document/message/ToggleFile.h"
 #include "document/ports/ClockTimerDialog.h"
 #include "document/ports/DocumentChoices.h"
@@ -131,9 +132,10 @@ void CTimelineDoc::UpdatePreviewChannel(uint32_t id, orvia::cmd::CommandState& s
     state.checked = channel == current && control->GetInUse(current) == 0 && control->GetRole(current) != kPreviewRole;
 }
 
+// The canvas view has no part of its own in the swap: it learns of it from
+// the update hints the exchange sends, and its hold flag may refuse it.
 void CTimelineDoc::SwapOutput()
 {
-    PassToCanvasView(orvia::cmd::ID_SWAP_OUTPUT);
     orvia::IOutputChannelControl* control = GetOutputControl();
     const int32_t current = m_state->m_frameBuffers->GetCurrentNumber();
     if (!control || current < 0)
@@ -156,6 +158,12 @@ void CTimelineDoc::SwapOutput()
     }
     if (chosen >= 0)
         control->SwapContents(current, chosen);
+}
+
+void CTimelineDoc::TakeSwapOutput()
+{
+    if (!orvia::cmd::OfferSwapOutputToPlugins())
+        SwapOutput();
 }
 
 void CTimelineDoc::UpdateSwapOutput(uint32_t id, orvia::cmd::CommandState& state)

@@ -535,9 +535,7 @@ int32_t CMainFrame::RemoteSwapOutput()
     if (!document)
         return vexlan::kInvalidOperation;
     CLogger::Instance().Log(1, "Automation", "FB%d Swap output", CurrentFrameBufferNumber());
-    // The plug-ins see the command first, as every command of the document.
-    if (!cmd::OfferCommandToPlugins(cmd::ID_SWAP_OUTPUT))
-        document->SwapOutput();
+    document->TakeSwapOutput();
     return 0;
 }
 

@@ -366,7 +366,8 @@ TEST_F(DocumentCommandsTest, SwapOutputExchangesWithAChannelOfTheSameGroup)
         m_dialogs.swapChoice = c.choice;
         m_view.commands.clear();
         ASSERT_TRUE(m_doc->OnCommand(ID_SWAP_OUTPUT));
-        EXPECT_EQ(m_view.commands, std::vector<uint32_t>{ID_SWAP_OUTPUT});
+        // The canvas view has no part of its own in the swap: the id is not handed on to it.
+        EXPECT_TRUE(m_view.commands.empty());
         EXPECT_EQ(m_dialogs.offered, c.offered);
         EXPECT_EQ(table.swapped, c.swapped);
     }

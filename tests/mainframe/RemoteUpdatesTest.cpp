@@ -6,6 +6,7 @@
 #include "mainframe/RemoteCommandsFixture.h"
 
 #include "document/ports/OutputChannelControl.h"
+#include "document/ports/PluginCommands.h"
 #include "mainframe/ports/MainFramePlugins.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
@@ -147,6 +148,47 @@ TEST_F(RemoteUpdatesTest, SwapKeySwapsTheCurrentOutputWithItsPartner)
     EXPECT_EQ(Feed("Y\\\xF9\\\\\r"), "*\r\n");
     EXPECT_EQ(channels.swaps, (std::vector<std::pair<int32_t, int32_t>>{{1, 2}}));
     EXPECT_FALSE(frame->KeysFromRemote());
+}
+
+// The plug-ins as the swap key's take meets them: offered the take itself,
+// taking it when told to; an offer by command id is noted.
+class SwapTakingPlugins : public IPluginCommands
+{
+public:
+    bool OfferCommand(uint32_t command, QString*) override
+    {
+        byId.push_back(command);
+        return false;
+    }
+    bool OfferSwapOutput(QString* name) override
+    {
+        ++offered;
+        *name = QStringLiteral("Zarn Swap");
+        return take;
+    }
+    bool take = false;
+    int offered = 0;
+    std::vector<uint32_t> byId;
+};
+
+// A plug-in that takes the swap key's take ends it there and the outputs
+// keep what they show; one that declines leaves the swap to the document.
+TEST_F(RemoteUpdatesTest, APluginThatTakesTheSwapKeyEndsIt)
+{
+    NotedChannels channels;
+    ScopedService<IOutputChannelControl> channelService(&channels);
+    SwapTakingPlugins plugins;
+    ScopedService<IPluginCommands> pluginService(&plugins);
+    LogCapture log;
+    plugins.take = true;
+    EXPECT_EQ(Feed("Y\\\xF9\\\\\r"), "*\r\n");
+    EXPECT_TRUE(channels.swaps.empty());
+    EXPECT_EQ(log.Count("Main", "Command \"Zarn Swap\" handled by plugin"), 1u);
+    plugins.take = false;
+    EXPECT_EQ(Feed("Y\\\xF9\\\\\r"), "*\r\n");
+    EXPECT_EQ(channels.swaps, (std::vector<std::pair<int32_t, int32_t>>{{1, 2}}));
+    EXPECT_EQ(plugins.offered, 2);
+    EXPECT_TRUE(plugins.byId.empty()) << "the take is offered as itself, not as a command id";
 }
 
 // The recall keypad's air key switches LIVE mode (UWM_REMOTE_RENDER_TO_OUTPUT): it answers the LIVE mode from

@@ -791,6 +791,20 @@ TEST_F(PluginHostTest, MouseAndCommandsReachThePluginsAndTheirExceptionsAreCaugh
     EXPECT_EQ(log.Count("StatusText", "OrviaPlugin::OnCommand(Copy) to Same Title caused exception"), 1u);
 }
 
+// The remote swap key's take reaches the plug-ins' OnCommand under the
+// command's own name, as the menu's "Swap output" does.
+TEST_F(PluginHostTest, TheSwapKeysTakeReachesThePluginsUnderTheCommandsName)
+{
+    LoadBoth();
+    QString taken;
+    EXPECT_FALSE(Service<IPluginCommands>()->OfferSwapOutput(&taken));
+    EXPECT_NE(Heard("plugin_a").find("Command Zarn Swap"), std::string::npos);
+    EXPECT_NE(Heard("plugin_b").find("Command Zarn Swap"), std::string::npos);
+    Set("plugin_a", "commandHandled", 1);
+    EXPECT_TRUE(Service<IPluginCommands>()->OfferSwapOutput(&taken));
+    EXPECT_EQ(taken, QStringLiteral("Zarn Swap"));
+}
+
 // The canvas view's overlay list as the root object's DrawList reaches it.
 class OverlayCanvas : public automation::IOutputChannelHost
 {

@@ -12,4 +12,8 @@ namespace orvia::cmd {
 // command); false without a taker or without the plug-in host.
 bool OfferCommandToPlugins(uint32_t id);
 
+// The same for the take of "Swap output" outside the command routing (the
+// remote swap key): offered as the take itself, not as a command id.
+bool OfferSwapOutputToPlugins();
+
 } // namespace orvia::cmd

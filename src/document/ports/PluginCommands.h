@@ -2,7 +2,8 @@
 
 // IPluginCommands: the plug-ins' part in the canvas document's commands.
 // Every command reaches the plug-ins first (through the canvas view's
-// plug-in command hook); a plug-in that takes it answers true and names the
+// plug-in command hook, or, for the remote swap key's take, through its own
+// call); a plug-in that takes it answers true and names the
 // command it ran, and the document then reports it handled without running
 // its own handler.
 //
@@ -25,6 +26,14 @@ public:
     // True when a plug-in handled the command; `name` is then the name it
     // gave the command.
     virtual bool OfferCommand(uint32_t command, QString* name) = 0;
+    // "Swap output" taken outside the command routing (the remote swap
+    // key), offered to the plug-ins under the command's own name: true when
+    // one took it, `name` then that name. Without plug-ins nobody takes it.
+    virtual bool OfferSwapOutput(QString* name)
+    {
+        (void)name;
+        return false;
+    }
 };
 
 } // namespace orvia

@@ -182,6 +182,7 @@ public:
     QString MenuCommandOwner(uint32_t id) const override;
     QString ObjectCommandName(uint32_t id) const override;
     bool OfferCommand(uint32_t command, QString* name) override;
+    bool OfferSwapOutput(QString* name) override;
     // IPluginMouseEvents
     bool OnMouseDown(int32_t button, uint32_t flags, int32_t x, int32_t y) override;
     bool OnMouseMove(int32_t button, uint32_t flags, int32_t x, int32_t y) override;

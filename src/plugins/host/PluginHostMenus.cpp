@@ -130,4 +130,17 @@ bool CPluginHost::OfferCommand(uint32_t command, QString* name)
     return true;
 }
 
+bool CPluginHost::OfferSwapOutput(QString* name)
+{
+    // The name the plug-ins know the command by from the menus and keys.
+    static const QString kSwapOutput = [] {
+        const std::string_view action = cmd::CommandActionName(cmd::ID_SWAP_OUTPUT);
+        return QString::fromUtf8(action.data(), static_cast<qsizetype>(action.size()));
+    }();
+    if (!OfferCommandToPlugins(kSwapOutput))
+        return false;
+    *name = kSwapOutput;
+    return true;
+}
+
 } // namespace orvia::plugins
