@@ -20,7 +20,8 @@ bool HasSize(const CompositeTarget& target)
 } // namespace
 
 COutputChannel::COutputChannel(CFrameBuffer& buffer)
-    : m_buffer(buffer), m_offline(buffer), m_target(&m_offline), m_drawer(buffer), m_ownCompositor(m_drawer), m_stage(&m_ownStage), m_compositor(&m_ownCompositor)
+    : m_buffer(buffer), m_offline(buffer), m_target(&m_offline), m_drawer(buffer), m_ownCompositor(m_drawer),
+      m_stage(&m_ownStage), m_compositor(&m_ownCompositor)
 {
 }
 
@@ -32,9 +33,9 @@ int32_t COutputChannel::RunFrame(OutputFrameStep step)
         CompositeTarget where;
         const FrameStart start = target.BeginOutputFrame(step, where);
         // The frame's one check before the scene: only a frame the back-end
-        // readied, into a target with a size, is drawn. Every frame ends
-        // through the back-end, which ends what it began (a readied target
-        // without a size has finished).
+        // answered draw, into a target with a size, is drawn. Every frame
+        // ends through the back-end, which ends what it began (a readied
+        // target without a size has finished).
         const bool finished = start == FrameStart::kDraw && HasSize(where)
                                   ? Draw(step.items ? *step.items : kNoItems, where)
                                   : start == FrameStart::kDraw;

@@ -59,8 +59,9 @@ void CopyBandOutside(uint8_t* target, const uint8_t* source, size_t stride, cons
 CFrameBufferVirtual::CFrameBufferVirtual(IFrameBufferManager* manager, int32_t standard)
     : CFrameBufferWindow(manager), m_contexts(GetNumber())
 {
-    // The window takes each shown frame before any attached sink.
+    // Each frame of a play begins and ends here (BeginOutputFrame).
     OutputChannel().UseTarget(this);
+    // The window takes each shown frame before any attached sink.
     OutputConsumers().SetOwn(this);
     CreateRunEvents();
     m_damageTracking.store(
