@@ -20,19 +20,30 @@ bool HasSize(const CompositeTarget& target)
 } // namespace
 
 COutputChannel::COutputChannel(CFrameBuffer& buffer)
-    : m_buffer(buffer), m_drawer(buffer), m_ownCompositor(m_drawer), m_stage(&m_ownStage), m_compositor(&m_ownCompositor)
+    : m_buffer(buffer), m_offline(buffer), m_target(&m_offline), m_drawer(buffer), m_ownCompositor(m_drawer),
+      m_stage(&m_ownStage), m_compositor(&m_ownCompositor)
 {
 }
 
-int32_t COutputChannel::RunFrame(IOutputFrameTarget& target, int32_t frame, const std::vector<CPlayItem*>& items)
+int32_t COutputChannel::RunFrame(OutputFrameStep step)
 {
-    CompositeTarget where;
-    // The one check before the scene: a target the back-end refused and one
-    // without a size both draw nothing. The frame still ends through the
-    // back-end, which ends what it readied (an empty target has finished).
-    const bool readied = target.BeginTarget(frame, items, where);
-    const bool finished = readied && HasSize(where) ? Draw(items, where) : readied;
-    return target.EndTarget(frame, readied, finished);
+    static const std::vector<CPlayItem*> kNoItems;
+    IOutputFrameTarget& target = *m_target;
+    try {
+        CompositeTarget where;
+        const FrameStart start = target.BeginOutputFrame(step, where);
+        // The frame's one check before the scene: only a frame the back-end
+        // answered draw, into a target with a size, is drawn. Every frame
+        // ends through the back-end, which ends what it began (a readied
+        // target without a size has finished).
+        const bool finished = start == FrameStart::kDraw && HasSize(where)
+                                  ? Draw(step.items ? *step.items : kNoItems, where)
+                                  : start == FrameStart::kDraw;
+        return target.EndOutputFrame(step, start, finished);
+    } catch (...) {
+        target.AbandonOutputFrame();
+        throw;
+    }
 }
 
 bool COutputChannel::Compose(const std::vector<CPlayItem*>& items, const CompositeTarget& target)

@@ -3,10 +3,11 @@
 // COutputChannel: the frame step of one output, and the one owner of its
 // three parts: the stage (what is on air, IOutputStage), the compositor
 // (drawing it, IOutputCompositor) and the consumers (COutputConsumerList).
-// A frame (RunFrame) calls each once, in one direction: the back-end readies
-// its target, the stage lists what is on air, the compositor draws the list,
-// the stage applies what was drawn, and the back-end reads the frame back
-// and hands it to the consumers. Nothing calls back up while a frame runs:
+// A frame (RunFrame) calls each once, in one direction: the back-end's frame
+// target begins the frame (its own work, and the target it is drawn into),
+// the stage lists what is on air, the compositor draws the list, the stage
+// applies what was drawn, and the target ends the frame (the read-back, the
+// consumers, the end of its own work). Nothing calls back up while a frame runs:
 // the stage and the compositor take the items as a list and ask the buffer
 // only its own answers (CFrameBufferStageOutput), never the scene manager
 // that plays.
@@ -17,6 +18,7 @@
 // through a channel of its own (the canvas frames keep their own pass
 // target). One frame step runs at a time (the frame-step lock).
 
+#include "output/OfflineFrameTarget.h"
 #include "output/framebuffer/FrameBufferItemDrawer.h"
 #include "output/framebuffer/OutputConsumerList.h"
 #include "output/compositor/FrameCompositor.h"
@@ -32,7 +34,6 @@ namespace orvia {
 class CFrameBuffer;
 class CFrameBufferObject;
 class CPlayItem;
-class IOutputFrameTarget;
 class IOutputStage;
 class IOutputCompositor;
 
@@ -43,9 +44,12 @@ public:
     COutputChannel(const COutputChannel&) = delete;
     COutputChannel& operator=(const COutputChannel&) = delete;
 
-    // One output frame of `items` (in play-map order) into the back-end's
-    // `target`: its answer, the kOutputFrame* bits EndTarget gives.
-    int32_t RunFrame(IOutputFrameTarget& target, int32_t frame, const std::vector<CPlayItem*>& items);
+    // One output frame through the back-end's frame target: its answer, the
+    // kOutputFrame* bits the target's EndOutputFrame gives.
+    int32_t RunFrame(OutputFrameStep step);
+    // The back-end's frame target (not owned; it outlives the frames it is
+    // given); null for the channel's own, an output that shows nothing.
+    void UseTarget(IOutputFrameTarget* target) { m_target = target ? target : &m_offline; }
     // The stage and the compositor alone, into `target`: the stage lists
     // the items' passes, the compositor draws and reads them back, the stage
     // applies what was drawn. True when every item has finished (and for an
@@ -75,6 +79,8 @@ private:
     void NoteFailedItems();
 
     CFrameBuffer& m_buffer;
+    COfflineFrameTarget m_offline;
+    IOutputFrameTarget* m_target; // set before the buffer plays; the play thread's
     CFrameBufferItemDrawer m_drawer; // the buffer as the compositor asks it while it draws
     mutable std::mutex m_frameStepLock; // guards the parts in use and m_onAir: one frame step at a time
     CPlayItemStage m_ownStage;

@@ -309,8 +309,8 @@ public:
 
     // ---- output back-end slots (FrameBufferOutputSlots.cpp, FrameBufferLiveRender.cpp) ----
     // A back-end replaces these; the base shows nothing ("Offline", kind 1).
-    // The play loop calls PrepareOutputBuffers, StartOutput, RenderOutputFrame
-    // once a frame and FinishOutput, in that order, on the playout thread.
+    // In that order on the playout thread: PrepareOutputBuffers, StartOutput,
+    // RenderOutputFrame once a frame (the channel's, to a back-end's target), FinishOutput.
     virtual bool Open(int32_t mode, int32_t board, int32_t argument); virtual void Close();
     virtual int32_t GetOutputKind() const;
     virtual QString GetBoardType() const;
@@ -322,7 +322,7 @@ public:
     virtual bool PrepareOutputBuffers(int32_t depth);
     static constexpr int32_t kNoFrameLimit = 0x7FFFFFFF; // StartOutput shows every frame
     virtual bool StartOutput(int32_t limit);
-    virtual int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items);
+    virtual int32_t RenderOutputFrame(int32_t frame, bool progressive, const std::vector<CPlayItem*>* items);
     static constexpr uint32_t kFinishCancelled = 0x1, kFinishStarted = 0x2, kFinishAfterShown = 0x4;
     virtual bool FinishOutput(int32_t framesPlayed, uint32_t flags);
     virtual bool RedrawOutput(bool skipRender);

@@ -185,15 +185,20 @@ bool CFrameBufferGpu::FinishOutput(int32_t framesPlayed, uint32_t flags)
     return finished;
 }
 
-int32_t CFrameBufferGpu::RenderOutputFrame(int32_t frame, bool keepTransport, const std::vector<CPlayItem*>* items)
+FrameStart CFrameBufferGpu::BeginOutputFrame(OutputFrameStep& step, CompositeTarget& target)
 {
-    const auto start = std::chrono::steady_clock::now();
-    const int32_t result = CFrameBufferVirtual::RenderOutputFrame(frame, keepTransport, items);
+    m_frameBegun = std::chrono::steady_clock::now();
+    return CFrameBufferVirtual::BeginOutputFrame(step, target);
+}
+
+int32_t CFrameBufferGpu::EndOutputFrame(const OutputFrameStep& step, FrameStart start, bool finished)
+{
+    const int32_t result = CFrameBufferVirtual::EndOutputFrame(step, start, finished);
     const auto rendered = std::chrono::steady_clock::now();
     std::lock_guard lock(m_timingLock);
     if (m_timings.size() >= kMaxPendingTimings)
         m_timings.pop_front();
-    m_timings.push_back({frame, SecondsBetween(start, rendered), rendered});
+    m_timings.push_back({step.frame, SecondsBetween(m_frameBegun, rendered), rendered});
     return result;
 }
 

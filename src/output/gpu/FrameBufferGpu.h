@@ -88,7 +88,6 @@ public:
     // Vertical sync on for the play, and off after it.
     bool StartOutput(int32_t limit) override;
     bool FinishOutput(int32_t framesPlayed, uint32_t flags) override;
-    int32_t RenderOutputFrame(int32_t frame, bool keepTransport, const std::vector<CPlayItem*>* items) override;
     bool DeliverFrame(const OutputFrame& frame) override;
     // The window over the display's monitor (the saved placement without
     // one), titled as the buffer; false when the buffer has a live window.
@@ -96,6 +95,12 @@ public:
     bool AdvancedSettings(void* parent) override;
 
     Output::Display* GetDisplay() const;
+
+protected:
+    // Each frame timed: from its begin to the end of the virtual output's
+    // frame, taken by the display's delivery.
+    FrameStart BeginOutputFrame(OutputFrameStep& step, CompositeTarget& target) override;
+    int32_t EndOutputFrame(const OutputFrameStep& step, FrameStart start, bool finished) override;
 
 private:
     struct FrameTiming
@@ -119,6 +124,7 @@ private:
     std::string m_deviceName; // the bound display's; empty before Open
     mutable std::mutex m_timingLock; // guards m_timings
     std::deque<FrameTiming> m_timings;
+    std::chrono::steady_clock::time_point m_frameBegun; // play thread only
 };
 
 } // namespace orvia

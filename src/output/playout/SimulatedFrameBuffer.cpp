@@ -1,6 +1,7 @@
 #include "output/playout/SimulatedFrameBuffer.h"
 
 #include "gl/CS.h"
+#include "output/OfflineFrameTarget.h"
 #include "output/OutputChannel.h"
 #include "output/compositor/RenderOutputItems.h"
 #include "output/scenes/PlayItem.h"
@@ -19,6 +20,7 @@ constexpr uint32_t kGlBgra = 0x80E1; // not a command id
 CSimulatedFrameBuffer::CSimulatedFrameBuffer(IFrameBufferManager* manager, uint32_t standard, FrameRate rate, bool fast)
     : CFrameBuffer(manager), m_pacer(rate, fast), m_rate(rate)
 {
+    OutputChannel().UseTarget(this);
     OutputConsumers().SetOwn(this);
     SetStandard(standard);
     int32_t width = 0;
@@ -32,6 +34,7 @@ CSimulatedFrameBuffer::CSimulatedFrameBuffer(IFrameBufferManager* manager)
     : CFrameBuffer(manager), m_rateFollowsStandard(true), m_pacer(ExactFrameRate(29.97), false),
       m_rate(m_pacer.GetRate())
 {
+    OutputChannel().UseTarget(this);
     OutputConsumers().SetOwn(this);
 }
 
@@ -99,19 +102,6 @@ bool CSimulatedFrameBuffer::FinishOutput(int32_t, uint32_t)
     return true;
 }
 
-int32_t CSimulatedFrameBuffer::RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items)
-{
-    const int32_t base = CFrameBuffer::RenderOutputFrame(frame, is720p, items);
-    if (items) {
-        return OutputChannel().RunFrame(*this, frame, *items) | (base & kOutputFrameEnded);
-    }
-    // The software play of the canvas message: it ends with its last frame.
-    const bool finished = IsLastCanvasFrame(frame);
-    OutputConsumers().Consume(OutputFrame{nullptr, GetWidth(), GetHeight(), 0, kGlBgra, frame});
-    // The software play loop ends on any answer but 0.
-    return finished || (base & kOutputFrameEnded) != 0 ? kOutputFrameEnded : 0;
-}
-
 bool CSimulatedFrameBuffer::RenderItem(CPlayItem& item, int32_t frame, int32_t field, bool firstPass)
 {
     if (CSceneGraph* scene = item.GetScene())
@@ -119,18 +109,24 @@ bool CSimulatedFrameBuffer::RenderItem(CPlayItem& item, int32_t frame, int32_t f
     return CFrameBuffer::RenderItem(item, frame, field, firstPass);
 }
 
-bool CSimulatedFrameBuffer::BeginTarget(int32_t, const std::vector<CPlayItem*>&, CompositeTarget& target)
+FrameStart CSimulatedFrameBuffer::BeginOutputFrame(OutputFrameStep& step, CompositeTarget& target)
 {
+    m_frameHandlerFailed = !COfflineFrameTarget::HearFrame(*this, step.frame);
+    if (!step.items)
+        return FrameStart::kSkip;
     target = CompositeTarget{GetWidth(), GetHeight(), nullptr, kGlBgra, 0};
-    return true;
+    return FrameStart::kDraw;
 }
 
-int32_t CSimulatedFrameBuffer::EndTarget(int32_t frame, bool, bool finished)
+int32_t CSimulatedFrameBuffer::EndOutputFrame(const OutputFrameStep& step, FrameStart, bool finished)
 {
+    // The software play ends with the canvas message's last frame.
+    const bool ends = m_frameHandlerFailed || (step.items ? finished : IsLastCanvasFrame(step.frame));
     // The frame is drawn into the current context: the consumers take its
     // number and size, no pixels.
-    OutputConsumers().Consume(OutputFrame{nullptr, GetWidth(), GetHeight(), 0, kGlBgra, frame});
-    return kOutputFrameRendered | (finished ? kOutputFrameEnded : 0);
+    OutputConsumers().Consume(OutputFrame{nullptr, GetWidth(), GetHeight(), 0, kGlBgra, step.frame});
+    // The software play loop ends on any answer but 0.
+    return (step.items ? kOutputFrameRendered : 0) | (ends ? kOutputFrameEnded : 0);
 }
 
 void CSimulatedFrameBuffer::BeginFrame(int32_t, int64_t)

@@ -73,7 +73,6 @@ public:
     int32_t GetMinBufferDepth() const override { return 1; }
     bool PrepareOutputBuffers(int32_t depth) override;
     bool StartOutput(int32_t limit) override;
-    int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override;
     bool FinishOutput(int32_t framesPlayed, uint32_t flags) override;
     // An item of the frame step, drawn off screen in the current context: the
     // output's render state and the scene's enable pass for the frame and
@@ -87,11 +86,18 @@ public:
     bool DeliverFrame(const OutputFrame& frame) override;
     void StopConsuming() override;
 
+protected:
+    // The frame step's target: the plug-ins hear of the frame first (a frame
+    // handler that fails ends the play after it), then the items are drawn
+    // in the current context at the buffer's picture size and the frame (its
+    // number and size) goes to the consumers. The software play of the
+    // canvas message (no items) draws nothing: its frames go to the
+    // consumers, and it ends with the message's last frame. A board's own
+    // work of a frame comes before, in its override.
+    FrameStart BeginOutputFrame(OutputFrameStep& step, CompositeTarget& target) override;
+    int32_t EndOutputFrame(const OutputFrameStep& step, FrameStart start, bool finished) override;
+
 private:
-    // The frame step's target: the current context at the buffer's picture
-    // size; once drawn, the frame (its number and size) goes to the consumers.
-    bool BeginTarget(int32_t frame, const std::vector<CPlayItem*>& items, CompositeTarget& target) override;
-    int32_t EndTarget(int32_t frame, bool drawn, bool finished) override;
     // Waits for the deadline of the next frame and records how late it came.
     void Pace();
     // The rate of the buffer's standard record (29.97 until one is set).
@@ -108,6 +114,7 @@ private:
     Record m_record;
     int64_t m_outputFrame = 0; // frames paced this run, play thread only
     int32_t m_canvasLastFrame = 0; // play thread only
+    bool m_frameHandlerFailed = false; // this frame's, play thread only
 };
 
 } // namespace orvia

@@ -82,7 +82,14 @@ public:
     // The board's own play renders ahead at most what its preload source holds.
     int32_t GetMaxPreloadFrames() const override;
     int32_t GetMinPreloadFrames() const override { return kMinPreload; }
-    int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override;
+
+protected:
+    // The board's work of a frame, before the simulated output's: the scene
+    // manager's play draws in the board's play context; the software play's
+    // frame is drawn and read back into the preload source.
+    FrameStart BeginOutputFrame(OutputFrameStep& step, CompositeTarget& target) override;
+
+public:
     // The output's stored record as board options, then the squeeze
     // board's stored switches (FrameBufferKorSettings.cpp).
     bool ApplyHardwareSettings(const HardwareSettingsRecord& record) override;

@@ -126,9 +126,9 @@ bool CFrameBufferKor::ShowCrawlRollOnBoard(const uint8_t* pixels)
     });
 }
 
-int32_t CFrameBufferKor::RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items)
+FrameStart CFrameBufferKor::BeginOutputFrame(OutputFrameStep& step, CompositeTarget& target)
 {
-    m_drawingItems = items != nullptr;
+    m_drawingItems = step.items != nullptr;
     // The scene manager's play draws in the board's play context (unless it
     // brought one): DeliverFrame reads the frame back from it.
     if (m_drawingItems && m_interface)
@@ -137,8 +137,8 @@ int32_t CFrameBufferKor::RenderOutputFrame(int32_t frame, bool is720p, const std
     // back into the preload source as the board's own play draws it (the
     // writer frees a frame each frame it shows).
     if (!m_drawingItems && m_boardStarted && m_preloadSource)
-        RenderBoardFrame(frame);
-    return CSimulatedFrameBuffer::RenderOutputFrame(frame, is720p, items);
+        RenderBoardFrame(step.frame);
+    return CSimulatedFrameBuffer::BeginOutputFrame(step, target);
 }
 
 bool CFrameBufferKor::DeliverFrame(const OutputFrame& frame)

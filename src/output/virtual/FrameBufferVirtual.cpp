@@ -59,6 +59,8 @@ void CopyBandOutside(uint8_t* target, const uint8_t* source, size_t stride, cons
 CFrameBufferVirtual::CFrameBufferVirtual(IFrameBufferManager* manager, int32_t standard)
     : CFrameBufferWindow(manager), m_contexts(GetNumber())
 {
+    // Each frame of a play begins and ends here (BeginOutputFrame).
+    OutputChannel().UseTarget(this);
     // The window takes each shown frame before any attached sink.
     OutputConsumers().SetOwn(this);
     CreateRunEvents();
@@ -580,30 +582,23 @@ namespace {
 
 // The marks of one output frame: the busy flag, the transport mode (0 for a
 // frame that keeps the transport, 3 for one that moves it on, the field
-// passes of an interlaced frame) and the render mark; on every way out the
-// busy flag and the mark are cleared and the transport mode is 0 again, so
-// that nothing drawn between frames takes the last pass's field.
-class OutputFrameMarks
+// passes of an interlaced frame) and the render mark; when the frame ends or
+// its drawing throws the busy flag and the mark are cleared and the
+// transport mode is 0 again, so that nothing drawn between frames takes the
+// last pass's field.
+void SetFrameMarks(CFrameBuffer& buffer, bool keepTransport)
 {
-public:
-    OutputFrameMarks(CFrameBuffer& buffer, bool keepTransport) : m_buffer(buffer)
-    {
-        m_buffer.SetBusy(true);
-        m_buffer.SetTransportMode(keepTransport ? 0 : 3);
-        m_buffer.SetRenderMark(!keepTransport);
-    }
-    ~OutputFrameMarks()
-    {
-        m_buffer.SetBusy(false);
-        m_buffer.SetTransportMode(0);
-        m_buffer.SetRenderMark(false);
-    }
-    OutputFrameMarks(const OutputFrameMarks&) = delete;
-    OutputFrameMarks& operator=(const OutputFrameMarks&) = delete;
+    buffer.SetBusy(true);
+    buffer.SetTransportMode(keepTransport ? 0 : 3);
+    buffer.SetRenderMark(!keepTransport);
+}
 
-private:
-    CFrameBuffer& m_buffer;
-};
+void ClearFrameMarks(CFrameBuffer& buffer)
+{
+    buffer.SetBusy(false);
+    buffer.SetTransportMode(0);
+    buffer.SetRenderMark(false);
+}
 
 } // namespace
 
@@ -622,40 +617,43 @@ bool CFrameBufferVirtual::GetModeMask(uint32_t* mask) const
     return true;
 }
 
-int32_t CFrameBufferVirtual::RenderOutputFrame(int32_t frame, bool keepTransport, const std::vector<CPlayItem*>* items)
+FrameStart CFrameBufferVirtual::BeginOutputFrame(OutputFrameStep& step, CompositeTarget& target)
 {
-    // The play loop passes whether the output is progressive: its frames keep
-    // the transport; an interlaced frame moves it on.
-    const OutputFrameMarks marks(*this, keepTransport);
-    // The frame's sound: the audio clips' first, then what the movies hand
-    // the device as they draw, mixed into one frame of sound kept once the
-    // frame is drawn.
-    std::vector<CPlayItem*> playing;
-    if (!items) {
+    SetFrameMarks(*this, step.progressive);
+    // Without a list (the software play), what the output scene manager's
+    // play map holds, taken before the frame step begins.
+    if (!step.items) {
+        m_softwarePlayItems.clear();
         if (CSceneManager* output = GetOutputSceneManager())
-            output->GetPlayMapItems(playing);
+            output->GetPlayMapItems(m_softwarePlayItems);
+        step.items = &m_softwarePlayItems;
     }
-    PlayAudioClips(items ? *items : playing, m_audio);
-    const int32_t result = RenderCapturedFrame(frame, items);
+    PlayAudioClips(*step.items, m_audio);
+    SetRenderRequest(0);
+    m_frameCaptured = false;
+    if (IsStopRequested() || m_abort.load())
+        return FrameStart::kEnd;
+    if (!m_captureRing)
+        return FrameStart::kSkip;
+    m_frameCaptured = true;
+    return BeginTarget(step.frame, *step.items, target) ? FrameStart::kDraw : FrameStart::kSkip;
+}
+
+int32_t CFrameBufferVirtual::EndOutputFrame(const OutputFrameStep& step, FrameStart start, bool finished)
+{
+    const int32_t result = m_frameCaptured ? EndTarget(step.frame, start == FrameStart::kDraw, finished)
+                                           : (start == FrameStart::kEnd ? kOutputFrameEnded : 0);
     if ((result & kOutputFrameRendered) != 0)
         m_audio.EndFrame();
     else
         m_audio.DiscardFrame();
+    ClearFrameMarks(*this);
     return result;
 }
 
-int32_t CFrameBufferVirtual::RenderCapturedFrame(int32_t frame, const std::vector<CPlayItem*>* items)
+void CFrameBufferVirtual::AbandonOutputFrame()
 {
-    SetRenderRequest(0);
-    if (!m_captureRing || IsStopRequested() || m_abort.load())
-        return IsStopRequested() || m_abort.load() ? kOutputFrameEnded : 0;
-    // Without a list (the software play), what the output scene manager's
-    // play map holds, taken before the frame step begins.
-    std::vector<CPlayItem*> playing;
-    CSceneManager* output = items ? nullptr : GetOutputSceneManager();
-    if (output)
-        output->GetPlayMapItems(playing);
-    return OutputChannel().RunFrame(*this, frame, items ? *items : playing);
+    ClearFrameMarks(*this);
 }
 
 bool CFrameBufferVirtual::BeginTarget(int32_t, const std::vector<CPlayItem*>& items, CompositeTarget& target)

@@ -112,9 +112,6 @@ public:
     bool SetOption(int32_t number, int32_t value) override;
     bool PrepareOutputBuffers(int32_t depth) override;
     bool StartOutput(int32_t limit) override;
-    // `keepTransport` (a progressive output's frame): transport mode 0, else
-    // 3 with the render mark; the busy flag is set meanwhile.
-    int32_t RenderOutputFrame(int32_t frame, bool keepTransport, const std::vector<CPlayItem*>* items) override;
     bool FinishOutput(int32_t framesPlayed, uint32_t flags) override;
     bool RedrawOutput(bool skipRender) override;
     // The frame render draws each item after the output's own pass (its
@@ -269,6 +266,19 @@ public:
     int64_t GetReadRowCount() const { return m_readRows.load(); }
     const COutputWorker& GetDisplayWorker() const { return m_displayWorker; }
 
+protected:
+    // The frame step's target. A frame's marks first: the busy flag, and a
+    // progressive output's frame keeps the transport (mode 0), an interlaced
+    // one moves it on (3, with the render mark); all cleared when it ends.
+    // Its sound: the audio clips', then what the movies hand the device as
+    // they draw, kept once the frame is drawn. A stop ends the play, and a
+    // play without its capture ring skips the frame; neither hands on the
+    // last capture. Else the capture target (BeginTarget, EndTarget). The
+    // software play draws what the output scene manager's play map holds.
+    FrameStart BeginOutputFrame(OutputFrameStep& step, CompositeTarget& target) override;
+    int32_t EndOutputFrame(const OutputFrameStep& step, FrameStart start, bool finished) override;
+    void AbandonOutputFrame() override;
+
 private:
     // Sizes the window's picture to the buffer's picture size (nothing plays).
     void FitWindowPixels();
@@ -320,13 +330,11 @@ private:
     // makes them again with its mode; the capture target and the calling
     // thread's masks, made on the old primary, are deleted on it first.
     void FollowAntialias();
-    // One frame's render, between the busy marks RenderOutputFrame sets.
-    int32_t RenderCapturedFrame(int32_t frame, const std::vector<CPlayItem*>* items);
-    // The frame step's target: the capture target cleared in the frame's
-    // box before the stage, and after the compositor the read-back into the
-    // capture ring and the frames handed to the copy run.
-    bool BeginTarget(int32_t frame, const std::vector<CPlayItem*>& items, CompositeTarget& target) override;
-    int32_t EndTarget(int32_t frame, bool drawn, bool finished) override;
+    // The capture target cleared in the frame's box before the stage, and
+    // after the compositor the read-back into the capture ring and the frames
+    // handed to the copy run (the frame target's, once the ring is there).
+    bool BeginTarget(int32_t frame, const std::vector<CPlayItem*>& items, CompositeTarget& target);
+    int32_t EndTarget(int32_t frame, bool drawn, bool finished);
     // The box this frame draws (the items' nodes enabled for their frames).
     ScissorBox PlanFrame(const std::vector<CPlayItem*>& items);
     // The rows a holder of `held` copies to hold `frame` (all when unknown).
@@ -395,6 +403,8 @@ private:
     CFrameBufferContexts m_contexts;
     COutputFrameCapture m_capture;
     COutputAudioCapture m_audio;
+    bool m_frameCaptured = false; // this frame goes through the capture ring; play thread only
+    std::vector<CPlayItem*> m_softwarePlayItems; // the software play's frame, play thread only
     std::unique_ptr<CPixelRingBuffer> m_captureRing;
     std::unique_ptr<CPixelRingBuffer> m_sharedRing;
     COutputWorker m_copyWorker;

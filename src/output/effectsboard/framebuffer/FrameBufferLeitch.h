@@ -117,8 +117,14 @@ public:
     // frames, at most kCutEffectPreroll, queued before the display starts).
     bool RenderEffectFrame(int32_t a, int32_t b, int32_t c, int32_t d) override;
     bool PrepareOutputBuffers(int32_t depth) override;
-    // A frame of the scene manager's play, drawn in the board's own context.
-    int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override;
+
+protected:
+    // A frame of the scene manager's play, drawn in the board's own context,
+    // its audio clips' sound to the family's plug-in; then the simulated
+    // output's frame.
+    FrameStart BeginOutputFrame(OutputFrameStep& step, CompositeTarget& target) override;
+
+public:
     bool StartOutput(int32_t limit) override;
     void PaceFrame(int32_t frame) override;
     bool DeliverFrame(const OutputFrame& frame) override;

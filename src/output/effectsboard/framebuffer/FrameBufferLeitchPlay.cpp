@@ -47,17 +47,17 @@ bool CFrameBufferLeitch::PrepareOutputBuffers(int32_t depth)
     return true;
 }
 
-int32_t CFrameBufferLeitch::RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items)
+FrameStart CFrameBufferLeitch::BeginOutputFrame(OutputFrameStep& step, CompositeTarget& target)
 {
-    if (items && Renderer()) {
+    if (step.items && Renderer()) {
         // The scene manager's play draws in the board's own context unless
         // it brought one; DeliverFrame reads the frame back from it.
         m_playContext.Begin(GetNumber(), GetWidth(), GetHeight());
         // The sound of the frame's audio clips to the family's plug-in.
         if (IOutputAudio* audio = GetAudioOutput())
-            PlayAudioClips(*items, *audio);
+            PlayAudioClips(*step.items, *audio);
     }
-    return CSimulatedFrameBuffer::RenderOutputFrame(frame, is720p, items);
+    return CSimulatedFrameBuffer::BeginOutputFrame(step, target);
 }
 
 bool CFrameBufferLeitch::StartOutput(int32_t limit)

@@ -122,7 +122,14 @@ public:
     bool SetPreroll(int32_t count);
     bool PrepareOutputBuffers(int32_t depth) override;
     bool StartOutput(int32_t limit) override;
-    int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override;
+
+protected:
+    // The device's work of a frame of the scene manager's play, before the
+    // simulated output's: its own context, the sequence started at frame 0,
+    // the audio clips' sound into the frame's.
+    FrameStart BeginOutputFrame(OutputFrameStep& step, CompositeTarget& target) override;
+
+public:
     bool FinishOutput(int32_t framesPlayed, uint32_t flags) override;
     void PaceFrame(int32_t frame) override;
     bool DeliverFrame(const ::orvia::OutputFrame& frame) override;

@@ -147,7 +147,7 @@ bool CFrameBufferExternal::PrepareOutputBuffers(int32_t depth)
 {
     CSimulatedFrameBuffer::PrepareOutputBuffers(depth);
     // The rings' buffer objects are made on the output's own context, which
-    // the play's frames are drawn and read back in (RenderOutputFrame).
+    // the play's frames are drawn and read back in (BeginOutputFrame).
     const bool madeCurrent = Device() && m_data->playContext.Begin(GetNumber(), GetWidth(), GetHeight());
     const bool ready = SetPreroll(depth);
     if (madeCurrent)
@@ -173,13 +173,14 @@ IOutputAudio* CFrameBufferExternal::GetAudioOutput()
     return m_data->devicePlay && m_data->pipeline && m_data->pipeline->HasAudioRing() ? &m_data->frameAudio : nullptr;
 }
 
-int32_t CFrameBufferExternal::RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items)
+FrameStart CFrameBufferExternal::BeginOutputFrame(OutputFrameStep& step, CompositeTarget& target)
 {
+    const std::vector<CPlayItem*>* items = step.items;
     m_data->drawingItems = items != nullptr;
     // Drawn in the output's own context unless the play brought one.
     if (items && Device())
         m_data->playContext.Begin(GetNumber(), GetWidth(), GetHeight());
-    if (items && frame == 0) {
+    if (items && step.frame == 0) {
         if (CFrameBufferExternalCaller* device = Device())
             device->StartSequence();
     }
@@ -187,7 +188,7 @@ int32_t CFrameBufferExternal::RenderOutputFrame(int32_t frame, bool is720p, cons
     // joins the frame's sound before the movies draw and add theirs.
     if (items && GetAudioOutput())
         PlayAudioClips(*items, m_data->frameAudio);
-    return CSimulatedFrameBuffer::RenderOutputFrame(frame, is720p, items);
+    return CSimulatedFrameBuffer::BeginOutputFrame(step, target);
 }
 
 void CFrameBufferExternal::PaceFrame(int32_t frame)
