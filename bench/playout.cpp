@@ -73,13 +73,19 @@ public:
     }
     ~BenchOutput() override { StopPlayThreads(); }
     bool RenderItem(CPlayItem& item, int32_t, int32_t, bool) override { return item.GetOutputFrame() >= length - 1; }
-    int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override
+    // The allocations from the frame's begin to its end (the play thread's).
+    orvia::FrameStart BeginOutputFrame(orvia::OutputFrameStep& step, orvia::CompositeTarget& target) override
     {
-        const int64_t before = g_allocations.load(std::memory_order_relaxed);
-        const int32_t result = CSimulatedFrameBuffer::RenderOutputFrame(frame, is720p, items);
-        frameAllocations.fetch_add(g_allocations.load(std::memory_order_relaxed) - before);
+        m_allocationsBefore = g_allocations.load(std::memory_order_relaxed);
+        return CSimulatedFrameBuffer::BeginOutputFrame(step, target);
+    }
+    int32_t EndOutputFrame(const orvia::OutputFrameStep& step, orvia::FrameStart start, bool finished) override
+    {
+        const int32_t result = CSimulatedFrameBuffer::EndOutputFrame(step, start, finished);
+        frameAllocations.fetch_add(g_allocations.load(std::memory_order_relaxed) - m_allocationsBefore);
         return result;
     }
+    int64_t m_allocationsBefore = 0;
     std::atomic<int32_t> length;
     std::atomic<int64_t> frameAllocations{0};
 };

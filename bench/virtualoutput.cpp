@@ -24,6 +24,7 @@
 //
 // Both count rows_read_per_frame: the rows read back per frame on average.
 
+#include "output/OutputChannel.h"
 #include "gl/DualGL.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/clocks/ClockTimer.h"
@@ -142,10 +143,10 @@ void BM_VirtualOutputPacing(benchmark::State& state)
         }
         int32_t frame = 0;
         for (; frame < kAhead; ++frame)
-            buffer.RenderOutputFrame(frame, false, &nothing);
+            buffer.OutputChannel().RunFrame({frame, false, &nothing});
         buffer.StartOutput(CFrameBufferVirtual::kNoLimit);
         for (; frame < kFrames; ++frame)
-            buffer.RenderOutputFrame(frame, false, &nothing);
+            buffer.OutputChannel().RunFrame({frame, false, &nothing});
         buffer.FinishOutput(kFrames, 5);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - started).count());
         const std::vector<Clock::time_point> times = shown.Take();
@@ -306,7 +307,7 @@ public:
     double RenderFrame()
     {
         const auto started = Clock::now();
-        static_cast<orvia::CFrameBuffer&>(m_output).RenderOutputFrame(m_frame++, false, &m_items);
+        static_cast<orvia::CFrameBuffer&>(m_output).OutputChannel().RunFrame({m_frame++, false, &m_items});
         return std::chrono::duration<double>(Clock::now() - started).count();
     }
     // Ends the play once its frames are shown.

@@ -4,6 +4,7 @@
 // memory and once read back: every frame the display shows is the same, byte
 // for byte, and the composed play composed most of its frames.
 
+#include "output/OutputChannel.h"
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
@@ -151,7 +152,7 @@ protected:
                 // In a play run, as the play loop draws.
                 const CPlayRunScope playRun(buffer);
                 for (int32_t frame = 0; frame < kCrawlFrames; ++frame)
-                    buffer.RenderOutputFrame(frame, false, &items);
+                    buffer.OutputChannel().RunFrame({frame, false, &items});
             }
             buffer.FinishOutput(kCrawlFrames, 5);
             buffer.SetPlaying(false);

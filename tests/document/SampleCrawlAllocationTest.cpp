@@ -3,12 +3,13 @@
 // document (its camera, its global light and its first light with it),
 // played on the virtual output with its text-window host, each frame
 // rendered the way the play loop asks the back-end for it
-// (CFrameBuffer::RenderOutputFrame), with the log on as an operator may
+// (COutputChannel::RunFrame), with the log on as an operator may
 // have it (the scene pass then times itself and names its scene and
 // nodes). After a few frames that fill the caches, 300 more frames must
 // allocate nothing on the rendering thread (counted as
 // support/AllocationCount.h says), and the last of them shows the crawl.
 
+#include "output/OutputChannel.h"
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
@@ -100,7 +101,7 @@ protected:
     {
         CFrameBuffer& buffer = *m_output;
         for (int32_t i = 0; i < count; ++i)
-            buffer.RenderOutputFrame(m_frame++, false, &m_items);
+            buffer.OutputChannel().RunFrame({m_frame++, false, &m_items});
     }
 
     // Pixels with any key in the frame the output published last.

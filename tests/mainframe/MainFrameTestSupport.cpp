@@ -19,11 +19,10 @@
 
 namespace orvia::test {
 
-int32_t PlayingOutput::RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items)
+void PlayingOutput::BeforeFrame()
 {
     while (stalled.load())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return CFrameBuffer::RenderOutputFrame(frame, is720p, items);
 }
 
 TestFrameBuffers::TestFrameBuffers(int count)

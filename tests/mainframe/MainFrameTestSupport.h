@@ -12,6 +12,7 @@
 #include "mainframe/ports/ExtendedEvents.h"
 #include "mainframe/ports/FrameWindow.h"
 #include "mainframe/ports/RemoteControl.h"
+#include "output/FakeFrameTarget.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "platform/registry/RegistryStore.h"
@@ -47,7 +48,8 @@ public:
     IOutputCutEffect* GetEffectOutFor(CPlayItem*) override { return effectOut.load(); }
     // While `stalled` is set the play thread stops inside the next frame it
     // makes (an output that no longer finishes its frames).
-    int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override;
+    void BeforeFrame();
+    FrameBeforeTarget frameTarget{*this, [this] { BeforeFrame(); }};
     // Read by the play thread as well.
     std::atomic<IOutputCutEffect*> effectIn{nullptr};
     std::atomic<IOutputCutEffect*> effectOut{nullptr};

@@ -4,6 +4,7 @@
 // of every status and error text, and the canvas message drawn into the
 // buffer's own canvas view.
 
+#include "output/FakeFrameTarget.h"
 #include "output/EglTestSupport.h"
 #include "gl/PBufferContext.h"
 #include "output/FrameBufferManager.h"
@@ -380,7 +381,10 @@ class OneFrameSoftwareOutput : public orvia::test::RecordingFrameBuffer
 {
 public:
     uint32_t GetPlayCaps() const override { return 0; }
-    int32_t RenderOutputFrame(int32_t, bool, const std::vector<CPlayItem*>*) override { return kOutputFrameEnded; }
+    int32_t ReplacedFrame(int32_t, bool, const std::vector<CPlayItem*>*) { return kOutputFrameEnded; }
+    orvia::test::ReplacedFrameTarget m_frameTarget{*this, [this](const orvia::OutputFrameStep& step) {
+        return ReplacedFrame(step.frame, step.progressive, step.items);
+    }};
     bool ConfirmPlayStart() override { return true; }
 };
 
@@ -417,12 +421,15 @@ public:
     ~OwnContextOutput() override { StopPlayThreads(); }
     uint32_t GetPlayCaps() const override { return 0; }
     CPBufferContext* GetRenderContext(bool) override { return m_context; }
-    int32_t RenderOutputFrame(int32_t frame, bool, const std::vector<CPlayItem*>*) override
+    int32_t ReplacedFrame(int32_t frame, bool, const std::vector<CPlayItem*>*)
     {
         ++rendered;
         currentWhileRendering = m_context->IsCurrent();
         return frame >= 2 ? kOutputFrameEnded : 0;
     }
+    orvia::test::ReplacedFrameTarget m_frameTarget{*this, [this](const orvia::OutputFrameStep& step) {
+        return ReplacedFrame(step.frame, step.progressive, step.items);
+    }};
     bool ConfirmPlayStart() override { return true; }
     std::atomic<int> rendered{0};
     std::atomic<bool> currentWhileRendering{false};

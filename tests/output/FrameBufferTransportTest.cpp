@@ -4,6 +4,7 @@
 // one.
 
 #include "gl/CS.h"
+#include "output/FakeFrameTarget.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/FrameBufferManager.h"
 #include "output/playout/PlayoutTestSupport.h"
@@ -382,10 +383,13 @@ class TwoFrameOutput : public KindOutput
 public:
     explicit TwoFrameOutput(orvia::IFrameBufferManager* manager) : KindOutput(manager, 0) {}
     ~TwoFrameOutput() override { StopPlayThreads(); }
-    int32_t RenderOutputFrame(int32_t frame, bool, const std::vector<orvia::CPlayItem*>*) override
+    int32_t ReplacedFrame(int32_t frame, bool, const std::vector<orvia::CPlayItem*>*)
     {
         return frame >= 1 ? kOutputFrameEnded : 0;
     }
+    orvia::test::ReplacedFrameTarget m_frameTarget{*this, [this](const orvia::OutputFrameStep& step) {
+        return ReplacedFrame(step.frame, step.progressive, step.items);
+    }};
 };
 
 // The software play puts the transport at the cue frame before its first

@@ -2,6 +2,7 @@
 // play's vertical sync and frame timing, and the advanced settings' vendor
 // panels and modes dialog.
 
+#include "output/OutputChannel.h"
 #include "gl/DualGL.h"
 #include "output/displays/DisplayCollection.h"
 #include "output/displays/SimulatedDisplayBackend.h"
@@ -193,7 +194,7 @@ TEST_F(GpuOutput, APlaySyncsToTheDisplayAndTimesEachFrame)
     const std::vector<orvia::CPlayItem*> nothing;
     constexpr int32_t kFrames = 3;
     for (int32_t frame = 0; frame < kFrames; ++frame)
-        m_output->RenderOutputFrame(frame, false, &nothing);
+        m_output->OutputChannel().RunFrame({frame, false, &nothing});
     ASSERT_TRUE(m_output->FinishOutput(kFrames, 5));
     EXPECT_EQ(window->GetSwapInterval(), 0);
     EXPECT_EQ(m_output->GetLastShownFrame(), kFrames - 1);

@@ -1,5 +1,5 @@
 // The output channel's frame step as the play loop calls it
-// (CFrameBuffer::RenderOutputFrame): the back-end's frame target begins each
+// (COutputChannel::RunFrame): the back-end's frame target begins each
 // frame and answers draw, skip or end; only a frame answered draw into a
 // target with a size reaches the stage and the compositor, and every frame
 // ends through the target with what its begin answered. A drawing that
@@ -139,7 +139,7 @@ TEST_F(OutputChannelTest, OnlyAFrameAnsweredDrawIntoATargetWithASizeIsDrawnAndEv
         stage.listed.clear();
         stage.settled = 0;
 
-        EXPECT_EQ(buffer.RenderOutputFrame(7, true, &items), target.answer) << "the target's answer is the frame's";
+        EXPECT_EQ(buffer.OutputChannel().RunFrame({7, true, &items}), target.answer) << "the target's answer is the frame's";
         EXPECT_EQ(target.calls, (std::vector<std::string>{"begin 7 progressive", c.end}));
         EXPECT_EQ(compositor.composed, c.composed);
         EXPECT_EQ(static_cast<int>(stage.listed.size()), c.composed);
@@ -150,23 +150,23 @@ TEST_F(OutputChannelTest, OnlyAFrameAnsweredDrawIntoATargetWithASizeIsDrawnAndEv
 TEST_F(OutputChannelTest, TheSoftwarePlayDrawsTheListTheTargetGives)
 {
     target.ownItems.assign(3, nullptr);
-    buffer.RenderOutputFrame(2, false, nullptr);
+    buffer.OutputChannel().RunFrame({2, false, nullptr});
     EXPECT_EQ(target.calls, (std::vector<std::string>{"begin 2 interlaced without a list", "end 2 as begun finished"}));
     EXPECT_EQ(stage.listed, (std::vector<size_t>{3}));
     items.assign(2, nullptr);
-    buffer.RenderOutputFrame(3, false, &items);
+    buffer.OutputChannel().RunFrame({3, false, &items});
     EXPECT_EQ(stage.listed, (std::vector<size_t>{3, 2})) << "the play's own list when it has one";
 }
 
 TEST_F(OutputChannelTest, ADrawingThatThrowsIsAbandonedNotEnded)
 {
     compositor.throws = true;
-    EXPECT_THROW(buffer.RenderOutputFrame(4, true, &items), std::runtime_error);
+    EXPECT_THROW(buffer.OutputChannel().RunFrame({4, true, &items}), std::runtime_error);
     EXPECT_EQ(target.calls, (std::vector<std::string>{"begin 4 progressive", "abandon"}));
     // The next frame runs as any other.
     compositor.throws = false;
     target.calls.clear();
-    buffer.RenderOutputFrame(5, true, &items);
+    buffer.OutputChannel().RunFrame({5, true, &items});
     EXPECT_EQ(target.calls, (std::vector<std::string>{"begin 5 progressive", "end 5 as begun finished"}));
 }
 
@@ -178,10 +178,10 @@ TEST_F(OutputChannelTest, ABufferWithoutATargetOfItsOwnDrawsNothingAndItsPlugIns
     PlayEvents events;
     buffer.OutputChannel().UseTarget(nullptr);
     buffer.SetRenderRequest(3);
-    EXPECT_EQ(buffer.RenderOutputFrame(6, true, &items), 0);
+    EXPECT_EQ(buffer.OutputChannel().RunFrame({6, true, &items}), 0);
     EXPECT_EQ(buffer.GetRenderRequest(), 0u) << "the frame takes the render request";
     events.frameResult = 5;
-    EXPECT_EQ(buffer.RenderOutputFrame(7, true, &items), CFrameBuffer::kOutputFrameEnded);
+    EXPECT_EQ(buffer.OutputChannel().RunFrame({7, true, &items}), CFrameBuffer::kOutputFrameEnded);
     EXPECT_EQ(events.FrameEvents(), (std::vector<std::pair<int32_t, int32_t>>{{6, 4}, {7, 4}}));
     EXPECT_EQ(compositor.composed, 0);
     EXPECT_TRUE(target.calls.empty());

@@ -14,6 +14,7 @@
 #include "output/ports/OutputTransport.h"
 
 #include "output/Event24Notice.h"
+#include "output/OutputChannel.h"
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/PBufferContext.h"
@@ -303,7 +304,7 @@ bool CFrameBuffer::PlayAnimation()
         }
         KeepPlayContextCurrent();
         SetCueFrame(frame);
-        if (RenderOutputFrame(frame, is720p, nullptr) != 0) {
+        if (OutputChannel().RunFrame(OutputFrameStep{frame, is720p, nullptr}) != 0) {
             stop = true;
         }
         if (IsCancelRequested()) {

@@ -13,6 +13,7 @@
 #include "gl/CGL.h"
 #include "gl/GLSelect.h"
 #include "gl/PBufferContext.h"
+#include "output/OutputChannel.h"
 #include "output/framebuffer/FrameBuffer.h"
 #include "output/playout/FramePacer.h"
 #include "output/playout/MessagePreload.h"
@@ -331,7 +332,7 @@ bool CSceneManager::PlayFrame(PlayRun& run, int64_t pass)
     CPlayItem* newItem = BeginFrame(run);
     // A paired buffer hears no "Begin Frame": that is sent only to a
     // pair that draws each eye's geometry, and no buffer here does.
-    const int32_t result = fb.RenderOutputFrame(run.framesPlayed, run.progressive, &run.items);
+    const int32_t result = fb.OutputChannel().RunFrame(OutputFrameStep{run.framesPlayed, run.progressive, &run.items});
     fb.ConsumeRelayoutRequest();
     run.ended = run.ended || (result & CFrameBuffer::kOutputFrameEnded) != 0;
     if (run.framesPlayed == 0) {

@@ -6,6 +6,7 @@
 #include "document/timed/TimedEventMap.h"
 #include "document/timed/TimedEventMapFactory.h"
 
+#include "output/FakeFrameTarget.h"
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 #include "output/scenes/SceneManager.h"
@@ -173,7 +174,10 @@ class OneFrameTimedOutput : public orvia::test::RecordingFrameBuffer
 {
 public:
     uint32_t GetPlayCaps() const override { return 0; }
-    int32_t RenderOutputFrame(int32_t, bool, const std::vector<orvia::CPlayItem*>*) override { return kOutputFrameEnded; }
+    int32_t ReplacedFrame(int32_t, bool, const std::vector<orvia::CPlayItem*>*) { return kOutputFrameEnded; }
+    orvia::test::ReplacedFrameTarget m_frameTarget{*this, [this](const orvia::OutputFrameStep& step) {
+        return ReplacedFrame(step.frame, step.progressive, step.items);
+    }};
     bool ConfirmPlayStart() override { return true; }
 };
 

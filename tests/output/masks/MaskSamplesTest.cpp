@@ -3,6 +3,7 @@
 // the mode's number (which gave 2 samples at modes 2 and 3, 5 at mode 5 and
 // 8 at mode 8), and a masked layer shows only under its mask at every mode.
 
+#include "output/OutputChannel.h"
 #include "../../support/scene/SolidBox.h"
 
 #include "gl/DualGL.h"
@@ -76,7 +77,7 @@ TEST(MaskSamples, AMaskedLayerShowsOnlyUnderItsMaskAtEveryAntialiasMode)
         ASSERT_TRUE(buffer.StartOutput(orvia::CFrameBufferVirtual::kNoLimit));
         EXPECT_EQ(output.GetMasks().GetSampleCount(), mode == 0 ? 0 : 4) << "the capture target's";
         for (int32_t frame = 0; frame < 2; ++frame)
-            buffer.RenderOutputFrame(frame, false, &items);
+            buffer.OutputChannel().RunFrame({frame, false, &items});
         ASSERT_TRUE(buffer.FinishOutput(2, 5));
         buffer.SetPlaying(false);
         buffer.SetRunning(false);

@@ -4,6 +4,7 @@
 // programs and the box is composited through it: the box shows only where
 // the mask covers it, or only where it does not when the mask is inverted.
 
+#include "output/OutputChannel.h"
 #include "../../support/scene/SceneTestSupport.h"
 #include "../../support/scene/SolidBox.h"
 
@@ -97,7 +98,7 @@ TEST(MaskedOutput, AMaskLetsItsLayerShowOnlyWhereItCoversOrWhereItDoesNotWhenInv
         ASSERT_TRUE(buffer.StartOutput(CFrameBufferVirtual::kNoLimit));
         const std::vector<orvia::CPlayItem*> items{&item};
         for (int32_t frame = 0; frame < 2; ++frame)
-            buffer.RenderOutputFrame(frame, false, &items);
+            buffer.OutputChannel().RunFrame({frame, false, &items});
         ASSERT_TRUE(buffer.FinishOutput(2, 5));
         buffer.SetPlaying(false);
         buffer.SetRunning(false);

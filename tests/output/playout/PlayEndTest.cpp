@@ -3,6 +3,7 @@
 // repainted after a software play, the canvas scenes cleared with a log
 // line each, and the start gate of a program run by an automation client.
 
+#include "output/FakeFrameTarget.h"
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/playout/PlayTimingStats.h"
 #include "output/ports/AutomationRunMode.h"
@@ -73,11 +74,14 @@ public:
     }
     ~EndingOutput() override { StopPlayThreads(); }
     uint32_t GetPlayCaps() const override { return 0; }
-    int32_t RenderOutputFrame(int32_t frame, bool, const std::vector<CPlayItem*>*) override
+    int32_t ReplacedFrame(int32_t frame, bool, const std::vector<CPlayItem*>*)
     {
         rendered.fetch_add(1);
         return frame + 1 >= m_frames ? kOutputFrameEnded : 0;
     }
+    orvia::test::ReplacedFrameTarget m_frameTarget{*this, [this](const orvia::OutputFrameStep& step) {
+        return ReplacedFrame(step.frame, step.progressive, step.items);
+    }};
     bool ConfirmPlayStart() override { return false; }
     bool PlayDone()
     {
@@ -204,12 +208,15 @@ public:
         m_preloaded.push_back(frame);
         return true;
     }
-    int32_t RenderOutputFrame(int32_t frame, bool, const std::vector<CPlayItem*>*) override
+    int32_t ReplacedFrame(int32_t frame, bool, const std::vector<CPlayItem*>*)
     {
         std::lock_guard lock(m_lock);
         m_rendered.push_back(frame);
         return frame >= 9 ? kOutputFrameEnded : 0;
     }
+    orvia::test::ReplacedFrameTarget m_frameTarget{*this, [this](const orvia::OutputFrameStep& step) {
+        return ReplacedFrame(step.frame, step.progressive, step.items);
+    }};
     bool ConfirmPlayStart() override { return true; }
     std::vector<int32_t> Preloaded()
     {

@@ -3,6 +3,7 @@
 // "IgnoreEvent24" setting switches off (its notice file), and the play of a
 // playlist line through the main frame.
 
+#include "output/FakeFrameTarget.h"
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/Event24Notice.h"
 #include "output/ports/PlaylistLinePlay.h"
@@ -102,10 +103,13 @@ public:
     ~LimitedBoard() override { StopPlayThreads(); }
     uint32_t GetPlayCaps() const override { return 0x8; }
     bool IsAnimationLengthLimited() const override { return limited; }
-    int32_t RenderOutputFrame(int32_t, bool, const std::vector<orvia::CPlayItem*>*) override
+    int32_t ReplacedFrame(int32_t, bool, const std::vector<orvia::CPlayItem*>*)
     {
         return kOutputFrameEnded;
     }
+    orvia::test::ReplacedFrameTarget m_frameTarget{*this, [this](const orvia::OutputFrameStep& step) {
+        return ReplacedFrame(step.frame, step.progressive, step.items);
+    }};
     bool limited = true;
 };
 

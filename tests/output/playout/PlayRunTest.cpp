@@ -6,6 +6,7 @@
 // output's re-layout request is raised by a change of its picture and
 // lowered by the next frame drawn.
 
+#include "output/FakeFrameTarget.h"
 #include "output/playout/PlayoutTestSupport.h"
 
 #include "gl/GLSelect.h"
@@ -210,12 +211,15 @@ public:
     }
     ~SoftwarePlayRunOutput() override { StopPlayThreads(); }
     uint32_t GetPlayCaps() const override { return 0; }
-    int32_t RenderOutputFrame(int32_t frame, bool, const std::vector<CPlayItem*>*) override
+    int32_t ReplacedFrame(int32_t frame, bool, const std::vector<CPlayItem*>*)
     {
         if (!IsInPlayRun() || !IsRenderBusy())
             outsideRun.fetch_add(1);
         return frame + 1 >= 3 ? kOutputFrameEnded : 0;
     }
+    orvia::test::ReplacedFrameTarget m_frameTarget{*this, [this](const orvia::OutputFrameStep& step) {
+        return ReplacedFrame(step.frame, step.progressive, step.items);
+    }};
     bool ConfirmPlayStart() override { return true; }
     std::atomic<int32_t> outsideRun{0};
 };

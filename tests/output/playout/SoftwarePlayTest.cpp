@@ -2,6 +2,7 @@
 // thread: the software play loop, its start gate, the reports of its end,
 // a cancel and a stop.
 
+#include "output/FakeFrameTarget.h"
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/ports/OutputCanvasView.h"
 #include "output/scenes/RecordingFrameBuffer.h"
@@ -38,13 +39,16 @@ public:
     }
     ~SoftwareOutput() override { StopPlayThreads(); }
     uint32_t GetPlayCaps() const override { return 0; }
-    int32_t RenderOutputFrame(int32_t frame, bool, const std::vector<CPlayItem*>*) override
+    int32_t ReplacedFrame(int32_t frame, bool, const std::vector<CPlayItem*>*)
     {
         rendered.fetch_add(1);
         if (endsOnStop && IsStopRequested())
             return kOutputFrameEnded; // as the virtual output ends a stopped run
         return frame + 1 >= m_frames ? kOutputFrameEnded : 0;
     }
+    orvia::test::ReplacedFrameTarget m_frameTarget{*this, [this](const orvia::OutputFrameStep& step) {
+        return ReplacedFrame(step.frame, step.progressive, step.items);
+    }};
     bool ConfirmPlayStart() override { return confirm; }
     bool FinishOutput(int32_t frame, uint32_t flags) override
     {

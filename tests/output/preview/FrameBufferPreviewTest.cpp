@@ -6,6 +6,7 @@
 // another virtual output, in the pixel format the target captures in, the
 // target stopped first when it plays.
 
+#include "output/OutputChannel.h"
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
@@ -254,7 +255,7 @@ TEST_F(Preview, EveryAirFrameIsDrawnIntoTheOpenCloneWindow)
         ASSERT_TRUE(buffer.StartOutput(CFrameBufferVirtual::kNoLimit));
         const std::vector<orvia::CPlayItem*> items{&item};
         for (int32_t frame = 0; frame < frames; ++frame)
-            buffer.RenderOutputFrame(frame, false, &items);
+            buffer.OutputChannel().RunFrame({frame, false, &items});
         ASSERT_TRUE(buffer.FinishOutput(frames, 5));
         buffer.SetPlaying(false);
         buffer.SetRunning(false);

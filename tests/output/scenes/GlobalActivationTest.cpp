@@ -1,6 +1,7 @@
 // Global activations: which descriptions match, which transforms are
 // activated, and a request made during a play applied between two frames.
 
+#include "output/FakeFrameTarget.h"
 #include "output/FrameBufferManager.h"
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/scenes/RecordingFrameBuffer.h"
@@ -88,14 +89,14 @@ public:
         open = true;
         StopPlayThreads();
     }
-    int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override
+    void BeforeFrame()
     {
         inFrame = true;
         while (!open.load() && !IsCancelRequested()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return RecordingFrameBuffer::RenderOutputFrame(frame, is720p, items);
     }
+    orvia::test::FrameBeforeTarget m_frameTarget{*this, [this] { BeforeFrame(); }};
     std::atomic<bool> inFrame{false};
     std::atomic<bool> open{false};
 };

@@ -297,13 +297,13 @@ public:
         release = true;
         StopPlayThreads();
     }
-    int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override
+    orvia::FrameStart BeginOutputFrame(orvia::OutputFrameStep& step, orvia::CompositeTarget& target) override
     {
         entered = true;
         while (!release.load()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return TimedOutput::RenderOutputFrame(frame, is720p, items);
+        return TimedOutput::BeginOutputFrame(step, target);
     }
     std::atomic<bool> entered{false};
     std::atomic<bool> release{false};

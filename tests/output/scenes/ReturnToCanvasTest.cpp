@@ -65,12 +65,12 @@ public:
         }
         TimedOutput::NotifyViews(hint, item);
     }
-    int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<CPlayItem*>* items) override
+    orvia::FrameStart BeginOutputFrame(orvia::OutputFrameStep& step, orvia::CompositeTarget& target) override
     {
         if (handingBack.load()) {
             returned.Set();
         }
-        return TimedOutput::RenderOutputFrame(frame, is720p, items);
+        return TimedOutput::BeginOutputFrame(step, target);
     }
 
     std::atomic<bool> armed{false};

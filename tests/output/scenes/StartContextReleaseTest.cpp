@@ -4,6 +4,7 @@
 
 #include "gl/CS.h"
 #include "gl/PBufferContext.h"
+#include "output/FakeFrameTarget.h"
 #include "output/EglTestSupport.h"
 #include "output/compositor/FrameBufferContexts.h"
 #include "output/scenes/RecordingFrameBuffer.h"
@@ -187,7 +188,7 @@ TEST_F(StartContextRelease, TheBuffersOwnContextGoesToThePlayThread)
 class PlayContextNotingBuffer : public OwnContextBuffer
 {
 public:
-    int32_t RenderOutputFrame(int32_t frame, bool is720p, const std::vector<orvia::CPlayItem*>* items) override
+    void BeforeFrame()
     {
         CPBufferContext* primary = m_contexts.GetPrimary();
         const bool held = primary && primary->IsCurrent() && primary->IsLocked();
@@ -195,8 +196,8 @@ public:
             std::lock_guard lock(m_noteLock);
             framesHeld.push_back(held);
         }
-        return OwnContextBuffer::RenderOutputFrame(frame, is720p, items);
     }
+    orvia::test::FrameBeforeTarget m_frameTarget{*this, [this] { BeforeFrame(); }};
     std::vector<bool> FramesHeld()
     {
         std::lock_guard lock(m_noteLock);

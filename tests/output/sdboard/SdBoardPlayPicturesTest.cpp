@@ -3,6 +3,7 @@
 // none of its own) reach the board's fields, with a picture drawn at its
 // size. The simulated board sums the pixels of every field it shows.
 
+#include "output/OutputChannel.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "output/framebuffer/OutputKinds.h"
 #include "output/playout/PlayoutTestSupport.h"
@@ -149,7 +150,7 @@ TEST(SdBoardPlayPictures, EveryFieldOfAScenePlayShowsThePictureAtItsSize)
         ASSERT_TRUE(buffer.PrepareOutputBuffers(1));
         ASSERT_TRUE(buffer.StartOutput(kPlayFrames));
         for (int32_t frame = 0; frame < kPlayFrames; ++frame)
-            buffer.RenderOutputFrame(frame, false, &items);
+            buffer.OutputChannel().RunFrame({frame, false, &items});
         buffer.FinishOutput(kPlayFrames, 0);
         buffer.SetPlaying(false);
         buffer.SetRunning(false);

@@ -11,6 +11,7 @@
 // frame of a play whose camera stands still there, byte for byte (nothing a
 // camera pass kept reaches a later frame).
 
+#include "output/OutputChannel.h"
 #include "gl/CS.h"
 #include "gl/DualGL.h"
 #include "output/FrameBufferTextView.h"
@@ -343,7 +344,7 @@ public:
             buffer.StartOutput(orvia::CFrameBufferVirtual::kNoLimit);
             std::vector<orvia::CPlayItem*> items{&item};
             for (int32_t frame = first; frame < first + count; ++frame)
-                buffer.RenderOutputFrame(frame, false, &items);
+                buffer.OutputChannel().RunFrame({frame, false, &items});
             buffer.FinishOutput(first + count, 5);
             buffer.SetPlaying(false);
             buffer.SetRunning(false);

@@ -2,9 +2,10 @@
 // that changed (and read back, copied into the capture slots and the shared
 // frames only in its rows) equal frames drawn whole, byte for byte, as the
 // display hands them to a frame sink. Each case plays the same scene twice
-// through CFrameBuffer::RenderOutputFrame, once with damage tracking off and
+// through COutputChannel::RunFrame, once with damage tracking off and
 // once with it on; a still frame reads back nothing and a crawl only its band.
 
+#include "output/OutputChannel.h"
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
@@ -294,7 +295,7 @@ public:
         for (int32_t frame = 0; frame < frames; ++frame) {
             if (step)
                 step(*this, frame);
-            buffer.RenderOutputFrame(frame, false, &m_playing);
+            buffer.OutputChannel().RunFrame({frame, false, &m_playing});
             played.boxes.push_back(m_output->GetLastDrawnBox());
             played.readRows.push_back(m_output->GetLastReadRows());
             played.readColumns.push_back(m_output->GetLastReadColumns());

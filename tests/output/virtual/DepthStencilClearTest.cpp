@@ -10,6 +10,7 @@
 // would be hidden. A write behind the watch's back shows that the clear is
 // really skipped when nothing watched wrote.
 
+#include "output/OutputChannel.h"
 #include "output/EglTestSupport.h"
 #include "output/compositor/OutputFrameCapture.h"
 
@@ -330,7 +331,7 @@ Played PlayScript(ProbeScript& script, bool tracking, bool antialiased)
     buffer.StartOutput(CFrameBufferVirtual::kNoLimit);
     for (int32_t frame = 0; frame < kFrames; ++frame) {
         script.step = kSteps[frame];
-        buffer.RenderOutputFrame(frame, false, &items);
+        buffer.OutputChannel().RunFrame({frame, false, &items});
         played.boxes.push_back(output.GetLastDrawnBox());
     }
     buffer.FinishOutput(kFrames, 5);

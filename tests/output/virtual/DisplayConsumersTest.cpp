@@ -4,6 +4,7 @@
 // once and in the order of the play; every sink hears the stop once at the
 // display run's end.
 
+#include "output/OutputChannel.h"
 #include "../OutputTestSupport.h"
 
 #include "gl/DualGL.h"
@@ -79,7 +80,7 @@ TEST(DisplayConsumers, TheWindowDrawsEachFrameBeforeTheSinksTakeItInOrder)
     ASSERT_TRUE(buffer.StartOutput(CFrameBufferVirtual::kNoLimit));
     const std::vector<orvia::CPlayItem*> items{&item};
     for (int32_t frame = 0; frame < kFrames; ++frame)
-        buffer.RenderOutputFrame(frame, false, &items);
+        buffer.OutputChannel().RunFrame({frame, false, &items});
     ASSERT_TRUE(buffer.FinishOutput(kFrames, orvia::CFrameBuffer::kFinishAfterShown));
     buffer.SetPlaying(false);
     buffer.SetRunning(false);

@@ -1,12 +1,13 @@
 // The virtual output played the way the play loop plays it, through the frame
 // buffer's back-end slots on a CFrameBuffer pointer: PrepareOutputBuffers,
-// StartOutput, RenderOutputFrame per frame, FinishOutput. Frames go through
+// StartOutput, the channel's RunFrame per frame, FinishOutput. Frames go through
 // the capture ring, the copy thread, the shared frames and the display
 // thread; the frame events, the frame limit, the shared frame count, a play
 // that loses its shared frames, and another program reading the shared
 // frames are checked. No test depends on how fast the machine is: waits are
 // for events, with generous bounds.
 
+#include "output/OutputChannel.h"
 #include "gl/DualGL.h"
 #include "media/ipc/FrameBufferSharedMemory.h"
 #include "output/virtual/FrameBufferVirtual.h"
@@ -117,7 +118,7 @@ protected:
     {
         const std::vector<orvia::CPlayItem*> nothing;
         for (int32_t frame = 0; frame < count; ++frame)
-            buffer.RenderOutputFrame(frame, false, &nothing);
+            buffer.OutputChannel().RunFrame({frame, false, &nothing});
     }
     static void Play(CFrameBuffer& buffer, int32_t count)
     {
@@ -209,7 +210,7 @@ TEST_F(VirtualOutput, AFrameLimitEndsTheDisplayAfterTheFrameBeforeIt)
     const std::vector<orvia::CPlayItem*> nothing;
     int32_t ended = 0;
     for (int32_t frame = 0; frame < 10; ++frame) {
-        if (buffer.RenderOutputFrame(frame, false, &nothing) & CFrameBuffer::kOutputFrameEnded)
+        if (buffer.OutputChannel().RunFrame({frame, false, &nothing}) & CFrameBuffer::kOutputFrameEnded)
             ++ended;
         if (frame == 6) {
             ASSERT_EQ(m_output->GetPlayCompleteEvent().Wait(60000), orvia::IpcStatus::Ok)
@@ -253,7 +254,7 @@ TEST_F(VirtualOutput, APlayThatLosesItsSharedFramesIsAbortedWithACriticalError)
     // Automation drops the shared memory while the frames are played.
     buffer.DeleteSharedMemory();
     const std::vector<orvia::CPlayItem*> nothing;
-    EXPECT_EQ(buffer.RenderOutputFrame(3, false, &nothing) & CFrameBuffer::kOutputFrameEnded,
+    EXPECT_EQ(buffer.OutputChannel().RunFrame({3, false, &nothing}) & CFrameBuffer::kOutputFrameEnded,
               CFrameBuffer::kOutputFrameEnded);
     EXPECT_EQ(buffer.GetErrorMessage(), QStringLiteral("PLAY ABORTED - CRITICAL ERROR"));
     EXPECT_TRUE(buffer.IsStopRequested());
@@ -267,7 +268,7 @@ TEST_F(VirtualOutput, AStopBeforeTheFirstFrameEndsEveryWait)
     buffer.SetStopRequested(true);
     EXPECT_TRUE(buffer.StartOutput(CFrameBufferVirtual::kNoLimit));
     const std::vector<orvia::CPlayItem*> nothing;
-    EXPECT_EQ(buffer.RenderOutputFrame(0, false, &nothing), CFrameBuffer::kOutputFrameEnded);
+    EXPECT_EQ(buffer.OutputChannel().RunFrame({0, false, &nothing}), CFrameBuffer::kOutputFrameEnded);
     EXPECT_TRUE(buffer.FinishOutput(0, 5));
     EXPECT_EQ(m_output->GetLastShownFrame(), -1);
 }
@@ -657,7 +658,7 @@ TEST_F(VirtualOutput, EachFrameIsRenderedBusyAndLeavesTransportModeZero)
         const std::vector<orvia::CPlayItem*> nothing;
         for (int32_t frame = 0; frame < 3; ++frame) {
             // As the play loop passes it: whether the output is progressive.
-            EXPECT_EQ(buffer.RenderOutputFrame(frame, !buffer.IsInterlaced(), &nothing) &
+            EXPECT_EQ(buffer.OutputChannel().RunFrame({frame, !buffer.IsInterlaced(), &nothing}) &
                           CFrameBuffer::kOutputFrameRendered,
                       CFrameBuffer::kOutputFrameRendered);
             EXPECT_FALSE(buffer.IsBusy()) << "frame " << frame;
@@ -677,7 +678,7 @@ TEST_F(VirtualOutput, EachFrameIsRenderedBusyAndLeavesTransportModeZero)
     m_output->SetStopRequested(true);
     const std::vector<orvia::CPlayItem*> nothing;
     CFrameBuffer& buffer = *m_output;
-    EXPECT_EQ(buffer.RenderOutputFrame(3, false, &nothing), CFrameBuffer::kOutputFrameEnded);
+    EXPECT_EQ(buffer.OutputChannel().RunFrame({3, false, &nothing}), CFrameBuffer::kOutputFrameEnded);
     EXPECT_FALSE(buffer.IsBusy());
     EXPECT_FALSE(buffer.HasRenderMark());
     EXPECT_EQ(buffer.GetFieldWord(), 0);

@@ -3,6 +3,7 @@
 // back with the frame count, rate and size of the play; the stills keep the
 // key in their alpha channel.
 
+#include "output/OutputChannel.h"
 #include "../OutputTestSupport.h"
 
 #include "gl/DualGL.h"
@@ -99,7 +100,7 @@ TEST(HeadlessRecording, AMessageWithACrawlBecomesAMovieAndStills)
     ASSERT_TRUE(buffer.StartOutput(CFrameBufferVirtual::kNoLimit));
     const std::vector<orvia::CPlayItem*> items{&item};
     for (int32_t frame = 0; frame < kFrames; ++frame)
-        buffer.RenderOutputFrame(frame, false, &items);
+        buffer.OutputChannel().RunFrame({frame, false, &items});
     ASSERT_TRUE(buffer.FinishOutput(kFrames, 5));
     buffer.SetPlaying(false);
     buffer.SetRunning(false);

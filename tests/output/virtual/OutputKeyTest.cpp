@@ -7,6 +7,7 @@
 // with tests/data/output/lower_third_key.png (ORVIA_UPDATE_REFERENCES=1
 // writes it anew).
 
+#include "output/OutputChannel.h"
 #include "../OutputTestSupport.h"
 
 #include "gl/DualGL.h"
@@ -95,7 +96,7 @@ TEST(OutputKey, ALowerThirdOverTransparentBlackKeepsAlphaEqualToCoverage)
     ASSERT_TRUE(buffer.StartOutput(CFrameBufferVirtual::kNoLimit));
     const std::vector<orvia::CPlayItem*> items{&item};
     for (int32_t frame = 0; frame < 2; ++frame)
-        EXPECT_EQ(buffer.RenderOutputFrame(frame, false, &items) & orvia::CFrameBuffer::kOutputFrameRendered,
+        EXPECT_EQ(buffer.OutputChannel().RunFrame({frame, false, &items}) & orvia::CFrameBuffer::kOutputFrameRendered,
                   orvia::CFrameBuffer::kOutputFrameRendered);
     ASSERT_TRUE(buffer.FinishOutput(2, 5));
     buffer.SetPlaying(false);

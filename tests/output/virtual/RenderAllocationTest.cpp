@@ -3,7 +3,7 @@
 // a clock, a template and a 2D image on the virtual output, each in a new
 // message's scene (its camera, its global light and its first light, as
 // every message has them), each frame rendered the way
-// the play loop asks the back-end for it (CFrameBuffer::RenderOutputFrame:
+// the play loop asks the back-end for it (COutputChannel::RunFrame:
 // the buffer's frame step (stage, compositor), the scene pass, the text windows' draw
 // and the read-back). After a few frames that fill the caches, 100 more frames
 // must allocate nothing on the rendering thread.
@@ -11,6 +11,7 @@
 // The allocations are counted as support/AllocationCount.h says: the
 // rendering thread's own, not the OpenGL driver's.
 
+#include "output/OutputChannel.h"
 #include "gl/DualGL.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/clocks/ClockTimer.h"
@@ -188,7 +189,7 @@ protected:
     {
         orvia::CFrameBuffer& buffer = *m_output;
         for (int32_t i = 0; i < count; ++i)
-            buffer.RenderOutputFrame(m_frame++, false, &m_items);
+            buffer.OutputChannel().RunFrame({m_frame++, false, &m_items});
     }
 
     // Runs `play` on a thread of its own, as the output's play thread runs a

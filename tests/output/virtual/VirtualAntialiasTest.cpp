@@ -3,6 +3,7 @@
 // the capture target and masks made on the old context are made again on
 // the new one, so the frame still shows what the scene draws.
 
+#include "output/OutputChannel.h"
 #include "../../support/scene/SceneTestSupport.h"
 #include "../../support/scene/SolidBox.h"
 #include "gl/CGL.h"
@@ -77,7 +78,7 @@ TEST(VirtualAntialias, EachPlayDrawsOnContextsOfTheSettingAtItsStart)
         ASSERT_TRUE(buffer.PrepareOutputBuffers(1));
         ASSERT_TRUE(buffer.StartOutput(CFrameBufferVirtual::kNoLimit));
         for (int32_t frame = 0; frame < 2; ++frame)
-            buffer.RenderOutputFrame(frame, false, &items);
+            buffer.OutputChannel().RunFrame({frame, false, &items});
         ASSERT_TRUE(buffer.FinishOutput(2, 5));
         buffer.SetPlaying(false);
         buffer.SetRunning(false);
@@ -141,7 +142,7 @@ TEST(VirtualAntialias, AMaskedLayerShowsOnlyUnderItsMaskAtEveryMode)
         ASSERT_TRUE(buffer.PrepareOutputBuffers(1));
         ASSERT_TRUE(buffer.StartOutput(CFrameBufferVirtual::kNoLimit));
         for (int32_t frame = 0; frame < 2; ++frame)
-            buffer.RenderOutputFrame(frame, false, &items);
+            buffer.OutputChannel().RunFrame({frame, false, &items});
         ASSERT_TRUE(buffer.FinishOutput(2, 5));
         buffer.SetPlaying(false);
         buffer.SetRunning(false);
