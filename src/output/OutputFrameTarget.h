@@ -15,7 +15,7 @@ namespace orvia {
 class CPlayItem;
 struct CompositeTarget;
 
-// One frame the play loop asks of an output (CFrameBuffer::RenderOutputFrame).
+// One frame the play loop asks of an output (COutputChannel::RunFrame).
 struct OutputFrameStep
 {
     int32_t frame = 0;

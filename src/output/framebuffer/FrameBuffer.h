@@ -100,7 +100,7 @@ class CFrameBuffer : public ISceneOutput,
                      public IOutputStatus, public IStereoOutputRole
 {
 public:
-    // Bits of RenderOutputFrame's answer; flags of DeleteScene.
+    // Bits of the channel's frame answer (COutputChannel::RunFrame); flags of DeleteScene.
     static constexpr int32_t kOutputFrameRendered = 0x1, kOutputFrameEnded = 0x2, kOutputFrameStreamError = 0x4;
     static constexpr int32_t kDeleteTakeOff = 0x4, kDeleteItem = 0x8, kDeleteHeld = 0x10;
     // The words' sizes and the feature target's bit (OutputOptions.h, OutputFeatures.h).
@@ -310,7 +310,7 @@ public:
     // ---- output back-end slots (FrameBufferOutputSlots.cpp, FrameBufferLiveRender.cpp) ----
     // A back-end replaces these; the base shows nothing ("Offline", kind 1).
     // In that order on the playout thread: PrepareOutputBuffers, StartOutput,
-    // RenderOutputFrame once a frame (the channel's, to a back-end's target), FinishOutput.
+    // the channel's RunFrame once a frame (to the back-end's frame target), FinishOutput.
     virtual bool Open(int32_t mode, int32_t board, int32_t argument); virtual void Close();
     virtual int32_t GetOutputKind() const;
     virtual QString GetBoardType() const;
@@ -322,7 +322,6 @@ public:
     virtual bool PrepareOutputBuffers(int32_t depth);
     static constexpr int32_t kNoFrameLimit = 0x7FFFFFFF; // StartOutput shows every frame
     virtual bool StartOutput(int32_t limit);
-    virtual int32_t RenderOutputFrame(int32_t frame, bool progressive, const std::vector<CPlayItem*>* items);
     static constexpr uint32_t kFinishCancelled = 0x1, kFinishStarted = 0x2, kFinishAfterShown = 0x4;
     virtual bool FinishOutput(int32_t framesPlayed, uint32_t flags);
     virtual bool RedrawOutput(bool skipRender);

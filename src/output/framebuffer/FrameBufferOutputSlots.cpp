@@ -17,8 +17,8 @@ namespace orvia {
 
 // A back-end (the virtual output, a window output, a board) replaces
 // these; the base is an output that shows nothing ("Offline", kind 1).
-// The play loop calls PrepareOutputBuffers, StartOutput, RenderOutputFrame
-// once per frame and FinishOutput, in that order, on the playout thread; a
+// The play loop calls PrepareOutputBuffers, StartOutput, the channel's
+// RunFrame once per frame and FinishOutput, in that order, on the playout thread; a
 // back-end's own work of a frame is its frame target's.
 bool CFrameBuffer::Open(int32_t, int32_t, int32_t)
 {
@@ -67,15 +67,6 @@ bool CFrameBuffer::PrepareOutputBuffers(int32_t)
 bool CFrameBuffer::StartOutput(int32_t)
 {
     return true;
-}
-
-// The play loop's frame: the channel's frame step through the back-end's
-// frame target (IOutputFrameTarget, set on the channel by the back-end; the
-// base's shows nothing: the plug-ins hear of the frame, and one whose frame
-// handler fails ends the play). No back-end replaces it.
-int32_t CFrameBuffer::RenderOutputFrame(int32_t frame, bool progressive, const std::vector<CPlayItem*>* items)
-{
-    return m_state->channel->RunFrame(OutputFrameStep{frame, progressive, items});
 }
 
 // Consumers attached to the frames the back-end hands on (not owned;

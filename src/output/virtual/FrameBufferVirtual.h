@@ -5,8 +5,8 @@
 // ("OrviaFB%dFrameData", read by other programs) and, on request, in PNG
 // stills or a movie file (frame sinks). A frame travels in three stages:
 //
-//   1. the playout thread draws it (RenderOutputFrame: the buffer's frame
-//      step, COutputChannel::RunFrame, with this output as its target) into the capture
+//   1. the playout thread draws it (the buffer's frame step,
+//      COutputChannel::RunFrame, with this output as its target) into the capture
 //      target (COutputFrameCapture: one frame-buffer object, read back
 //      through pixel-buffer objects one frame late), and queues its pixels in
 //      a free slot of the capture ring, stamped with the frame number; the
@@ -38,7 +38,7 @@
 // "Preference", or SetComposeInMemory, turns it off): the same bytes.
 //
 // Threads: the playout thread calls PrepareOutputBuffers, StartOutput,
-// RenderOutputFrame per frame and FinishOutput, and owns the render context
+// the channel's RunFrame per frame and FinishOutput, and owns the render context
 // from PrepareOutputBuffers to FinishOutput. The copy and display workers
 // exist from the first PrepareOutputBuffers to destruction and park between
 // runs; destruction wakes and joins them. The flags they share (abort, frame
