@@ -48,10 +48,11 @@ bool CCanvasViewPort::StartPlay()
     return buffer && buffer->TakeScene(false);
 }
 
+// The view's typed take: its plug-in offer, its bookkeeping and its transfer.
 void CCanvasViewPort::TransferSceneToOutput()
 {
     if (m_view)
-        m_view->OnCommand(cmd::ID_TRANSFER_SCENE_TO_OUTPUT);
+        m_view->TransferSceneToOutput();
 }
 
 void CCanvasViewPort::SetCurrentFrame(int32_t frame)

@@ -8,6 +8,7 @@
 #include "views/MfcglViewPrivate.h"
 #include "document/commands/CommandIds.h"
 #include "document/commands/CommandRecording.h"
+#include "document/commands/PluginCommandOffer.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/ports/OutputControl.h"
 #include "output/FrameBufferManager.h"
@@ -43,11 +44,12 @@ bool CMfcglView::CanTransferToOutput(orvia::CFrameBuffer& buffer) const
 // The canvas message goes to air on the current frame buffer at the frame
 // the canvas shows: the frame is cued (event 39), the buffer takes the
 // message onto its output, and it tells that the frame is there (event 40).
-// A macro being recorded gets the command.
-void CMfcglView::TransferSceneToOutput()
+// A macro being recorded gets the command. The menu's and the keys' command
+// and the take outside the command routing share it.
+static void TakeCanvasToOutput(CMfcglView& view)
 {
-    orvia::CFrameBuffer* buffer = GetFrameBuffer();
-    if (!buffer || !CanTransferToOutput(*buffer))
+    orvia::CFrameBuffer* buffer = view.GetFrameBuffer();
+    if (!buffer || !view.CanTransferToOutput(*buffer))
         return;
     const orvia::CFrameBuffer* root = buffer->GetCloneParent() ? buffer->GetCloneParent() : buffer;
     const int32_t cue = root->GetCurrentFrame();
@@ -59,12 +61,27 @@ void CMfcglView::TransferSceneToOutput()
     // The buffer's output view shows the message now on its output.
     if (orvia::CMainFrame* frame = orvia::Service<orvia::CMainFrame>())
         frame->PostFBViewUpdate(buffer, orvia::CMainFrame::kFBViewOutput);
-    RecordCommand(orvia::cmd::ID_TRANSFER_SCENE_TO_OUTPUT);
+    view.RecordCommand(orvia::cmd::ID_TRANSFER_SCENE_TO_OUTPUT);
 }
 
+// "Transfer scene to output" taken outside the command routing (the remote
+// take, the automation's transfer): counted among the view's commands as the
+// routed command is, offered to the plug-ins as the take itself (under the
+// command's name), and, when none takes it, the view's transfer.
+void CMfcglView::TransferSceneToOutput()
+{
+    m_state->lastCommand = orvia::cmd::ID_TRANSFER_SCENE_TO_OUTPUT;
+    ++m_state->commandCount;
+    if (orvia::cmd::OfferTransferSceneToOutputToPlugins())
+        return;
+    TakeCanvasToOutput(*this);
+}
+
+// The menu's and the keys' command: the view's routing counted it and
+// offered it to the plug-ins already.
 void CMfcglViewCommands::OnTransferToOutput(CMfcglView& view)
 {
-    view.TransferSceneToOutput();
+    TakeCanvasToOutput(view);
 }
 
 // Shift + keypad /: the manager copies the canvas message to the output

@@ -791,18 +791,29 @@ TEST_F(PluginHostTest, MouseAndCommandsReachThePluginsAndTheirExceptionsAreCaugh
     EXPECT_EQ(log.Count("StatusText", "OrviaPlugin::OnCommand(Copy) to Same Title caused exception"), 1u);
 }
 
-// The remote swap key's take reaches the plug-ins' OnCommand under the
-// command's own name, as the menu's "Swap output" does.
-TEST_F(PluginHostTest, TheSwapKeysTakeReachesThePluginsUnderTheCommandsName)
+// The remote swap key's take and the remote "Transfer scene to output"
+// reach the plug-ins' OnCommand under the commands' own names, as the menus'
+// commands do.
+TEST_F(PluginHostTest, TheRemoteTakesReachThePluginsUnderTheCommandsNames)
 {
+    using Offer = bool (IPluginCommands::*)(QString*);
+    const struct {
+        Offer offer;
+        const char* name;
+    } takes[] = {{&IPluginCommands::OfferSwapOutput, "Zarn Swap"},
+                 {&IPluginCommands::OfferTransferSceneToOutput, "Zarn Transfer"}};
     LoadBoth();
-    QString taken;
-    EXPECT_FALSE(Service<IPluginCommands>()->OfferSwapOutput(&taken));
-    EXPECT_NE(Heard("plugin_a").find("Command Zarn Swap"), std::string::npos);
-    EXPECT_NE(Heard("plugin_b").find("Command Zarn Swap"), std::string::npos);
-    Set("plugin_a", "commandHandled", 1);
-    EXPECT_TRUE(Service<IPluginCommands>()->OfferSwapOutput(&taken));
-    EXPECT_EQ(taken, QStringLiteral("Zarn Swap"));
+    for (const auto& take : takes) {
+        SCOPED_TRACE(take.name);
+        Set("plugin_a", "commandHandled", 0);
+        QString taken;
+        EXPECT_FALSE((Service<IPluginCommands>()->*take.offer)(&taken));
+        EXPECT_NE(Heard("plugin_a").find(std::string("Command ") + take.name), std::string::npos);
+        EXPECT_NE(Heard("plugin_b").find(std::string("Command ") + take.name), std::string::npos);
+        Set("plugin_a", "commandHandled", 1);
+        EXPECT_TRUE((Service<IPluginCommands>()->*take.offer)(&taken));
+        EXPECT_EQ(taken, QString::fromUtf8(take.name));
+    }
 }
 
 // The canvas view's overlay list as the root object's DrawList reaches it.

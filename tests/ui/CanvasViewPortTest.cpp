@@ -1,7 +1,8 @@
 // The canvas view as the main frame uses it: a message the main frame reads
 // shows in the window's canvas view, with LIVE mode kept across the read;
 // the view's render context answers the largest viewport; the stop command
-// is posted to the view; the view's child window is the one the main
+// is posted to the view; the main frame's transfer is the view's typed take
+// (offered to the plug-ins as itself); the view's child window is the one the main
 // frame brings forward.
 
 #include "ui/CanvasViewPort.h"
@@ -10,6 +11,7 @@
 
 #include "gl/DualGL.h"
 #include "mainframe/MainFrame.h"
+#include "document/ports/PluginCommands.h"
 #include "platform/dispatch/HResult.h"
 #include "platform/egl/EglContext.h"
 #include "platform/prompt/PromptService.h"
@@ -35,6 +37,31 @@
 
 #include <utility>
 #include <vector>
+
+namespace orvia::test::canvasviewport {
+
+// Takes the transfer's take; counts what it is offered by command id.
+class TakingPlugins : public orvia::IPluginCommands
+{
+public:
+    bool OfferCommand(uint32_t command, QString* name) override
+    {
+        (void)command;
+        (void)name;
+        ++commandOffers;
+        return false;
+    }
+    bool OfferTransferSceneToOutput(QString* name) override
+    {
+        ++transferOffers;
+        *name = QStringLiteral("Zarn Transfer");
+        return true;
+    }
+    int commandOffers = 0;
+    int transferOffers = 0;
+};
+
+} // namespace orvia::test::canvasviewport
 
 namespace {
 
@@ -100,6 +127,21 @@ TEST(CanvasViewPort, AMessageTheMainFrameReadsShowsInTheCanvasView)
     QApplication::processEvents();
     EXPECT_EQ(view.GetLastCommand(), orvia::cmd::ID_STOP_ANIMATION);
     EXPECT_FALSE(port.IsFrameBufferPlaying());
+
+    // The main frame's transfer (the remote take) reaches the view's typed
+    // take: counted as the view's command, offered to the plug-ins as the
+    // take itself (here one takes it), never by its id.
+    {
+        orvia::test::canvasviewport::TakingPlugins plugins;
+        orvia::ScopedService<orvia::IPluginCommands> pluginService(&plugins);
+        const int32_t commands = view.GetCommandCount();
+        port.TransferSceneToOutput();
+        EXPECT_EQ(plugins.transferOffers, 1);
+        EXPECT_EQ(plugins.commandOffers, 0);
+        EXPECT_EQ(view.GetLastCommand(), orvia::cmd::ID_TRANSFER_SCENE_TO_OUTPUT);
+        EXPECT_EQ(view.GetCommandCount(), commands + 1);
+        EXPECT_FALSE(port.IsFrameBufferPlaying());
+    }
 
     editor.Outputs().Unbind();
     view.DetachDocument();

@@ -35,11 +35,21 @@ public:
     bool OfferCommand(uint32_t command, QString* name) override
     {
         (void)command;
+        ++commandOffers;
         if (name)
             *name = QStringLiteral("claimed");
         return claiming;
     }
+    bool OfferTransferSceneToOutput(QString* name) override
+    {
+        ++transferOffers;
+        if (name)
+            *name = QStringLiteral("Zarn Transfer");
+        return claiming;
+    }
     bool claiming = false;
+    int transferOffers = 0;
+    int commandOffers = 0;
 };
 
 class CanvasOutputCommands : public ::testing::Test
@@ -99,6 +109,36 @@ TEST_F(CanvasOutputCommands, APluginThatClaimsACommandTakesItBeforeTheView)
     m_view->OnCommand(orvia::cmd::ID_RENDER_SCENE_TO_OUTPUT);
     EXPECT_NE(m_view->IsLiveRendering(), live);
     m_view->OnCommand(orvia::cmd::ID_RENDER_SCENE_TO_OUTPUT);
+}
+
+// The take outside the command routing (the remote take): counted as the
+// view's command, offered to the plug-ins as the take (never by its id), and
+// a plug-in that takes it ends it before the view's transfer cues a frame.
+TEST_F(CanvasOutputCommands, TheTransferTakeIsOfferedToThePluginsAsItselfAndCounted)
+{
+    ClaimingPlugins plugins;
+    orvia::ScopedService<orvia::IPluginCommands> installed(&plugins);
+    orvia::CFrameBuffer& buffer = *m_view->GetFrameBuffer();
+    const bool transfers = m_view->CanTransferToOutput(buffer);
+    buffer.SetCueFrame(-7);
+    const int32_t count = m_view->GetCommandCount();
+
+    plugins.claiming = true;
+    orvia::test::LogCapture log;
+    m_view->TransferSceneToOutput();
+    EXPECT_EQ(plugins.transferOffers, 1);
+    EXPECT_EQ(log.Count("Main", "Command \"Zarn Transfer\" handled by plugin"), 1u);
+    EXPECT_EQ(buffer.GetCueFrame(), -7) << "the plug-in ended the take";
+    EXPECT_EQ(m_view->GetLastCommand(), orvia::cmd::ID_TRANSFER_SCENE_TO_OUTPUT);
+    EXPECT_EQ(m_view->GetCommandCount(), count + 1);
+
+    plugins.claiming = false;
+    m_view->TransferSceneToOutput();
+    EXPECT_EQ(plugins.transferOffers, 2);
+    EXPECT_EQ(plugins.commandOffers, 0) << "never offered by its id";
+    EXPECT_EQ(m_view->GetCommandCount(), count + 2);
+    if (transfers)
+        EXPECT_NE(buffer.GetCueFrame(), -7) << "the view's transfer cued the canvas frame";
 }
 
 TEST_F(CanvasOutputCommands, TheOutputButtonsFollowWhetherTheBufferTakesItsCanvasToAnOutput)

@@ -35,4 +35,11 @@ bool OfferSwapOutputToPlugins()
     return plugins && NoteTaken(plugins->OfferSwapOutput(&name), name);
 }
 
+bool OfferTransferSceneToOutputToPlugins()
+{
+    IPluginCommands* plugins = Service<IPluginCommands>();
+    QString name;
+    return plugins && NoteTaken(plugins->OfferTransferSceneToOutput(&name), name);
+}
+
 } // namespace orvia::cmd

@@ -15,5 +15,7 @@ bool OfferCommandToPlugins(uint32_t id);
 // The same for the take of "Swap output" outside the command routing (the
 // remote swap key): offered as the take itself, not as a command id.
 bool OfferSwapOutputToPlugins();
+// And for the take of "Transfer scene to output" (the remote take).
+bool OfferTransferSceneToOutputToPlugins();
 
 } // namespace orvia::cmd

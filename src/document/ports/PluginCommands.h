@@ -34,6 +34,13 @@ public:
         (void)name;
         return false;
     }
+    // The same for "Transfer scene to output" taken outside the command
+    // routing (the remote take, the automation's transfer).
+    virtual bool OfferTransferSceneToOutput(QString* name)
+    {
+        (void)name;
+        return false;
+    }
 };
 
 } // namespace orvia

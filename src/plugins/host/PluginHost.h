@@ -183,6 +183,7 @@ public:
     QString ObjectCommandName(uint32_t id) const override;
     bool OfferCommand(uint32_t command, QString* name) override;
     bool OfferSwapOutput(QString* name) override;
+    bool OfferTransferSceneToOutput(QString* name) override;
     // IPluginMouseEvents
     bool OnMouseDown(int32_t button, uint32_t flags, int32_t x, int32_t y) override;
     bool OnMouseMove(int32_t button, uint32_t flags, int32_t x, int32_t y) override;

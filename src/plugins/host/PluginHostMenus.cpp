@@ -130,16 +130,28 @@ bool CPluginHost::OfferCommand(uint32_t command, QString* name)
     return true;
 }
 
+// The name the plug-ins know a command by from the menus and keys.
+static QString PluginCommandName(uint32_t command)
+{
+    const std::string_view action = cmd::CommandActionName(command);
+    return QString::fromUtf8(action.data(), static_cast<qsizetype>(action.size()));
+}
+
 bool CPluginHost::OfferSwapOutput(QString* name)
 {
-    // The name the plug-ins know the command by from the menus and keys.
-    static const QString kSwapOutput = [] {
-        const std::string_view action = cmd::CommandActionName(cmd::ID_SWAP_OUTPUT);
-        return QString::fromUtf8(action.data(), static_cast<qsizetype>(action.size()));
-    }();
+    static const QString kSwapOutput = PluginCommandName(cmd::ID_SWAP_OUTPUT);
     if (!OfferCommandToPlugins(kSwapOutput))
         return false;
     *name = kSwapOutput;
+    return true;
+}
+
+bool CPluginHost::OfferTransferSceneToOutput(QString* name)
+{
+    static const QString kTransferSceneToOutput = PluginCommandName(cmd::ID_TRANSFER_SCENE_TO_OUTPUT);
+    if (!OfferCommandToPlugins(kTransferSceneToOutput))
+        return false;
+    *name = kTransferSceneToOutput;
     return true;
 }
 
