@@ -114,6 +114,27 @@ HRESULT CRingBuffer::PutEmpty(int32_t index)
     return S_OK;
 }
 
+int32_t CRingBuffer::PutEmptySlots(const int32_t* indices, int32_t count)
+{
+    std::lock_guard lock(m_lock);
+    if (m_states.empty() || !indices)
+        return 0;
+    int32_t given = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t index = indices[k];
+        if (!IsValidIndex(index))
+            continue;
+        const SlotState state = m_states[static_cast<size_t>(index)];
+        if (state != kHeldEmpty && state != kHeldFull)
+            continue;
+        QueueEmpty(index);
+        ++given;
+    }
+    if (given > 0)
+        m_changed.notify_all();
+    return given;
+}
+
 int32_t CRingBuffer::GetFull(uint32_t timeoutMs)
 {
     std::unique_lock lock(m_lock);

@@ -69,6 +69,11 @@ public:
     // Gives a held slot back empty: S_OK; S_FALSE for a slot not held (nothing
     // changes); E_HANDLE without a ring; E_INVALIDARG for a bad index.
     HRESULT PutEmpty(int32_t index);
+    // Gives `count` held slots back empty in that order, waking the waiting
+    // threads once for all of them (a producer waiting for a slot wakes once
+    // and finds them all); a slot not held is skipped as PutEmpty refuses
+    // it. The number given back.
+    int32_t PutEmptySlots(const int32_t* indices, int32_t count);
 
     // The oldest full slot's index, or -1 as GetEmpty.
     int32_t GetFull(uint32_t timeoutMs);

@@ -23,11 +23,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long the copy run waits for a captured frame before it looks again.
-// The end of the runs aborts the capture ring (AbortRuns), which ends the
-// wait at once; frames read straight into the shared frames never come
-// through the ring, so the run then wakes only this often.
-constexpr uint32_t kCopyRunCaptureWaitMs = 1000;
+// The copy run waits for a captured frame without a time-out: the end of
+// the runs aborts the capture ring (AbortRuns, the only place the abort
+// flag is set), which ends the wait at once. Frames read straight into the
+// shared frames never come through the ring, and the run then sleeps
+// through the play instead of waking to look.
+constexpr uint32_t kCopyRunCaptureWaitMs = CRingBuffer::kWaitForever;
 
 } // namespace
 
@@ -126,6 +127,9 @@ bool CFrameBufferVirtual::DisplayFrames()
     m_display.periodMs = period;
     m_display.period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(period));
     m_display.unpaced = (m_outputState.load() & kStateUnpaced) != 0;
+    m_display.width = GetWidth();
+    m_display.height = GetHeight();
+    m_display.waitMs = PeriodMs();
     CPixelRingBuffer* ring = m_sharedRing.get();
     if (!ring)
         return FailRun("the display has no ring", false);
@@ -144,18 +148,21 @@ bool CFrameBufferVirtual::DisplayFrames()
     while (!m_abort.load()) {
         if (IsStopRequested() && shown == 0)
             break; // a stop before the first frame: nothing will be shown
-        const int32_t index = ring->GetFull(PeriodMs());
+        const int32_t index = ring->GetFull(m_display.waitMs);
+        if (index < 0)
+            GiveBackShownFrames(*ring); // the renderer is behind: it has every frame to spare
         if (index >= 0) {
             CPixelBuffer* slot = ring->GetBuffer(index);
             if (!slot || !slot->GetMemory()) {
+                GiveBackShownFrames(*ring);
                 ReturnLentFrame(*ring);
                 return FailRun("a shared frame has no pixels", shown > 0);
             }
             // This output paces and shows the frame (its own consumer), then
             // the attached sinks take it.
             m_display.lent = false;
-            OutputConsumers().Consume(OutputFrame{slot->GetMemory(), GetWidth(), GetHeight(), GetWidth() * 4,
-                                                  GetPixelFormat(), slot->GetFrameTag()});
+            OutputConsumers().Consume(OutputFrame{slot->GetMemory(), m_display.width, m_display.height,
+                                                  m_display.width * 4, GetPixelFormat(), slot->GetFrameTag()});
             if (first) {
                 m_cueComplete.Set();
                 first = false;
@@ -166,16 +173,17 @@ bool CFrameBufferVirtual::DisplayFrames()
             if (m_display.lent) {
                 // The window shows this slot now: the one it held before is free.
                 if (m_display.lentSlot >= 0 && m_display.lentSlot != index)
-                    ring->PutEmpty(m_display.lentSlot);
+                    GiveBackShownFrame(*ring, m_display.lentSlot);
                 m_display.lentSlot = index;
             } else {
-                ring->PutEmpty(index);
+                GiveBackShownFrame(*ring, index);
             }
             ++shown;
         }
         if (static_cast<int64_t>(m_lastShown.load()) + 1 >= m_frameLimit.load())
             AbortRuns();
     }
+    GiveBackShownFrames(*ring);
     ReturnLentFrame(*ring);
     ring->DiscardFull();
     if (const CVirtualOutputWnd* window = GetOutputWindow(); window && shown > 0)
@@ -186,6 +194,28 @@ bool CFrameBufferVirtual::DisplayFrames()
     if (first)
         m_cueComplete.Set();
     return shown > 0;
+}
+
+void CFrameBufferVirtual::GiveBackShownFrame(CPixelRingBuffer& ring, int32_t slot)
+{
+    DisplayClock& clock = m_display;
+    clock.shownSlots[clock.shownCount++] = slot;
+    // Each return to a ring without an empty frame wakes the renderer that
+    // waits for one; held back, the frames go back together and it renders
+    // them in one go. Kept only while enough frames are queued to show
+    // meanwhile; a ring with an empty frame has no one waiting.
+    if (clock.shownCount < DisplayClock::kGiveBackBatch && ring.GetEmptyCount() == 0 &&
+        ring.GetFullCount() >= DisplayClock::kGiveBackBatch)
+        return;
+    GiveBackShownFrames(ring);
+}
+
+void CFrameBufferVirtual::GiveBackShownFrames(CPixelRingBuffer& ring)
+{
+    if (m_display.shownCount == 0)
+        return;
+    ring.PutEmptySlots(m_display.shownSlots, m_display.shownCount);
+    m_display.shownCount = 0;
 }
 
 void CFrameBufferVirtual::ReturnLentFrame(CPixelRingBuffer& ring)
@@ -304,9 +334,9 @@ void CFrameBufferVirtual::ShowFrame(const uint8_t* pixels)
     if (m_display.lendable)
         m_display.lent = LendToWindow(pixels);
     else
-        DrawToWindow(pixels, GetWidth(), GetHeight());
+        DrawToWindow(pixels, m_display.width, m_display.height);
     // The air frame shows in the preview clone window too, while it is open.
-    GetPreview().DrawIntoClone(pixels, GetWidth(), GetHeight());
+    GetPreview().DrawIntoClone(pixels, m_display.width, m_display.height);
 }
 
 void CFrameBufferVirtual::DrawToWindow(const uint8_t* pixels, int32_t width, int32_t height)
@@ -331,7 +361,7 @@ bool CFrameBufferVirtual::LendToWindow(const uint8_t* pixels)
         return false;
     if ((window = GetOutputWindow()) == nullptr)
         return false;
-    window->LendFrame(pixels, GetWidth(), GetHeight());
+    window->LendFrame(pixels, m_display.width, m_display.height);
     return true;
 }
 
