@@ -115,6 +115,12 @@ public:
     void SetName(const std::string& name);
     std::string GetName() const;
 
+    // The producer's work on a slot: the time from its last PutFull to its
+    // next GetEmpty call (a renderer's drawing of the next frame), the
+    // longest of its last kWorkTakes, in microseconds; 0 before any.
+    static constexpr int32_t kWorkTakes = 8;
+    int64_t GetProducerWorkMicros() const;
+
 protected:
     bool IsValidIndex(int32_t index) const { return index >= 0 && index < static_cast<int32_t>(m_states.size()); }
 
@@ -127,6 +133,7 @@ private:
     template <typename Ready>
     bool WaitUntil(std::unique_lock<std::recursive_mutex>& lock, uint32_t timeoutMs, Ready ready);
     void QueueEmpty(int32_t index);
+    void ForgetProducerWork(); // lock held
 
     std::condition_variable_any m_changed;
     std::vector<SlotState> m_states;
@@ -137,6 +144,9 @@ private:
     bool m_ringFullSignal = false;
     bool m_takenSignal = false; // a producer took an empty slot since the last PeekEmpty
     bool m_aborted = false;
+    int64_t m_lastPutFullNs = 0; // steady clock, 0 before the first PutFull
+    int64_t m_workMicros[kWorkTakes] = {};
+    int32_t m_nextWork = 0;
     std::string m_name = "Ring Buffer";
 };
 

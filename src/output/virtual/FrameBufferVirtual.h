@@ -457,6 +457,7 @@ private:
         static constexpr int32_t kGiveBackBatch = 4;
         int32_t shownSlots[kGiveBackBatch] = {};
         int32_t shownCount = 0;
+        int64_t quickWorkMicros = 0; // a renderer's frame under this lets shown frames wait
     };
     DisplayClock m_display;
     // The standard numbers of CFrameBufferContexts: 6 is the output's own raster.

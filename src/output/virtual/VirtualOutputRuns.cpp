@@ -130,6 +130,7 @@ bool CFrameBufferVirtual::DisplayFrames()
     m_display.width = GetWidth();
     m_display.height = GetHeight();
     m_display.waitMs = PeriodMs();
+    m_display.quickWorkMicros = static_cast<int64_t>(period * 1000.0 / DisplayClock::kGiveBackBatch);
     CPixelRingBuffer* ring = m_sharedRing.get();
     if (!ring)
         return FailRun("the display has no ring", false);
@@ -203,9 +204,13 @@ void CFrameBufferVirtual::GiveBackShownFrame(CPixelRingBuffer& ring, int32_t slo
     // Each return to a ring without an empty frame wakes the renderer that
     // waits for one; held back, the frames go back together and it renders
     // them in one go. Kept only while enough frames are queued to show
-    // meanwhile; a ring with an empty frame has no one waiting.
+    // meanwhile (a ring with an empty frame has no one waiting), and only
+    // for a renderer whose frames are quick: the batch it renders fits in
+    // one period, so its frames still reach the shared frames a period
+    // apart at most (a movie's frames, each a good part of the period, go
+    // back one by one as they are shown).
     if (clock.shownCount < DisplayClock::kGiveBackBatch && ring.GetEmptyCount() == 0 &&
-        ring.GetFullCount() >= DisplayClock::kGiveBackBatch)
+        ring.GetFullCount() >= DisplayClock::kGiveBackBatch && ring.GetProducerWorkMicros() < clock.quickWorkMicros)
         return;
     GiveBackShownFrames(ring);
 }

@@ -134,6 +134,27 @@ TEST(RingBufferQueues, SeveralSlotsGoBackEmptyTogetherInTheOrderGiven)
     EXPECT_EQ(ring.PutEmptySlots(nullptr, 2), 0);
 }
 
+// The producer's work on a slot is the time from its last full slot to its
+// next request for an empty one: at least what it spent there, the longest
+// of its recent ones, forgotten when the ring starts again.
+TEST(RingBufferQueues, TheProducersWorkIsTheTimeFromItsLastFullSlotToItsNextRequest)
+{
+    CRingBuffer ring;
+    ASSERT_EQ(ring.Create(3, 0), orvia::S_OK);
+    EXPECT_EQ(ring.GetProducerWorkMicros(), 0);
+    const int32_t first = ring.GetEmpty(kNoWait);
+    EXPECT_EQ(ring.GetProducerWorkMicros(), 0) << "nothing was queued full before the first request";
+    ASSERT_EQ(ring.PutFull(first, kNoWait), orvia::S_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int32_t second = ring.GetEmpty(kNoWait);
+    EXPECT_GE(ring.GetProducerWorkMicros(), 20000);
+    ASSERT_EQ(ring.PutFull(second, kNoWait), orvia::S_OK);
+    ring.GetEmpty(kNoWait);
+    EXPECT_GE(ring.GetProducerWorkMicros(), 20000) << "the longest of the recent ones";
+    ring.Reset();
+    EXPECT_EQ(ring.GetProducerWorkMicros(), 0);
+}
+
 TEST(RingBufferQueues, ASingleFullRingHoldsTheProducerUntilTheConsumerTakes)
 {
     CRingBuffer ring;

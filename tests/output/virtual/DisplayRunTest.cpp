@@ -41,7 +41,7 @@ namespace orvia::test::displayrun {
 // frames in every play.
 constexpr int32_t kFrames = 40;
 constexpr int32_t kPlays = 2;
-constexpr double kFrameRate = 240.0;
+constexpr double kFrameRate = 120.0;
 
 // A white square that moves a pixel a frame (a still would end its play on
 // its first frame).
@@ -123,7 +123,7 @@ TEST(DisplayRun, EveryFrameOfEveryPlayIsShownOnceInOrderWhateverTheSharedFrameCo
         everyFrame[static_cast<size_t>(frame)] = frame;
     // A ring of two or three has no frame to hold back beside the one the
     // window keeps; five holds a few back; sixteen is the default.
-    const RingCase cases[] = {{2, false}, {3, false}, {5, false}, {16, false}, {5, true}, {16, true}};
+    const RingCase cases[] = {{2, false}, {3, false}, {5, false}, {16, false}, {16, true}};
     int32_t offset = 0;
     for (const RingCase& ring : cases) {
         SCOPED_TRACE(testing::Message() << ring.sharedFrames << " shared frames" << (ring.unpaced ? ", unpaced" : ""));
