@@ -1,8 +1,6 @@
 #include "media/ipc/RingBuffer.h"
 
-#include <algorithm>
 #include <chrono>
-#include <iterator>
 
 namespace orvia {
 
@@ -21,16 +19,8 @@ HRESULT CRingBuffer::Create(uint32_t count, uint32_t flags)
     m_ringFullSignal = false;
     m_takenSignal = true;
     m_aborted = false;
-    ForgetProducerWork();
     m_changed.notify_all();
     return S_OK;
-}
-
-void CRingBuffer::ForgetProducerWork()
-{
-    m_lastPutFullNs = 0;
-    std::fill(std::begin(m_workMicros), std::end(m_workMicros), 0);
-    m_nextWork = 0;
 }
 
 void CRingBuffer::Destroy()
@@ -74,35 +64,9 @@ bool CRingBuffer::WaitUntil(std::unique_lock<std::recursive_mutex>& lock, uint32
     return !m_aborted;
 }
 
-namespace {
-
-int64_t SteadyNowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
-
-int64_t CRingBuffer::GetProducerWorkMicros() const
-{
-    std::lock_guard lock(m_lock);
-    int64_t longest = 0;
-    for (const int64_t work : m_workMicros)
-        longest = std::max(longest, work);
-    return longest;
-}
-
 int32_t CRingBuffer::GetEmpty(uint32_t timeoutMs)
 {
     std::unique_lock lock(m_lock);
-    if (m_lastPutFullNs != 0) {
-        // The producer is back for its next slot: what it did since its
-        // last full one was its work on this one.
-        m_workMicros[m_nextWork] = (SteadyNowNs() - m_lastPutFullNs) / 1000;
-        m_nextWork = (m_nextWork + 1) % kWorkTakes;
-        m_lastPutFullNs = 0;
-    }
     if (m_states.empty() || !WaitUntil(lock, timeoutMs, [this] { return !m_empty.IsEmpty(); }))
         return -1;
     const int32_t index = m_empty.Front();
@@ -155,27 +119,6 @@ HRESULT CRingBuffer::PutEmpty(int32_t index)
     return S_OK;
 }
 
-int32_t CRingBuffer::PutEmptySlots(const int32_t* indices, int32_t count)
-{
-    std::lock_guard lock(m_lock);
-    if (m_states.empty() || !indices)
-        return 0;
-    int32_t given = 0;
-    for (int32_t k = 0; k < count; ++k) {
-        const int32_t index = indices[k];
-        if (!IsValidIndex(index))
-            continue;
-        const SlotState state = m_states[static_cast<size_t>(index)];
-        if (state != kHeldEmpty && state != kHeldFull)
-            continue;
-        QueueEmpty(index);
-        ++given;
-    }
-    if (given > 0)
-        m_changed.notify_all();
-    return given;
-}
-
 int32_t CRingBuffer::GetFull(uint32_t timeoutMs)
 {
     std::unique_lock lock(m_lock);
@@ -222,7 +165,6 @@ HRESULT CRingBuffer::PutFull(int32_t index, uint32_t timeoutMs)
         return room ? S_FALSE : E_ABORT;
     m_states[static_cast<size_t>(index)] = kQueuedFull;
     m_full.PushBack(index);
-    m_lastPutFullNs = SteadyNowNs();
     if (m_full.GetCount() >= m_maxFull)
         m_ringFullSignal = true;
     m_changed.notify_all();
@@ -336,7 +278,6 @@ void CRingBuffer::Reset()
 {
     std::lock_guard lock(m_lock);
     m_aborted = false;
-    ForgetProducerWork();
     m_empty.Clear();
     m_full.Clear();
     for (size_t i = 0; i < m_states.size(); ++i)

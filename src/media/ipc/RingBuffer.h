@@ -69,11 +69,6 @@ public:
     // Gives a held slot back empty: S_OK; S_FALSE for a slot not held (nothing
     // changes); E_HANDLE without a ring; E_INVALIDARG for a bad index.
     HRESULT PutEmpty(int32_t index);
-    // Gives `count` held slots back empty in that order, waking the waiting
-    // threads once for all of them (a producer waiting for a slot wakes once
-    // and finds them all); a slot not held is skipped as PutEmpty refuses
-    // it. The number given back.
-    int32_t PutEmptySlots(const int32_t* indices, int32_t count);
 
     // The oldest full slot's index, or -1 as GetEmpty.
     int32_t GetFull(uint32_t timeoutMs);
@@ -115,12 +110,6 @@ public:
     void SetName(const std::string& name);
     std::string GetName() const;
 
-    // The producer's work on a slot: the time from its last PutFull to its
-    // next GetEmpty call (a renderer's drawing of the next frame), the
-    // longest of its last kWorkTakes, in microseconds; 0 before any.
-    static constexpr int32_t kWorkTakes = 8;
-    int64_t GetProducerWorkMicros() const;
-
 protected:
     bool IsValidIndex(int32_t index) const { return index >= 0 && index < static_cast<int32_t>(m_states.size()); }
 
@@ -133,7 +122,6 @@ private:
     template <typename Ready>
     bool WaitUntil(std::unique_lock<std::recursive_mutex>& lock, uint32_t timeoutMs, Ready ready);
     void QueueEmpty(int32_t index);
-    void ForgetProducerWork(); // lock held
 
     std::condition_variable_any m_changed;
     std::vector<SlotState> m_states;
@@ -144,9 +132,6 @@ private:
     bool m_ringFullSignal = false;
     bool m_takenSignal = false; // a producer took an empty slot since the last PeekEmpty
     bool m_aborted = false;
-    int64_t m_lastPutFullNs = 0; // steady clock, 0 before the first PutFull
-    int64_t m_workMicros[kWorkTakes] = {};
-    int32_t m_nextWork = 0;
     std::string m_name = "Ring Buffer";
 };
 

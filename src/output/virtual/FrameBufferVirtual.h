@@ -276,11 +276,6 @@ private:
     bool DisplayFrames();
     bool CopyOneFrame(int32_t captureIndex, int32_t sharedIndex);
     void ShowFrame(const uint8_t* pixels);
-    // A shown shared frame goes back to the ring: at once while the ring
-    // has an empty frame (no renderer waits for one), else with the next
-    // few, so a renderer waiting for a frame wakes once for several.
-    void GiveBackShownFrame(CPixelRingBuffer& ring, int32_t slot);
-    void GiveBackShownFrames(CPixelRingBuffer& ring);
     // The end of a run: the frame the display run lent the window goes back
     // to the shared ring, copied into the window's bitmap first, when an
     // on-screen window shows it; with none the window keeps it lent and the
@@ -453,11 +448,6 @@ private:
         int32_t width = 0;
         int32_t height = 0;
         uint32_t waitMs = 33;
-        // Shown frames not given back yet, oldest first (GiveBackShownFrame).
-        static constexpr int32_t kGiveBackBatch = 4;
-        int32_t shownSlots[kGiveBackBatch] = {};
-        int32_t shownCount = 0;
-        int64_t quickWorkMicros = 0; // a renderer's frame under this lets shown frames wait
     };
     DisplayClock m_display;
     // The standard numbers of CFrameBufferContexts: 6 is the output's own raster.

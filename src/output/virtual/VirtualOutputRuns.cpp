@@ -130,7 +130,6 @@ bool CFrameBufferVirtual::DisplayFrames()
     m_display.width = GetWidth();
     m_display.height = GetHeight();
     m_display.waitMs = PeriodMs();
-    m_display.quickWorkMicros = static_cast<int64_t>(period * 1000.0 / DisplayClock::kGiveBackBatch);
     CPixelRingBuffer* ring = m_sharedRing.get();
     if (!ring)
         return FailRun("the display has no ring", false);
@@ -150,12 +149,9 @@ bool CFrameBufferVirtual::DisplayFrames()
         if (IsStopRequested() && shown == 0)
             break; // a stop before the first frame: nothing will be shown
         const int32_t index = ring->GetFull(m_display.waitMs);
-        if (index < 0)
-            GiveBackShownFrames(*ring); // the renderer is behind: it has every frame to spare
         if (index >= 0) {
             CPixelBuffer* slot = ring->GetBuffer(index);
             if (!slot || !slot->GetMemory()) {
-                GiveBackShownFrames(*ring);
                 ReturnLentFrame(*ring);
                 return FailRun("a shared frame has no pixels", shown > 0);
             }
@@ -174,17 +170,16 @@ bool CFrameBufferVirtual::DisplayFrames()
             if (m_display.lent) {
                 // The window shows this slot now: the one it held before is free.
                 if (m_display.lentSlot >= 0 && m_display.lentSlot != index)
-                    GiveBackShownFrame(*ring, m_display.lentSlot);
+                    ring->PutEmpty(m_display.lentSlot);
                 m_display.lentSlot = index;
             } else {
-                GiveBackShownFrame(*ring, index);
+                ring->PutEmpty(index);
             }
             ++shown;
         }
         if (static_cast<int64_t>(m_lastShown.load()) + 1 >= m_frameLimit.load())
             AbortRuns();
     }
-    GiveBackShownFrames(*ring);
     ReturnLentFrame(*ring);
     ring->DiscardFull();
     if (const CVirtualOutputWnd* window = GetOutputWindow(); window && shown > 0)
@@ -195,32 +190,6 @@ bool CFrameBufferVirtual::DisplayFrames()
     if (first)
         m_cueComplete.Set();
     return shown > 0;
-}
-
-void CFrameBufferVirtual::GiveBackShownFrame(CPixelRingBuffer& ring, int32_t slot)
-{
-    DisplayClock& clock = m_display;
-    clock.shownSlots[clock.shownCount++] = slot;
-    // Each return to a ring without an empty frame wakes the renderer that
-    // waits for one; held back, the frames go back together and it renders
-    // them in one go. Kept only while enough frames are queued to show
-    // meanwhile (a ring with an empty frame has no one waiting), and only
-    // for a renderer whose frames are quick: the batch it renders fits in
-    // one period, so its frames still reach the shared frames a period
-    // apart at most (a movie's frames, each a good part of the period, go
-    // back one by one as they are shown).
-    if (clock.shownCount < DisplayClock::kGiveBackBatch && ring.GetEmptyCount() == 0 &&
-        ring.GetFullCount() >= DisplayClock::kGiveBackBatch && ring.GetProducerWorkMicros() < clock.quickWorkMicros)
-        return;
-    GiveBackShownFrames(ring);
-}
-
-void CFrameBufferVirtual::GiveBackShownFrames(CPixelRingBuffer& ring)
-{
-    if (m_display.shownCount == 0)
-        return;
-    ring.PutEmptySlots(m_display.shownSlots, m_display.shownCount);
-    m_display.shownCount = 0;
 }
 
 void CFrameBufferVirtual::ReturnLentFrame(CPixelRingBuffer& ring)

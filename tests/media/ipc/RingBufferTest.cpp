@@ -97,64 +97,6 @@ TEST(RingBufferQueues, SlotsNotHeldAreRefused)
     EXPECT_EQ(ring.PutEmpty(taken), orvia::S_FALSE);
 }
 
-// The display gives several shown slots back at once: they queue empty in
-// the order given (full slots taken by a consumer and empty ones held by a
-// producer alike), slots not held are skipped, and a producer waiting for
-// a slot wakes and finds every one of them.
-TEST(RingBufferQueues, SeveralSlotsGoBackEmptyTogetherInTheOrderGiven)
-{
-    CRingBuffer ring;
-    const int32_t none[] = {0};
-    EXPECT_EQ(ring.PutEmptySlots(none, 1), 0) << "no ring";
-    ASSERT_EQ(ring.Create(4, 0), orvia::S_OK);
-    for (int32_t index = 0; index < 4; ++index) {
-        ASSERT_EQ(ring.GetEmpty(kNoWait), index);
-        ASSERT_EQ(ring.PutFull(index, kNoWait), orvia::S_OK);
-    }
-    for (int32_t index = 0; index < 3; ++index)
-        ASSERT_EQ(ring.GetFull(kNoWait), index);
-    EXPECT_EQ(ring.GetEmptyCount(), 0);
-
-    std::atomic<int32_t> first{-2};
-    std::atomic<int32_t> second{-2};
-    std::thread producer([&] {
-        first = ring.GetEmpty(kLongMs);
-        second = ring.GetEmpty(kNoWait);
-    });
-    // Slot 3 is queued full (not held), 9 is no slot: both are skipped.
-    const int32_t shown[] = {2, 3, 0, 9, 1};
-    EXPECT_EQ(ring.PutEmptySlots(shown, 5), 3);
-    producer.join();
-    EXPECT_EQ(first.load(), 2);
-    EXPECT_EQ(second.load(), 0);
-    EXPECT_EQ(ring.GetEmpty(kNoWait), 1);
-    EXPECT_EQ(ring.GetEmpty(kNoWait), -1);
-    EXPECT_EQ(ring.GetFull(kNoWait), 3) << "the full slot stayed full";
-    EXPECT_EQ(ring.PutEmptySlots(shown, 0), 0);
-    EXPECT_EQ(ring.PutEmptySlots(nullptr, 2), 0);
-}
-
-// The producer's work on a slot is the time from its last full slot to its
-// next request for an empty one: at least what it spent there, the longest
-// of its recent ones, forgotten when the ring starts again.
-TEST(RingBufferQueues, TheProducersWorkIsTheTimeFromItsLastFullSlotToItsNextRequest)
-{
-    CRingBuffer ring;
-    ASSERT_EQ(ring.Create(3, 0), orvia::S_OK);
-    EXPECT_EQ(ring.GetProducerWorkMicros(), 0);
-    const int32_t first = ring.GetEmpty(kNoWait);
-    EXPECT_EQ(ring.GetProducerWorkMicros(), 0) << "nothing was queued full before the first request";
-    ASSERT_EQ(ring.PutFull(first, kNoWait), orvia::S_OK);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const int32_t second = ring.GetEmpty(kNoWait);
-    EXPECT_GE(ring.GetProducerWorkMicros(), 20000);
-    ASSERT_EQ(ring.PutFull(second, kNoWait), orvia::S_OK);
-    ring.GetEmpty(kNoWait);
-    EXPECT_GE(ring.GetProducerWorkMicros(), 20000) << "the longest of the recent ones";
-    ring.Reset();
-    EXPECT_EQ(ring.GetProducerWorkMicros(), 0);
-}
-
 TEST(RingBufferQueues, ASingleFullRingHoldsTheProducerUntilTheConsumerTakes)
 {
     CRingBuffer ring;

@@ -1,9 +1,9 @@
-// The virtual output's display run gives shown shared frames back to the
-// ring a few at a time while the renderer waits for one (so the play thread
-// wakes once for several frames), and at once while the ring has an empty
-// one. Whatever the number of shared frames, paced or unpaced, every frame
-// of every play is still shown once and in order, each play ends with all
-// its frames, and the next play finds every shared frame again.
+// The virtual output's display run, with a renderer that waits for the
+// shared frames the display gives back (a ring takes no waiter's wake for a
+// slot it does not wait for): whatever the number of shared frames, paced
+// or unpaced, every frame of every play is shown once and in order, each
+// play ends with all its frames, and the next play finds every shared frame
+// again.
 //
 // Its window is woken for a frame only while it is shown: an on-screen
 // window follows every frame of a play, a minimised one takes the frames
