@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFont>
 #include <QImage>
 #include <QKeyEvent>
@@ -185,6 +186,18 @@ protected:
                 model->OnChar(text.front());
         }
         QWidget::keyPressEvent(event);
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange || m_following)
+            return;
+        // Minimised or brought back by the operator: the model takes the
+        // state, so the frames that follow leave the window as it is (and
+        // a minimised window is not painted for them).
+        std::lock_guard lock(m_link->lock);
+        if (CVirtualOutputWnd* model = m_link->model)
+            model->Show(isMinimized() ? CVirtualOutputWnd::kShowMinimized : CVirtualOutputWnd::kRestore);
     }
     void closeEvent(QCloseEvent* event) override
     {

@@ -169,6 +169,47 @@ TEST_F(OutputWindowSurface, FramesAndANewWindowFromAnotherThreadReachTheScreen)
     EXPECT_EQ(QColor(shown.pixel(picture.center())), QColor(0, 0, 255));
 }
 
+// The display shows the window with each frame it draws: a window the
+// operator minimised stays minimised through the frames (its model takes
+// every one), and brought back it shows the last of them.
+TEST_F(OutputWindowSurface, AWindowTheOperatorMinimisedStaysSoWhileFramesComeAndShowsTheLastWhenRestored)
+{
+    CFrameBufferVirtual output(nullptr, 0); // 720 x 486
+    output.SetNumber(10);
+    ASSERT_TRUE(output.Open(1, 0, 0));
+    Settle();
+    QWidget* window = FindOutputWindow(QStringLiteral("Frame Buffer 10"));
+    ASSERT_NE(window, nullptr);
+    window->showMinimized();
+    Settle();
+    CVirtualOutputWnd* model = output.GetOutputWindow();
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->IsMinimized());
+
+    std::vector<uint8_t> green(static_cast<size_t>(720) * 486 * 4);
+    for (size_t i = 0; i < green.size(); i += 4) {
+        green[i + 1] = 255;
+        green[i + 3] = 255;
+    }
+    const int64_t drawnBefore = model->GetFramesDrawn();
+    for (int32_t frame = 0; frame < 5; ++frame) {
+        std::thread display([&] { EXPECT_TRUE(output.ShowPicture(green.data())); });
+        display.join();
+        Settle();
+    }
+    EXPECT_EQ(model->GetFramesDrawn(), drawnBefore + 5);
+    EXPECT_TRUE(model->IsMinimized());
+    EXPECT_TRUE(window->isMinimized()) << "the frames left the operator's minimised window so";
+
+    window->showNormal();
+    Settle();
+    EXPECT_FALSE(model->IsMinimized());
+    EXPECT_TRUE(window->isVisible());
+    const QRect picture = model->GetPictureRect();
+    const QImage shown = window->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(picture.center())), QColor(0, 255, 0));
+}
+
 // A mirror window (a preview clone) of a buffer that has no canvas picture
 // yet says so in white on black, half-way up its left edge.
 TEST_F(OutputWindowSurface, AMirrorOfABufferNotYetActivatedSaysSo)

@@ -72,8 +72,13 @@ int32_t CRingBuffer::GetEmpty(uint32_t timeoutMs)
     const int32_t index = m_empty.Front();
     m_empty.PopFront();
     m_states[static_cast<size_t>(index)] = kHeldEmpty;
+    // Only a peek waits for a take (for the taken signal): the waiters are
+    // woken when the signal is new, not at every take (a consumer waiting
+    // for a full slot would wake for nothing).
+    const bool signalled = !m_takenSignal;
     m_takenSignal = true;
-    m_changed.notify_all();
+    if (signalled)
+        m_changed.notify_all();
     return index;
 }
 
@@ -120,11 +125,15 @@ int32_t CRingBuffer::GetFull(uint32_t timeoutMs)
     if (m_states.empty() || !WaitUntil(lock, timeoutMs, [this] { return !m_full.IsEmpty(); }))
         return -1;
     const int32_t index = m_full.Front();
+    const bool wasAtMost = m_full.GetCount() >= m_maxFull;
     m_full.PopFront();
     m_states[static_cast<size_t>(index)] = kHeldFull;
     m_ringFullSignal = false;
-    // A producer waiting for room in a single-full queue may go on.
-    m_changed.notify_all();
+    // A producer waiting for room in a single-full queue may go on; only
+    // it waits for a take of a full slot, and only while the queue held
+    // its most (a producer waiting for an empty slot would wake for nothing).
+    if (wasAtMost)
+        m_changed.notify_all();
     return index;
 }
 

@@ -293,8 +293,17 @@ bool CFrameBuffer::IsStandardRasterSize(int32_t width, int32_t height)
         || (width == 1280 && height == 720);
 }
 
+// The size is read under the standard's lock; the standard itself (the
+// current message's, looked up under its manager's play-map lock) is taken
+// only for a size never set, which it then fills in. Every frame of a play
+// asks for the size several times: it costs one lock, not a play-map search.
 int32_t CFrameBuffer::GetWidth()
 {
+    {
+        std::lock_guard lock(m_state->standardLock);
+        if (m_state->width >= 1)
+            return m_state->width;
+    }
     CS standard;
     GetCS(&standard);
     std::lock_guard lock(m_state->standardLock);
@@ -307,6 +316,11 @@ int32_t CFrameBuffer::GetWidth()
 
 int32_t CFrameBuffer::GetHeight()
 {
+    {
+        std::lock_guard lock(m_state->standardLock);
+        if (m_state->height >= 1)
+            return m_state->height;
+    }
     CS standard;
     GetCS(&standard);
     std::lock_guard lock(m_state->standardLock);

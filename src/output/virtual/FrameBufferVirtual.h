@@ -460,6 +460,11 @@ private:
         bool lendable = false;
         bool lent = false;    // the frame being consumed was lent to the window
         int32_t lentSlot = -1; // the shared slot the window holds, kept out of the ring
+        // The run's picture size and ring time-out, taken at its start (the
+        // shared frames keep their size through a run).
+        int32_t width = 0;
+        int32_t height = 0;
+        uint32_t waitMs = 33;
     };
     DisplayClock m_display;
     // The standard numbers of CFrameBufferContexts: 6 is the output's own raster.

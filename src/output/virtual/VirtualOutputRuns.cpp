@@ -23,11 +23,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long the copy run waits for a captured frame before it looks again.
-// The end of the runs aborts the capture ring (AbortRuns), which ends the
-// wait at once; frames read straight into the shared frames never come
-// through the ring, so the run then wakes only this often.
-constexpr uint32_t kCopyRunCaptureWaitMs = 1000;
+// The copy run waits for a captured frame without a time-out: the end of
+// the runs aborts the capture ring (AbortRuns, the only place the abort
+// flag is set), which ends the wait at once. Frames read straight into the
+// shared frames never come through the ring, and the run then sleeps
+// through the play instead of waking to look.
+constexpr uint32_t kCopyRunCaptureWaitMs = CRingBuffer::kWaitForever;
 
 } // namespace
 
@@ -126,6 +127,9 @@ bool CFrameBufferVirtual::DisplayFrames()
     m_display.periodMs = period;
     m_display.period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(period));
     m_display.unpaced = (m_outputState.load() & kStateUnpaced) != 0;
+    m_display.width = GetWidth();
+    m_display.height = GetHeight();
+    m_display.waitMs = PeriodMs();
     CPixelRingBuffer* ring = m_sharedRing.get();
     if (!ring)
         return FailRun("the display has no ring", false);
@@ -144,7 +148,7 @@ bool CFrameBufferVirtual::DisplayFrames()
     while (!m_abort.load()) {
         if (IsStopRequested() && shown == 0)
             break; // a stop before the first frame: nothing will be shown
-        const int32_t index = ring->GetFull(PeriodMs());
+        const int32_t index = ring->GetFull(m_display.waitMs);
         if (index >= 0) {
             CPixelBuffer* slot = ring->GetBuffer(index);
             if (!slot || !slot->GetMemory()) {
@@ -154,8 +158,8 @@ bool CFrameBufferVirtual::DisplayFrames()
             // This output paces and shows the frame (its own consumer), then
             // the attached sinks take it.
             m_display.lent = false;
-            OutputConsumers().Consume(OutputFrame{slot->GetMemory(), GetWidth(), GetHeight(), GetWidth() * 4,
-                                                  GetPixelFormat(), slot->GetFrameTag()});
+            OutputConsumers().Consume(OutputFrame{slot->GetMemory(), m_display.width, m_display.height,
+                                                  m_display.width * 4, GetPixelFormat(), slot->GetFrameTag()});
             if (first) {
                 m_cueComplete.Set();
                 first = false;
@@ -304,9 +308,9 @@ void CFrameBufferVirtual::ShowFrame(const uint8_t* pixels)
     if (m_display.lendable)
         m_display.lent = LendToWindow(pixels);
     else
-        DrawToWindow(pixels, GetWidth(), GetHeight());
+        DrawToWindow(pixels, m_display.width, m_display.height);
     // The air frame shows in the preview clone window too, while it is open.
-    GetPreview().DrawIntoClone(pixels, GetWidth(), GetHeight());
+    GetPreview().DrawIntoClone(pixels, m_display.width, m_display.height);
 }
 
 void CFrameBufferVirtual::DrawToWindow(const uint8_t* pixels, int32_t width, int32_t height)
@@ -331,7 +335,7 @@ bool CFrameBufferVirtual::LendToWindow(const uint8_t* pixels)
         return false;
     if ((window = GetOutputWindow()) == nullptr)
         return false;
-    window->LendFrame(pixels, GetWidth(), GetHeight());
+    window->LendFrame(pixels, m_display.width, m_display.height);
     return true;
 }
 

@@ -316,8 +316,21 @@ void CVirtualOutputWnd::Show(int32_t command)
 {
     {
         std::lock_guard lock(m_lock);
-        if (m_alive)
-            m_showState = command == kShow || command == kRestore ? kShowNormal : command;
+        if (!m_alive)
+            return;
+        // A show keeps a minimised window minimised, as the window system's
+        // show does (a restore brings it back): the display shows every
+        // frame of a play, and the operator's minimised window stays so.
+        int32_t state = command;
+        if (command == kRestore)
+            state = kShowNormal;
+        else if (command == kShow)
+            state = m_showState == kShowMinimized ? kShowMinimized : kShowNormal;
+        // The display shows its window with each frame: a window already in
+        // that state has nothing to follow.
+        if (state == m_showState)
+            return;
+        m_showState = state;
     }
     RefreshSurface();
 }
@@ -497,6 +510,19 @@ void CVirtualOutputWnd::DrawFrame(const uint8_t* pixels, int32_t width, int32_t 
     if (!pixels || width <= 0 || height <= 0)
         return;
     DrawFrameLocked(pixels, width, height);
+    RefreshShownSurface();
+}
+
+void CVirtualOutputWnd::RefreshShownSurface()
+{
+    // A hidden or minimised window shows no frame: its surface is not woken
+    // for one. Shown again (Show, Create, RestorePlacement) it is refreshed
+    // and paints the frame the model holds then.
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_alive || m_showState == kHide || m_showState == kShowMinimized)
+            return;
+    }
     RefreshSurface();
 }
 
@@ -519,7 +545,7 @@ void CVirtualOutputWnd::LendFrame(const uint8_t* pixels, int32_t width, int32_t 
         TakeFrameSize(width, height);
         ++m_framesDrawn;
     }
-    RefreshSurface();
+    RefreshShownSurface();
 }
 
 bool CVirtualOutputWnd::KeepLentFrame()

@@ -197,6 +197,9 @@ private:
     const uint8_t* FramePixels() const;
     // The on-screen window follows the model (never called under m_lock).
     void RefreshSurface();
+    // The same for a new frame, only while the window is shown (neither
+    // hidden nor minimised).
+    void RefreshShownSurface();
     // Lets the on-screen window go (outside both locks).
     void DropSurface();
 
