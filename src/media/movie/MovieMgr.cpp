@@ -424,7 +424,8 @@ bool CMovieMgr::UploadFrame(uint32_t texture, int32_t frame, int32_t state, int3
     // waits for a decode in progress: the frame still being decoded ahead
     // leaves the texture as it is (or gives the newest frame decoded before
     // it), and the next draw asks again. The first picture is waited for, and
-    // an offline render or an export takes every frame as it is decoded.
+    // an unpaced output, an offline render or an export takes every frame as
+    // it is decoded.
     const bool showing = m_uploadedFrame >= 0 && texture == m_boundTexture;
     if (showing && DrawsInTime()) {
         const CGrabber::ReadyData got = m_grabber->GetReadyData(texture, frame, state, shown);
@@ -859,7 +860,8 @@ bool CMovieMgr::DrawsInTime() const
     CNode* node = m_owner ? m_owner->GetOwnerNode() : nullptr;
     CSceneGraph* scene = node ? node->GetScene() : nullptr;
     const ISceneOutput* output = scene ? scene->GetFrameBuffer() : nullptr;
-    return output && scene->UsesFieldRendering() && !output->IsRenderingOffline() && !output->IsExporting();
+    return output && scene->UsesFieldRendering() && output->PlaysInTime() && !output->IsRenderingOffline() &&
+           !output->IsExporting();
 }
 
 HRESULT CMovieMgr::PlayFrameAudio(int32_t audioFrame)

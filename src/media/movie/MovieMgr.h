@@ -182,9 +182,9 @@ public:
     HRESULT PlayFrameAudio(int32_t audioFrame);
     // Whether the owner's scene renders as an output renders it (its sound plays).
     bool SoundsOnOutput() const;
-    // The draw is an output's play in time (not an offline render or an
-    // export, which take every frame as it is decoded): its fetch never
-    // waits for a decode in progress.
+    // The draw is an output's play in time (not an unpaced output, an
+    // offline render or an export, which take every frame as it is
+    // decoded): its fetch never waits for a decode in progress.
     bool DrawsInTime() const;
     bool IsAudioExtracted() const { return m_audioExtracted; }
     // The movie's whole sound saved as a WAVE file (media/export/WaveFile.h),
