@@ -9,7 +9,7 @@
 #include "output/scenes/PlayStates.h"
 #include "output/scenes/RecordingFrameBuffer.h"
 #include "output/scenes/SceneManager.h"
-#include "scene/graph/SceneGraphFwd.h"
+#include "scene/graph/SceneGraph.h"
 #include "scene/ports/TransformEvents.h"
 #include "transitions/ports/RulesHost.h"
 

@@ -5,7 +5,6 @@
 #include "scene/animation/AnimationState.h"
 #include "scene/animation/AttributeIds.h"
 #include "scene/animation/Transformation.h"
-#include "scene/graph/SceneGraphFwd.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneOutput.h"
 #include "scene/primitive/Primitive.h"
