@@ -399,8 +399,13 @@ TEST_F(TransitionChainOnAir, EffectInRunsIntoTheDefaultOnAirWhichPlaysFromItsSta
     const auto onDefault = [&] {
         if (title->GetActiveTransformation() != fallback)
             return false;
+        // The play thread moves the item's frame after it switched the
+        // transformation: a frame the default cannot resolve yet is read again.
+        const int32_t frame = fallback->ResolveFrame(item->GetOutputFrame());
+        if (frame < 0)
+            return false;
         int32_t unseen = -1;
-        firstDefaultFrame.compare_exchange_strong(unseen, fallback->ResolveFrame(item->GetOutputFrame()));
+        firstDefaultFrame.compare_exchange_strong(unseen, frame);
         return true;
     };
     bool moved = false;
