@@ -9,8 +9,6 @@
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "gl/CS.h"
-#include "gl/DualGL.h"
-#include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
@@ -20,7 +18,6 @@
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/OutputFrameSink.h"
 #include "platform/egl/EglContext.h"
-#include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/SceneStreamSections.h"
@@ -96,15 +93,7 @@ protected:
     {
         if (!EglContext::Root())
             GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
-        EnsureUiThread();
-        static const bool registered = [] {
-            CWindow2D::RegisterKinds();
-            RegisterCameraAndLightPrimitives();
-            return true;
-        }();
-        (void)registered;
-        CDualGL::Register();
-        ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+        PrepareSampleCrawlOutput();
     }
 
     // Plays the sample crawl read from its file for kCrawlFrames frames.

@@ -1,8 +1,13 @@
 #include "document/DocumentTestSupport.h"
 
+#include "gl/DualGL.h"
+#include "models3d/cameras_lights/CameraLightRegistration.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "text/window/Window2D.h"
 
 #include <QCoreApplication>
 
@@ -79,6 +84,19 @@ void CanvasDocumentTest::TearDown()
     m_doc.reset();
     m_scene.reset();
     SceneTest::TearDown();
+}
+
+void PrepareSampleCrawlOutput()
+{
+    EnsureUiThread();
+    static const bool registered = [] {
+        CWindow2D::RegisterKinds();
+        RegisterCameraAndLightPrimitives();
+        return true;
+    }();
+    (void)registered;
+    CDualGL::Register();
+    orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
 }
 
 } // namespace orvia::test

@@ -68,6 +68,11 @@ public:
     void FireStatus(int32_t, const QString&) override {}
 };
 
+// What a virtual output playing the sample crawl's file needs first: the
+// text window's, camera's and lights' kinds registered once, the dual GL
+// and sixteen shared frames. The caller has made sure OpenGL starts.
+void PrepareSampleCrawlOutput();
+
 // A canvas document on a scene with nodes "N0" .. "N4" (ids in that order)
 // and one view attached.
 class CanvasDocumentTest : public SceneTest

@@ -14,8 +14,6 @@
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "gl/CS.h"
-#include "gl/DualGL.h"
-#include "models3d/cameras_lights/CameraLightRegistration.h"
 #include "output/FrameBufferTextView.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
@@ -25,7 +23,6 @@
 #include "output/virtual/SharedFrameReader.h"
 #include "platform/egl/EglContext.h"
 #include "platform/log/Logger.h"
-#include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/SceneStreamSections.h"
@@ -59,15 +56,7 @@ protected:
     {
         if (!EglContext::Root())
             GTEST_SKIP() << "OpenGL cannot start: " << EglContext::RootError();
-        EnsureUiThread();
-        static const bool registered = [] {
-            CWindow2D::RegisterKinds();
-            RegisterCameraAndLightPrimitives();
-            return true;
-        }();
-        (void)registered;
-        CDualGL::Register();
-        orvia::ServiceOrDefault<CRegistryStore>().SetDword(QStringLiteral("Preference"), QStringLiteral("SHARED BUFFER COUNT"), 16);
+        PrepareSampleCrawlOutput();
         m_output = std::make_unique<CFrameBufferVirtual>(nullptr, 0);
         m_output->SetNumber(static_cast<int32_t>(getpid() % 1000000) + 2);
         m_output->SetOutputState(CFrameBufferVirtual::kStateHidden | CFrameBufferVirtual::kStateUnpaced);
