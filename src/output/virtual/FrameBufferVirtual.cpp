@@ -208,6 +208,7 @@ void CFrameBufferVirtual::SetStopRequested(bool on)
 void CFrameBufferVirtual::AbortRuns()
 {
     m_abort.store(true);
+    m_lead.Stop();
     if (m_captureRing)
         m_captureRing->Abort();
     if (m_sharedRing)
@@ -776,9 +777,19 @@ int32_t CFrameBufferVirtual::WaitForEmptySharedFrame()
     while (index < 0) {
         if (IsStopRequested() || m_abort.load())
             return -1;
-        index = m_sharedRing->GetEmpty(PeriodMs());
+        // Ahead of the display run by the most frames: the renderer waits
+        // until it is nearly through them, then draws the next ones in a row.
+        if (m_lead.WaitForRoom(LeadWaitMs()))
+            index = m_sharedRing->GetEmpty(PeriodMs());
     }
     return index;
+}
+
+uint32_t CFrameBufferVirtual::LeadWaitMs() const
+{
+    // The time the display run takes to publish the frames a held renderer
+    // waits for; a stop or the end of the run wakes it sooner.
+    return PeriodMs() * static_cast<uint32_t>(CSharedFrameLead::kMostAhead - CSharedFrameLead::kResumeAt);
 }
 
 size_t CFrameBufferVirtual::SharedRowBytes() const
@@ -918,7 +929,7 @@ bool CFrameBufferVirtual::ReadIntoSharedFrame(int32_t frame, int32_t* result)
     *result = kOutputFrameRendered;
     FireFrameEventChain(frame, 4, 0);
     m_delivered.fetch_add(1);
-    return PublishSharedFrame(index, *target, memory);
+    return QueueSharedFrame(index);
 }
 
 bool CFrameBufferVirtual::DeliverCaptured(bool flush)

@@ -52,6 +52,7 @@
 #include "output/compositor/RenderOutputItems.h"
 #include "output/virtual/OutputDamage.h"
 #include "output/virtual/PaintedRows.h"
+#include "output/virtual/SharedFrameLead.h"
 #include "output/virtual/FrameBufferWindow.h"
 #include "output/virtual/OutputWorker.h"
 #include "media/ipc/PixelRingBuffer.h"
@@ -287,6 +288,10 @@ private:
     bool DisplayFrames();
     bool CopyOneFrame(int32_t captureIndex, int32_t sharedIndex);
     void ShowFrame(const uint8_t* pixels);
+    // The display run gives readers of the shared frames the frame it has
+    // just paced: automation clients learn which shared frame holds it, and
+    // the shared memory's index names it.
+    void PublishShownFrame(int32_t sharedIndex, int32_t frame);
     // The end of a run: the frame the display run lent the window goes back
     // to the shared ring, copied into the window's bitmap first, when an
     // on-screen window shows it; with none the window keeps it lent and the
@@ -383,10 +388,10 @@ private:
     COutputDamage::RowSpan RowsToReadInto(int32_t index, int32_t held, int32_t frame,
                                           const std::optional<COutputDamage::RowSpan>& painted,
                                           COutputDamage::ColumnSpan* columns);
-    // After `target`'s pixels were written: automation clients and readers
-    // of the shared memory learn of its frame and the display takes it;
-    // false when the play stops first.
-    bool PublishSharedFrame(int32_t sharedIndex, const CPixelBuffer& target, CFrameBufferSharedMemory* memory);
+    // After a shared frame's pixels were written: the display run takes it
+    // (and publishes it when it has paced it); false when the play stops first.
+    bool QueueSharedFrame(int32_t sharedIndex);
+    uint32_t LeadWaitMs() const;
     void DrawToWindow(const uint8_t* pixels, int32_t width, int32_t height);
     // The frame lent to the window instead (a play's shown frame); false
     // when the window took nothing.
@@ -467,6 +472,9 @@ private:
         uint32_t waitMs = 33;
     };
     DisplayClock m_display;
+    // Frames drawn into the shared frames and not yet published by the
+    // display run (the playout or copy thread queues, the display run publishes).
+    CSharedFrameLead m_lead;
     // The standard numbers of CFrameBufferContexts: 6 is the output's own raster.
     static constexpr int32_t kOwnRaster = 6;
     static constexpr int32_t kRasterCount = 9;

@@ -56,7 +56,7 @@ bool CFrameBufferVirtual::CopyFrames()
             continue;
         int32_t shared = -1;
         while (!m_abort.load() && shared < 0)
-            shared = sharedRing->GetEmpty(period);
+            shared = m_lead.WaitForRoom(LeadWaitMs()) ? sharedRing->GetEmpty(period) : -1;
         if (shared < 0) {
             captureRing->PutEmpty(captured);
             break;
@@ -102,18 +102,16 @@ bool CFrameBufferVirtual::CopyOneFrame(int32_t captureIndex, int32_t sharedIndex
     }
     m_copied.fetch_add(1);
     m_captureRing->PutEmpty(captureIndex);
-    PublishSharedFrame(sharedIndex, *target, memory);
+    QueueSharedFrame(sharedIndex);
     return true;
 }
 
-bool CFrameBufferVirtual::PublishSharedFrame(int32_t sharedIndex, const CPixelBuffer& target,
-                                             CFrameBufferSharedMemory* memory)
+bool CFrameBufferVirtual::QueueSharedFrame(int32_t sharedIndex)
 {
-    // Automation clients learn which shared frame holds the frame, then
-    // readers of the shared memory see it published.
-    FireFrameEventChain(target.GetFrameTag(), 100 + sharedIndex, 0);
-    if (memory)
-        memory->Publish(sharedIndex, target.GetFrameTag());
+    // Readers see the frame once the display run has paced it, one frame a
+    // period on the output's clock (PublishShownFrame): a renderer that
+    // draws a few frames back to back does not hand them on in a burst.
+    m_lead.Queued();
     HRESULT queued = E_ABORT;
     while ((queued = m_sharedRing->PutFull(sharedIndex, PeriodMs())) == E_ABORT && !m_abort.load()) {
     }
@@ -143,6 +141,7 @@ bool CFrameBufferVirtual::DisplayFrames()
     if (CVirtualOutputWnd* window = GetOutputWindow())
         window->SetSelfPaint(false);
     OutputConsumers().Restart();
+    m_lead.Start(ring->GetFullCount());
     bool first = true;
     int64_t shown = 0;
     while (!m_abort.load()) {
@@ -160,6 +159,7 @@ bool CFrameBufferVirtual::DisplayFrames()
             m_display.lent = false;
             OutputConsumers().Consume(OutputFrame{slot->GetMemory(), m_display.width, m_display.height,
                                                   m_display.width * 4, GetPixelFormat(), slot->GetFrameTag()});
+            PublishShownFrame(index, slot->GetFrameTag());
             if (first) {
                 m_cueComplete.Set();
                 first = false;
@@ -176,12 +176,17 @@ bool CFrameBufferVirtual::DisplayFrames()
                 ring->PutEmpty(index);
             }
             ++shown;
+        } else {
+            // Nothing came for a period: whatever the renderer was counted
+            // ahead by has been published (or never reached the ring).
+            m_lead.NoneQueued();
         }
         if (static_cast<int64_t>(m_lastShown.load()) + 1 >= m_frameLimit.load())
             AbortRuns();
     }
     ReturnLentFrame(*ring);
     ring->DiscardFull();
+    m_lead.Stop();
     if (const CVirtualOutputWnd* window = GetOutputWindow(); window && shown > 0)
         CLogger::Instance().Log(3, "FB", "FB%d: %lld frames shown, %lld whole frames copied into its window so far",
                                 GetNumber(), static_cast<long long>(shown),
@@ -190,6 +195,14 @@ bool CFrameBufferVirtual::DisplayFrames()
     if (first)
         m_cueComplete.Set();
     return shown > 0;
+}
+
+void CFrameBufferVirtual::PublishShownFrame(int32_t sharedIndex, int32_t frame)
+{
+    FireFrameEventChain(frame, 100 + sharedIndex, 0);
+    if (CFrameBufferSharedMemory* memory = HasSharedFrames() ? GetSharedMemory() : nullptr)
+        memory->Publish(sharedIndex, frame);
+    m_lead.Published();
 }
 
 void CFrameBufferVirtual::ReturnLentFrame(CPixelRingBuffer& ring)

@@ -3,7 +3,8 @@
 // slot it does not wait for): whatever the number of shared frames, paced
 // or unpaced, every frame of every play is shown once and in order, each
 // play ends with all its frames, and the next play finds every shared frame
-// again.
+// again. Readers of the shared frames are given each frame once, in order,
+// as the display paces it, and the renderer runs only a few frames ahead.
 //
 // Its window is woken for a frame only while it is shown: an on-screen
 // window follows every frame of a play, a minimised one takes the frames
@@ -17,6 +18,7 @@
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"
 #include "output/virtual/FrameBufferVirtual.h"
+#include "output/virtual/SharedFrameLead.h"
 #include "output/virtual/SharedFrameReader.h"
 #include "output/virtual/VirtualOutputWnd.h"
 #include "platform/egl/EglContext.h"
@@ -31,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -64,15 +67,24 @@ public:
     }
 };
 
-// The frames the display reported shown (kind 1), in the order reported.
+// The frames the display reported shown (kind 1), in the order reported;
+// the frames readers were given (kinds 100 and up, the shared frame's
+// number), and the most frames drawn (kind 4) ahead of them at any publish.
 class ShownFrames : public IOutputPluginEvents
 {
 public:
     int32_t FireFrameEvent(int32_t, int32_t frame, int32_t kind, int32_t) override
     {
-        if (kind == 1 && frame >= 0) {
-            std::lock_guard lock(m_lock);
+        if (frame < 0)
+            return 0;
+        std::lock_guard lock(m_lock);
+        if (kind == 1) {
             m_shown.push_back(frame);
+        } else if (kind == kRendered) {
+            ++m_rendered;
+        } else if (kind >= kPublishedInto) {
+            m_published.push_back(frame);
+            m_mostAhead = std::max(m_mostAhead, m_rendered - static_cast<int32_t>(m_published.size()));
         }
         return 0;
     }
@@ -80,12 +92,30 @@ public:
     std::vector<int32_t> Take()
     {
         std::lock_guard lock(m_lock);
+        m_rendered = 0;
+        m_mostAhead = 0;
+        m_published.clear();
         return std::exchange(m_shown, {});
+    }
+    std::vector<int32_t> Published()
+    {
+        std::lock_guard lock(m_lock);
+        return m_published;
+    }
+    int32_t MostAhead()
+    {
+        std::lock_guard lock(m_lock);
+        return m_mostAhead;
     }
 
 private:
-    std::mutex m_lock; // guards m_shown (the display thread reports)
+    static constexpr int32_t kRendered = 4;
+    static constexpr int32_t kPublishedInto = 100;
+    std::mutex m_lock; // guards the four below (the play and display threads report)
     std::vector<int32_t> m_shown;
+    std::vector<int32_t> m_published;
+    int32_t m_rendered = 0;
+    int32_t m_mostAhead = 0;
 };
 
 // A message of kFrames frames on `output`'s air; the node for the caller to release.
@@ -145,6 +175,11 @@ TEST(DisplayRun, EveryFrameOfEveryPlayIsShownOnceInOrderWhateverTheSharedFrameCo
             EXPECT_EQ(onAir.GetLastPlayFrames(), kFrames);
             EXPECT_EQ(output.GetLastShownFrame(), kFrames - 1);
             EXPECT_EQ(output.GetErrorMessage(), QString());
+            // Readers are given every frame once, in order, and the renderer
+            // runs no further ahead of them than the lead allows (beside the
+            // frame it is drawing and the preloaded one).
+            EXPECT_EQ(events.Published(), everyFrame);
+            EXPECT_LE(events.MostAhead(), CSharedFrameLead::kMostAhead + 2);
             EXPECT_EQ(events.Take(), everyFrame);
             node->Release();
         }

@@ -1,0 +1,95 @@
+// How far the renderer may run ahead of the published shared frames: held at
+// the most frames ahead until the display run is through all but a few, then
+// free to draw the next ones in a row; never held outside a display run, and
+// let go at once when the run ends.
+
+#include "output/virtual/SharedFrameLead.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace orvia::test::sharedframelead {
+
+constexpr uint32_t kNoWait = 0;
+constexpr uint32_t kLongWaitMs = 10000;
+
+void QueueFrames(CSharedFrameLead& lead, int32_t count)
+{
+    for (int32_t k = 0; k < count; ++k)
+        lead.Queued();
+}
+
+TEST(SharedFrameLead, HoldsTheRendererAtTheMostAheadUntilOnlyTheResumeMarkIsLeft)
+{
+    CSharedFrameLead lead;
+    lead.Start(0);
+    for (int32_t ahead = 0; ahead < CSharedFrameLead::kMostAhead; ++ahead) {
+        EXPECT_TRUE(lead.WaitForRoom(kNoWait)) << ahead << " ahead";
+        lead.Queued();
+    }
+    EXPECT_FALSE(lead.WaitForRoom(kNoWait)) << "the most frames ahead";
+    for (int32_t ahead = CSharedFrameLead::kMostAhead - 1; ahead > CSharedFrameLead::kResumeAt; --ahead) {
+        lead.Published();
+        EXPECT_FALSE(lead.WaitForRoom(kNoWait)) << ahead << " ahead: still held for the batch";
+    }
+    lead.Published();
+    EXPECT_TRUE(lead.WaitForRoom(kNoWait)) << "down to the resume mark";
+    // Free again until the most ahead.
+    QueueFrames(lead, CSharedFrameLead::kMostAhead - 1 - CSharedFrameLead::kResumeAt);
+    EXPECT_TRUE(lead.WaitForRoom(kNoWait));
+    lead.Queued();
+    EXPECT_FALSE(lead.WaitForRoom(kNoWait));
+}
+
+TEST(SharedFrameLead, OutsideADisplayRunNothingIsHeld)
+{
+    CSharedFrameLead lead;
+    QueueFrames(lead, 3 * CSharedFrameLead::kMostAhead);
+    EXPECT_TRUE(lead.WaitForRoom(kNoWait)) << "never started";
+    lead.Start(0);
+    lead.Stop();
+    QueueFrames(lead, 3 * CSharedFrameLead::kMostAhead);
+    EXPECT_TRUE(lead.WaitForRoom(kNoWait)) << "after the run";
+}
+
+TEST(SharedFrameLead, ARunCountsTheFramesTheRingHoldsAtItsStartNotThoseQueuedBetweenRuns)
+{
+    CSharedFrameLead lead;
+    // Frames a stopped play still queued after its run ended are never
+    // shown: a run after a few such plays must not hold the renderer.
+    for (int32_t play = 0; play < 2 * CSharedFrameLead::kMostAhead; ++play) {
+        lead.Start(1);
+        lead.Stop();
+        lead.Queued();
+    }
+    lead.Start(1);
+    EXPECT_TRUE(lead.WaitForRoom(kNoWait));
+    // What the ring holds at the start counts.
+    lead.Start(CSharedFrameLead::kMostAhead);
+    EXPECT_FALSE(lead.WaitForRoom(kNoWait));
+    // A display run that finds nothing queued lets a held renderer go.
+    lead.NoneQueued();
+    EXPECT_TRUE(lead.WaitForRoom(kNoWait));
+}
+
+TEST(SharedFrameLead, AHeldRendererWakesAtTheResumeMarkOrWhenTheRunEnds)
+{
+    const auto heldRenderer = [](bool endRun) {
+        CSharedFrameLead lead;
+        lead.Start(0);
+        QueueFrames(lead, CSharedFrameLead::kMostAhead);
+        auto waited = std::async(std::launch::async, [&] { return lead.WaitForRoom(kLongWaitMs); });
+        if (endRun) {
+            lead.Stop();
+        } else {
+            for (int32_t k = CSharedFrameLead::kMostAhead; k > CSharedFrameLead::kResumeAt; --k)
+                lead.Published();
+        }
+        return waited.get();
+    };
+    EXPECT_TRUE(heldRenderer(false)) << "the display run published its way down";
+    EXPECT_TRUE(heldRenderer(true)) << "the run ended";
+}
+
+} // namespace orvia::test::sharedframelead
