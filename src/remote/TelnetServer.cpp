@@ -6,6 +6,7 @@
 #include "remote/LocalSocketOwner.h"
 #include "remote/TelnetSession.h"
 #include "remote/VLCmdProcess.h"
+#include "remote/WakeSignal.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -16,10 +17,10 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -30,7 +31,8 @@ namespace {
 
 constexpr int kBacklog = 5;
 constexpr size_t kSessionReadSize = 16384;
-constexpr int kIdlePollMs = 1000;
+// A poll or clock with nothing due waits until woken.
+constexpr int kNoDeadline = -1;
 // How often a session whose command runs is looked at for a client that
 // has gone.
 constexpr int kGoneCheckMs = 200;
@@ -112,6 +114,7 @@ struct CTelnetServer::EventLoopWatch
     const CTelnetSession* watched = nullptr;
     int watchedFd = -1;
     std::unique_ptr<QTimer> clock;
+    std::unique_ptr<QSocketNotifier> wake;
     int handling = 0;
     // A command of the session runs: its next input waits in the socket.
     bool receiving = false;
@@ -136,6 +139,7 @@ struct CTelnetServer::EventLoopWatch
         Drop(listen);
         Drop(session);
         Drop(clock);
+        Drop(wake);
     }
 };
 
@@ -190,14 +194,14 @@ bool CTelnetServer::Start(const Options& options, std::string* error)
             *error = reason;
         return false;
     }
-    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_wake = std::make_shared<CWakeSignal>();
     m_running = true;
     if (options.onCallingThread) {
         if (!StartOnCallingThread(error)) {
             m_running = false;
             ::close(m_listenFd);
-            ::close(m_wakeFd);
-            m_listenFd = m_wakeFd = -1;
+            m_listenFd = -1;
+            m_wake.reset();
             return false;
         }
     } else {
@@ -232,8 +236,25 @@ bool CTelnetServer::StartOnCallingThread(std::string* error)
     m_loop->clock = std::make_unique<QTimer>();
     m_loop->clock->setSingleShot(true);
     QObject::connect(m_loop->clock.get(), &QTimer::timeout, [this] { OnClock(); });
-    m_loop->clock->start(PollTimeout());
+    m_loop->wake = std::make_unique<QSocketNotifier>(m_wake->Descriptor(), QSocketNotifier::Read);
+    QObject::connect(m_loop->wake.get(), &QSocketNotifier::activated, [this] { OnWake(); });
+    RestartClock();
     return true;
+}
+
+void CTelnetServer::RestartClock()
+{
+    const int timeout = PollTimeout();
+    if (timeout == kNoDeadline)
+        m_loop->clock->stop();
+    else
+        m_loop->clock->start(timeout);
+}
+
+void CTelnetServer::OnWake()
+{
+    m_wake->Drain();
+    OnClock();
 }
 
 void CTelnetServer::OnListenReady()
@@ -313,7 +334,7 @@ void CTelnetServer::WatchSession()
     }
     if (m_loop->session)
         m_loop->session->setEnabled(!m_loop->receiving);
-    m_loop->clock->start(PollTimeout());
+    RestartClock();
 }
 
 void CTelnetServer::StopEventLoopWatch()
@@ -321,6 +342,7 @@ void CTelnetServer::StopEventLoopWatch()
     if (!m_loop)
         return;
     m_loop->Drop(m_loop->clock);
+    m_loop->Drop(m_loop->wake);
     m_loop->Drop(m_loop->listen);
     m_loop->Drop(m_loop->session);
     m_loop.reset();
@@ -359,8 +381,7 @@ void CTelnetServer::Stop()
     // A command of the session that waits for a play gives up.
     if (std::shared_ptr<CTelnetSession> session = Session())
         session->MarkClosing();
-    const uint64_t one = 1;
-    (void)::write(m_wakeFd, &one, sizeof one);
+    m_wake->Raise();
     if (m_thread.joinable())
         m_thread.join();
     StopEventLoopWatch();
@@ -374,8 +395,8 @@ void CTelnetServer::Stop()
     }
     CloseDueRefused(true);
     ::close(m_listenFd);
-    ::close(m_wakeFd);
-    m_listenFd = m_wakeFd = -1;
+    m_listenFd = -1;
+    m_wake.reset();
 }
 
 std::shared_ptr<CTelnetSession> CTelnetServer::Session() const
@@ -414,18 +435,21 @@ size_t CTelnetServer::RefusedCount() const
 int CTelnetServer::PollTimeout() const
 {
     std::lock_guard<std::mutex> guard(m_sessionLock);
-    int timeout = kIdlePollMs;
+    int timeout = kNoDeadline;
     const auto now = std::chrono::steady_clock::now();
+    auto within = [&](long long ms) {
+        const int bounded = static_cast<int>(std::clamp<long long>(ms, 0, INT_MAX));
+        timeout = timeout == kNoDeadline ? bounded : std::min(timeout, bounded);
+    };
     auto until = [&](std::chrono::steady_clock::time_point due) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count();
-        timeout = std::min<int>(timeout, static_cast<int>(std::max<long long>(0, left)));
+        within(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count());
     };
     for (const Refused& refused : m_refused)
         until(refused.closeAt);
     if (m_session && m_options.idleLimit > std::chrono::milliseconds::zero())
         until(m_session->LastActivity() + m_options.idleLimit);
     if (m_session && m_loop && m_loop->receiving)
-        timeout = std::min(timeout, kGoneCheckMs);
+        within(kGoneCheckMs);
     return timeout;
 }
 
@@ -447,10 +471,12 @@ void CTelnetServer::Run()
 {
     while (m_running) {
         std::shared_ptr<CTelnetSession> session = Session();
-        pollfd fds[3] = {{m_listenFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}, {session ? session->Descriptor() : -1, POLLIN, 0}};
+        pollfd fds[3] = {{m_listenFd, POLLIN, 0}, {m_wake->Descriptor(), POLLIN, 0}, {session ? session->Descriptor() : -1, POLLIN, 0}};
         const int ready = ::poll(fds, session ? 3 : 2, PollTimeout());
         if (!m_running)
             break;
+        if (fds[1].revents & POLLIN)
+            m_wake->Drain();
         CloseDueRefused(false);
         EndSessionOnReset();
         EndSessionWhenIdle();
@@ -498,7 +524,7 @@ void CTelnetServer::Accept()
         CLogger::Instance().Log(3, "VLStatus", "Telnet connection from %s refused: session in use", peerName.c_str());
         return;
     }
-    m_session = std::make_shared<CTelnetSession>(fd, peerName);
+    m_session = std::make_shared<CTelnetSession>(fd, peerName, m_wake);
     const std::string welcome = "Welcome to the PelmarVorn Telnet server on " + ComputerName() + "\r\n\r\n";
     m_processor.RecordOutput(welcome);
     m_session->Send(welcome.data(), welcome.size());

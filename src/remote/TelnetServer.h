@@ -50,6 +50,8 @@
 class CVLCmdProcess;
 class CTelnetSession;
 
+class CWakeSignal;
+
 class CTelnetServer
 {
 public:
@@ -142,7 +144,11 @@ private:
     // Ends the session when its client has gone (while its command runs).
     void EndSessionWhenClientGone();
     void CloseDueRefused(bool all);
+    // The time until the next thing due (a refused client's close, the idle
+    // limit, a look for a gone client); -1 when nothing is due.
     int PollTimeout() const;
+    void RestartClock();
+    void OnWake();
     std::shared_ptr<CTelnetSession> Session() const;
 
     CVLCmdProcess& m_processor;
@@ -150,7 +156,9 @@ private:
     HostFilter m_filter;
     TelnetUserFilter m_users;
     int m_listenFd = -1;
-    int m_wakeFd = -1;
+    // Raised to make the serving thread look at once: a session marked for
+    // reset, the server stopping.
+    std::shared_ptr<CWakeSignal> m_wake;
     uint16_t m_boundPort = 0;
     std::thread m_thread;
     std::shared_ptr<EventLoopWatch> m_loop;

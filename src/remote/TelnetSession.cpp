@@ -1,6 +1,7 @@
 #include "remote/TelnetSession.h"
 
 #include "platform/log/Logger.h"
+#include "remote/WakeSignal.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -15,8 +16,16 @@ constexpr int kSendTimeoutMs = 2000;
 
 } // namespace
 
-CTelnetSession::CTelnetSession(int fd, std::string peer) : m_fd(fd), m_peer(std::move(peer))
+CTelnetSession::CTelnetSession(int fd, std::string peer, std::shared_ptr<CWakeSignal> resetWake)
+    : m_fd(fd), m_peer(std::move(peer)), m_resetWake(std::move(resetWake))
 {
+}
+
+void CTelnetSession::MarkForReset()
+{
+    m_forceReset = true;
+    if (m_resetWake)
+        m_resetWake->Raise();
 }
 
 CTelnetSession::~CTelnetSession()
@@ -53,13 +62,13 @@ bool CTelnetSession::Send(const char* data, size_t length)
         }
         if (put < 0 && errno != EAGAIN && errno != EINTR) {
             CLogger::Instance().Log(15, "VLStatus", "Could not send %zu bytes over telnet - socket error %d", length, errno);
-            m_forceReset = true;
+            MarkForReset();
             return false;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             CLogger::Instance().Log(15, "VLStatus", "Could not send %zu bytes over telnet (returned %zu)", length, sent);
-            m_forceReset = true;
+            MarkForReset();
             return false;
         }
         pollfd waiting {m_fd, POLLOUT, 0};

@@ -10,13 +10,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
+
+class CWakeSignal;
 
 class CTelnetSession : public IVLConnection
 {
 public:
-    CTelnetSession(int fd, std::string peer);
+    // `resetWake` is raised when the session is marked for reset, so the
+    // thread that serves it closes it at once (none: nobody is told).
+    CTelnetSession(int fd, std::string peer, std::shared_ptr<CWakeSignal> resetWake = nullptr);
     ~CTelnetSession() override;
     CTelnetSession(const CTelnetSession&) = delete;
     CTelnetSession& operator=(const CTelnetSession&) = delete;
@@ -43,12 +48,15 @@ public:
     void Close();
 
 private:
+    void MarkForReset();
+
     // Guards the socket against a close during a send.
     std::mutex m_sendLock;
     int m_fd;
     const std::string m_peer;
     CCommandBuffer m_buffer;
     std::atomic<bool> m_forceReset{false};
+    const std::shared_ptr<CWakeSignal> m_resetWake;
     std::atomic<bool> m_closing{false};
     // Written and read on the thread that serves the sockets.
     std::chrono::steady_clock::time_point m_lastActivity = std::chrono::steady_clock::now();

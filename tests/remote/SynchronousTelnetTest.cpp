@@ -269,9 +269,10 @@ TEST_F(SynchronousTelnetTest, DuringALoadInputWaitsWhileAnotherConnectionsComman
     EXPECT_EQ(serial.Take(), "*\r\n");
 }
 
-// A session whose send could not finish is closed by the loop's clock,
-// without more input from the client.
-TEST_F(SynchronousTelnetTest, TheLoopsClockClosesASessionWhoseSendFailed)
+// A session whose send could not finish is closed as soon as it is marked,
+// without more input from the client: the mark wakes the loop (nothing
+// polls for it).
+TEST_F(SynchronousTelnetTest, TheLoopClosesASessionWhoseSendFailedWhenTheMarkWakesIt)
 {
     CTelnetServer server(processor);
     CTelnetServer::Options options;

@@ -181,7 +181,8 @@ TEST_F(TelnetServerTest, ClosingTheClientEndsTheSessionAndFreesTheServer)
 }
 
 // A client that takes nothing: a send that cannot finish marks the session
-// for reset, and the server closes it without waiting for more input.
+// for reset, and the mark wakes the server, which closes it without waiting
+// for more input.
 TEST_F(TelnetServerTest, ASessionWhoseSendCannotFinishIsClosedByTheServer)
 {
     Client client(server.Port());
