@@ -207,6 +207,7 @@ HRESULT CFfInProc::Start()
     } catch (const std::system_error&) {
         return E_FAIL;
     }
+    m_readingAhead = true;
     return S_OK;
 }
 
@@ -217,6 +218,7 @@ HRESULT CFfInProc::Stop()
     // The thread waits for empty slots only briefly and never for room in
     // the full queue, so it sees the request within one wait. The frame the
     // fetcher holds stays its own.
+    m_readingAhead = false;
     m_stopRequested = true;
     m_thread.join();
     m_stopRequested = false;
@@ -338,6 +340,51 @@ HRESULT CFfInProc::Fetch(int32_t frame, void** pixels)
     m_nextReadAhead = FrameAfter(frame);
     *pixels = m_video->output.Data();
     return S_OK;
+}
+
+bool CFfInProc::IsComing(int32_t frame) const
+{
+    // While the thread decodes a frame, the next frame to read ahead is that
+    // frame: it moves on once the frame is queued.
+    int32_t next = m_nextReadAhead.load();
+    for (int32_t step = 0; step <= kReadOnFrames && next < m_readAheadLimit; ++step) {
+        if (next == frame)
+            return true;
+        next = FrameAfter(next);
+    }
+    return false;
+}
+
+HRESULT CFfInProc::FetchIfReady(int32_t frame, void** pixels, int32_t* given)
+{
+    if (!pixels || frame < 0)
+        return E_INVALIDARG;
+    bool coming = false;
+    if (m_readingAhead.load() && m_ring.IsCreated()) {
+        std::lock_guard rangeLock(m_rangeLock);
+        coming = IsComing(frame);
+    }
+    if (!coming) {
+        // Ready in the ring, or a frame out of the read-ahead's way (a seek,
+        // a read on): as Fetch.
+        const HRESULT hr = Fetch(frame, pixels);
+        if (Succeeded(hr) && given)
+            *given = frame;
+        return hr;
+    }
+    // Not the decoder lock: the thread holds it for the whole decode of the
+    // frame. The frame may have been queued since the check; otherwise the
+    // newest frame read ahead before it is the one due now.
+    bool exact = false;
+    const int32_t slot = m_ring.GetFrameOrNewest(frame, exact);
+    if (slot < 0)
+        return kNotYetDecoded;
+    const int32_t tag = m_ring.GetBuffer(slot)->GetFrameTag();
+    m_lastFetched = tag;
+    if (given)
+        *given = tag;
+    *pixels = m_ring.GetBuffer(slot)->GetMemory();
+    return exact ? S_OK : S_FALSE;
 }
 
 void CFfInProc::RunReadAhead()

@@ -12,10 +12,14 @@
 //
 // With Prefetch and Start a read-ahead thread decodes the frames after the
 // last one into a ring (CAvRingBuffer); Fetch then mostly takes a ready
-// frame. A fetched frame stays the fetcher's until Release or the next
-// Fetch: the read-ahead thread never draws into it. The frame after one is
-// the next in the read-ahead range (SetReadAheadRange): after its last frame
-// the range's loop frame, or nothing without a loop. A fetch of a frame the
+// frame. FetchIfReady never waits for the read-ahead thread: a frame it is
+// decoding, or will reach soon in the play's order, is not waited for; the
+// newest frame read ahead before it is given instead, or nothing (the
+// caller keeps showing what it shows). A fetched frame stays the fetcher's
+// until Release or the next Fetch: the read-ahead thread never draws into
+// it. The frame after one is the next in the read-ahead range
+// (SetReadAheadRange): after its last frame the range's loop frame, or
+// nothing without a loop. A fetch of a frame the
 // ring does not hold (a seek) and a change of the range drop what was read
 // ahead and read on from there.
 //
@@ -81,6 +85,7 @@ public:
     HRESULT Start() override;
     HRESULT Stop() override;
     HRESULT Fetch(int32_t frame, void** pixels) override;
+    HRESULT FetchIfReady(int32_t frame, void** pixels, int32_t* given) override;
     HRESULT Shutdown() override;
     HRESULT Wait(int32_t timeoutMs) override;
     HRESULT SeekFrame(int32_t frame) override;
@@ -133,6 +138,9 @@ private:
     // loop frame after its last, or m_readAheadLimit when none follows.
     // Under m_rangeLock.
     int32_t FrameAfter(int32_t frame) const;
+    // Whether the read-ahead thread decodes `frame` now or reaches it within
+    // kReadOnFrames frames of the play's order. Under m_rangeLock.
+    bool IsComing(int32_t frame) const;
     // One step of the read-ahead thread: the next frame into an empty slot.
     bool ReadAheadOne();
 
@@ -142,6 +150,7 @@ private:
     CAvRingBuffer m_ring;
     std::thread m_thread;
     std::atomic<bool> m_stopRequested{false};
+    std::atomic<bool> m_readingAhead{false}; // the read-ahead thread runs (set by Start, cleared by Stop)
     std::atomic<int32_t> m_nextReadAhead{0}; // written under m_rangeLock
     int32_t m_readAheadLimit = 0; // the frame count, set before the thread starts
     mutable std::mutex m_rangeLock; // the read-ahead range, its generation and the next frame to read ahead
