@@ -67,6 +67,17 @@ int32_t CAvRingBuffer::GetFrameOrNewest(int32_t frame, bool& exact)
     return newest;
 }
 
+bool CAvRingBuffer::Holds(int32_t frame)
+{
+    std::lock_guard lock(m_lock);
+    for (int32_t index = 0; index < GetSlotCount(); ++index) {
+        const bool inPlay = index == m_current || GetSlotState(index) == kQueuedFull;
+        if (inPlay && GetBuffer(index)->GetFrameTag() == frame)
+            return true;
+    }
+    return false;
+}
+
 void CAvRingBuffer::Destroy()
 {
     std::lock_guard lock(m_lock);

@@ -27,6 +27,8 @@ public:
     // every full slot before it going back empty; `exact` says which.
     // -1 (the current one kept) when the full queue is empty.
     int32_t GetFrameOrNewest(int32_t frame, bool& exact);
+    // Whether the current slot or a full one holds `frame`; nothing moves.
+    bool Holds(int32_t frame);
     void Destroy() override;
 
 private:

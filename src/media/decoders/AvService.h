@@ -41,8 +41,9 @@ public:
     // as Fetch gives it; S_FALSE with an earlier frame of the play's order
     // (its number in `given`) when `frame` is still being decoded ahead and
     // that one is ready; kNotYetDecoded when `frame` is being decoded ahead
-    // and nothing else is ready (the caller keeps what it shows and asks
-    // again). Where the decoder has no such fetch, it is Fetch.
+    // and nothing else is ready, or when it is a seek asked while a decode
+    // is in progress (the caller keeps what it shows and asks again). Where
+    // the decoder has no such fetch, it is Fetch.
     static constexpr HRESULT kNotYetDecoded = static_cast<HRESULT>(0x8000000Au);
     virtual HRESULT FetchIfReady(int32_t frame, void** pixels, int32_t* given)
     {

@@ -9,6 +9,7 @@
 
 #include "support/media/MovieClips.h"
 #include "media/decoders/ffmpeg/FfInProc.h"
+#include "media/decoders/grabbers/FfGrabber.h"
 #include "media/decoders/grabbers/FfmpegStartup.h"
 #include "media/decoders/grabbers/ServiceGrabber.h"
 #include "media/movie/MovieFrameMap.h"
@@ -36,6 +37,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -420,6 +422,9 @@ struct HeldDecodes
 // still decoding is not waited for: the draw keeps the frame it shows, or
 // takes the newest frame decoded before it, and a later draw of the same
 // frame shows it. The first picture, a seek and the loop keep their frames.
+// A seek while the decoder is free is decoded in the draw; one asked while
+// the thread decodes is not waited for: the frame shown stays, and the
+// thread reads ahead from the frame sought.
 TEST_F(MovieOnAir, AFrameStillBeingDecodedLeavesTheFrameShownAndComesOnTheNextDraw)
 {
     if (!Ready())
@@ -454,7 +459,7 @@ TEST_F(MovieOnAir, AFrameStillBeingDecodedLeavesTheFrameShownAndComesOnTheNextDr
     // scene goes.
     EXPECT_TRUE(shows(0, 0)) << "the first picture";
     auto held = std::make_shared<HeldDecodes>();
-    held->toHold = {3, 8, 3};
+    held->toHold = {3, 8, 3, 7};
     grabber->Start(false);
     decoder->SetReadAheadDecodeHook([held](int32_t frame) { held->Hook(frame); });
     grabber->Start(true);
@@ -473,8 +478,14 @@ TEST_F(MovieOnAir, AFrameStillBeingDecodedLeavesTheFrameShownAndComesOnTheNextDr
     ASSERT_TRUE(held->WaitEntered(9, 1));
     EXPECT_TRUE(shows(8, 8));
     EXPECT_EQ(decoder->GetCounters().fetchDecodes, 0) << "no draw decoded a frame itself";
-    // A seek decodes its frame in the draw; the play loops after 29, and a
-    // frame after the loop still being decoded leaves the one before it.
+    // The thread fills the ring with the frames after 8 and waits for room.
+    // The getter takes the decoder's lock: it returns once the last of them
+    // is decoded, so the decoder is then free.
+    ASSERT_TRUE(held->WaitEntered(8 + CFfGrabber::kDecodeAheadFrames, 1));
+    EXPECT_GT(decoder->GetPixelBytes(), 0u);
+    // A seek with the decoder free decodes its frame in the draw; the play
+    // loops after 29, and a frame after the loop still being decoded leaves
+    // the one before it.
     EXPECT_TRUE(shows(27, 27)) << "a seek";
     EXPECT_EQ(decoder->GetCounters().fetchDecodes, 1);
     ASSERT_TRUE(held->WaitHeld(3));
@@ -488,6 +499,22 @@ TEST_F(MovieOnAir, AFrameStillBeingDecodedLeavesTheFrameShownAndComesOnTheNextDr
     ASSERT_TRUE(held->WaitEntered(4, 2));
     EXPECT_TRUE(shows(33, 3));
     EXPECT_EQ(decoder->GetCounters().fetchDecodes, 1) << "only the seek decoded in a draw";
+    // 4 to 6 are read ahead; the thread is inside the decode of 7. A seek
+    // to 20 (scene frame 50, looped) now is not waited for: 3 stays, and
+    // the thread drops 7 and reads on from 20.
+    ASSERT_TRUE(held->WaitHeld(7));
+    EXPECT_TRUE(shows(50, 3)) << "a seek while the thread decodes: the frame shown stays";
+    EXPECT_EQ(decoder->GetCounters().fetchDecodes, 1) << "the seek was not decoded in the draw";
+    held->Release();
+    ASSERT_TRUE(held->WaitEntered(22, 1));
+    EXPECT_TRUE(shows(50, 20)) << "the next draw shows the frame sought";
+    EXPECT_TRUE(shows(51, 21));
+    EXPECT_EQ(decoder->GetCounters().fetchDecodes, 1) << "only the seek with the decoder free decoded in a draw";
+    std::lock_guard hold(held->lock);
+    const auto lastSeven = std::find(held->entered.rbegin(), held->entered.rend(), 7);
+    ASSERT_NE(lastSeven, held->entered.rend());
+    ASSERT_NE(lastSeven, held->entered.rbegin());
+    EXPECT_EQ(*std::prev(lastSeven), 20) << "the read-ahead goes on from the frame sought";
 }
 
 } // namespace

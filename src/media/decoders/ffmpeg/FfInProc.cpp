@@ -38,6 +38,17 @@ constexpr auto kReadAheadRetry = std::chrono::milliseconds(16);
 // No frame follows (past the last frame without a loop).
 constexpr int32_t kNoFrameAfter = INT32_MAX;
 
+// Publishes the decoder's counters when a step under the decoder lock ends,
+// whichever way it returns (declared after the lock, so it runs under it).
+template <typename Publish>
+struct FfCountersOnExit
+{
+    Publish publish;
+    ~FfCountersOnExit() { publish(); }
+};
+template <typename Publish>
+FfCountersOnExit(Publish) -> FfCountersOnExit<Publish>;
+
 // The frame rate a stream is timed by: the average for H.264 (whose real
 // base rate is often a field rate), the base rate for all others.
 AVRational StreamRate(const AVStream* stream)
@@ -146,6 +157,7 @@ HRESULT CFfInProc::Open(const char* path)
     std::lock_guard lock(m_decoderLock);
     m_video = std::move(state);
     m_path = path;
+    PublishCounters();
     return S_OK;
 }
 
@@ -164,6 +176,7 @@ HRESULT CFfInProc::Close()
                                 static_cast<long long>(counters.dropped));
     }
     m_video.reset();
+    PublishCounters();
     m_path.clear();
     {
         std::lock_guard rangeLock(m_rangeLock);
@@ -239,6 +252,7 @@ HRESULT CFfInProc::Wait(int32_t timeoutMs)
 HRESULT CFfInProc::SeekFrame(int32_t frame)
 {
     std::lock_guard lock(m_decoderLock);
+    const FfCountersOnExit publish{[this] { PublishCounters(); }};
     if (!m_video || !m_video->video)
         return E_POINTER;
     const HRESULT decoded = DecodeInto(frame, m_video->output.Data());
@@ -308,6 +322,12 @@ HRESULT CFfInProc::Fetch(int32_t frame, void** pixels)
         }
     }
     std::lock_guard lock(m_decoderLock);
+    return FetchUnderLock(frame, pixels);
+}
+
+HRESULT CFfInProc::FetchUnderLock(int32_t frame, void** pixels)
+{
+    const FfCountersOnExit publish{[this] { PublishCounters(); }};
     m_lastFetched = frame;
     if (!m_video || !m_video->video)
         return E_POINTER;
@@ -365,9 +385,7 @@ HRESULT CFfInProc::FetchIfReady(int32_t frame, void** pixels, int32_t* given)
         coming = IsComing(frame);
     }
     if (!coming) {
-        // Ready in the ring, or a frame out of the read-ahead's way (a seek,
-        // a read on): as Fetch.
-        const HRESULT hr = Fetch(frame, pixels);
+        const HRESULT hr = FetchOutOfTheWay(frame, pixels);
         if (Succeeded(hr) && given)
             *given = frame;
         return hr;
@@ -387,6 +405,33 @@ HRESULT CFfInProc::FetchIfReady(int32_t frame, void** pixels, int32_t* given)
     return exact ? S_OK : S_FALSE;
 }
 
+HRESULT CFfInProc::FetchOutOfTheWay(int32_t frame, void** pixels)
+{
+    if (!m_readingAhead.load() || !m_ring.IsCreated() || m_ring.Holds(frame))
+        return Fetch(frame, pixels);
+    // A seek. The decoder is free (the read-ahead thread waits for room in
+    // the ring, or a decode just ended): the frame is decoded here, as
+    // Fetch does. Otherwise the thread is inside a decode, which is not
+    // waited for: it reads ahead from the frame sought once that decode
+    // ends (the frame it decodes now, of the old order, is dropped), and the
+    // caller keeps what it shows until the frame is read ahead.
+    std::unique_lock lock(m_decoderLock, std::try_to_lock);
+    if (lock.owns_lock())
+        return FetchUnderLock(frame, pixels);
+    std::lock_guard rangeLock(m_rangeLock);
+    ++m_rangeGeneration;
+    m_rangeDropped += m_ring.DiscardFull();
+    m_nextReadAhead = frame;
+    return kNotYetDecoded;
+}
+
+void CFfInProc::PublishCounters()
+{
+    const Counters counters = m_video ? m_video->counters : Counters{};
+    std::lock_guard countersLock(m_countersLock);
+    m_publishedCounters = counters;
+}
+
 void CFfInProc::RunReadAhead()
 {
     while (!m_stopRequested.load())
@@ -403,6 +448,7 @@ bool CFfInProc::ReadAheadOne()
     if (slot < 0)
         return false;
     std::lock_guard lock(m_decoderLock);
+    const FfCountersOnExit publish{[this] { PublishCounters(); }};
     int32_t frame = 0;
     uint64_t generation = 0;
     {
@@ -464,8 +510,13 @@ int64_t CFfInProc::GetTicksPerFrame() const
 
 CFfInProc::Counters CFfInProc::GetCounters() const
 {
-    std::lock_guard lock(m_decoderLock);
-    return CountersUnderLock();
+    Counters counters;
+    {
+        std::lock_guard countersLock(m_countersLock);
+        counters = m_publishedCounters;
+    }
+    counters.dropped += m_rangeDropped.load();
+    return counters;
 }
 
 CFfInProc::Counters CFfInProc::CountersUnderLock() const
