@@ -22,6 +22,13 @@ public:
     // going back empty. It becomes current; -1 when none holds the frame (the
     // current one is then given back too).
     int32_t GetFrame(int32_t frame);
+    // As GetFrame, except that when no full slot holds `frame` the last full
+    // one (the newest frame read ahead) becomes current rather than none,
+    // every full slot before it going back empty; `exact` says which.
+    // -1 (the current one kept) when the full queue is empty.
+    int32_t GetFrameOrNewest(int32_t frame, bool& exact);
+    // Whether the current slot or a full one holds `frame`; nothing moves.
+    bool Holds(int32_t frame);
     void Destroy() override;
 
 private:

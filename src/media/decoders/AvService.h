@@ -37,6 +37,21 @@ public:
     // S_OK once the ring is full, E_ABORT after the time-out.
     virtual HRESULT Wait(int32_t timeoutMs) = 0;
     virtual HRESULT SeekFrame(int32_t frame) = 0;
+    // A fetch that never waits for a decode in progress: S_OK with `frame`
+    // as Fetch gives it; S_FALSE with an earlier frame of the play's order
+    // (its number in `given`) when `frame` is still being decoded ahead and
+    // that one is ready; kNotYetDecoded when `frame` is being decoded ahead
+    // and nothing else is ready, or when it is a seek asked while a decode
+    // is in progress (the caller keeps what it shows and asks again). Where
+    // the decoder has no such fetch, it is Fetch.
+    static constexpr HRESULT kNotYetDecoded = static_cast<HRESULT>(0x8000000Au);
+    virtual HRESULT FetchIfReady(int32_t frame, void** pixels, int32_t* given)
+    {
+        const HRESULT hr = Fetch(frame, pixels);
+        if (Succeeded(hr) && given)
+            *given = frame;
+        return hr;
+    }
     // Gives the last fetched frame back.
     virtual HRESULT Release() = 0;
     // The frames the play asks for, so that decoding ahead follows them:

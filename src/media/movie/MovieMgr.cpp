@@ -417,6 +417,31 @@ CMovieFrameMap::Range CMovieMgr::PlayRange() const
     return range;
 }
 
+bool CMovieMgr::UploadFrame(uint32_t texture, int32_t frame, int32_t state, int32_t& shown)
+{
+    shown = frame;
+    // Once the texture shows a frame of this movie, a play in time never
+    // waits for a decode in progress: the frame still being decoded ahead
+    // leaves the texture as it is (or gives the newest frame decoded before
+    // it), and the next draw asks again. The first picture is waited for, and
+    // an unpaced output, an offline render or an export takes every frame as
+    // it is decoded.
+    const bool showing = m_uploadedFrame >= 0 && texture == m_boundTexture;
+    if (showing && DrawsInTime()) {
+        const CGrabber::ReadyData got = m_grabber->GetReadyData(texture, frame, state, shown);
+        if (got == CGrabber::ReadyData::kPending) {
+            shown = kNoNewFrame;
+            return true;
+        }
+        if (got != CGrabber::ReadyData::kFailed)
+            return true;
+        shown = frame;
+    } else if (m_grabber->GetData(texture, frame, state)) {
+        return true;
+    }
+    return frame > 0 && m_grabber->GetData(texture, frame - 1, state);
+}
+
 uint32_t CMovieMgr::UpdateTexture(int32_t sceneFrame, int32_t field, uint32_t textureOverride, bool matte)
 {
     if (matte) {
@@ -445,13 +470,14 @@ uint32_t CMovieMgr::UpdateTexture(int32_t sceneFrame, int32_t field, uint32_t te
         // a trim or loop changed since it was last told goes to it first.
         if (!(m_grabber->GetPlayRange() == GrabberRange()))
             ApplyRange();
-        if (m_grabber->HasVideo()) {
-            if (!m_grabber->GetData(texture, m, state) && !(m > 0 && m_grabber->GetData(texture, m - 1, state)))
-                return texture;
+        int32_t shown = m;
+        if (m_grabber->HasVideo() && !UploadFrame(texture, m, state, shown))
+            return texture;
+        if (shown != kNoNewFrame) {
+            m_uploadedFrame = shown;
+            m_uploadedField = state;
+            m_boundTexture = texture;
         }
-        m_uploadedFrame = m;
-        m_uploadedField = state;
-        m_boundTexture = texture;
     }
     // The sound of the frame, once per output frame (not again for its
     // second field or a redraw).
@@ -827,6 +853,15 @@ bool CMovieMgr::SoundsOnOutput() const
     CNode* node = m_owner ? m_owner->GetOwnerNode() : nullptr;
     CSceneGraph* scene = node ? node->GetScene() : nullptr;
     return scene && scene->UsesFieldRendering();
+}
+
+bool CMovieMgr::DrawsInTime() const
+{
+    CNode* node = m_owner ? m_owner->GetOwnerNode() : nullptr;
+    CSceneGraph* scene = node ? node->GetScene() : nullptr;
+    const ISceneOutput* output = scene ? scene->GetFrameBuffer() : nullptr;
+    return output && scene->UsesFieldRendering() && output->PlaysInTime() && !output->IsRenderingOffline() &&
+           !output->IsExporting();
 }
 
 HRESULT CMovieMgr::PlayFrameAudio(int32_t audioFrame)

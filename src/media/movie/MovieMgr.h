@@ -182,6 +182,10 @@ public:
     HRESULT PlayFrameAudio(int32_t audioFrame);
     // Whether the owner's scene renders as an output renders it (its sound plays).
     bool SoundsOnOutput() const;
+    // The draw is an output's play in time (not an unpaced output, an
+    // offline render or an export, which take every frame as it is
+    // decoded): its fetch never waits for a decode in progress.
+    bool DrawsInTime() const;
     bool IsAudioExtracted() const { return m_audioExtracted; }
     // The movie's whole sound saved as a WAVE file (media/export/WaveFile.h),
     // whether extract audio is on or not; a ".mov" goes through the QuickTime
@@ -267,6 +271,13 @@ public:
     static QString GetTutorialLink();
 
 private:
+    // UploadFrame's `shown` when the texture kept what it showed.
+    static constexpr int32_t kNoNewFrame = -2;
+    // Puts `frame` (or, when it cannot, frame - 1) into `texture`; `shown`
+    // is the frame now shown, kNoNewFrame when the texture kept its frame
+    // because `frame` is still being decoded ahead. False when nothing could
+    // be put there.
+    bool UploadFrame(uint32_t texture, int32_t frame, int32_t state, int32_t& shown);
     enum class GrabberKind
     {
         None,

@@ -76,6 +76,9 @@ public:
     // is an export (an animation or movie being saved).
     virtual bool IsRenderingOffline() const { return false; }
     virtual bool IsExporting() const { return false; }
+    // The output shows its frames on a clock (false: it takes each frame as
+    // soon as it is drawn, unpaced): a frame drawn late is late on air.
+    virtual bool PlaysInTime() const { return true; }
     // Renders one node of the scene alone into an image (the scene's node
     // capture, mode 2); `pbuffer` asks for the form that draws on the
     // calling thread's pbuffer context and takes the argument. The output's

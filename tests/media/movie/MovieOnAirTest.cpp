@@ -3,11 +3,13 @@
 // trimmed loop and a trim changed in the play, read ahead; and for an
 // H.264 movie, opened from its header, its first picture decoded alone and
 // its frames uploaded as BGRA words), the
-// running frame moves once a frame and never on field 1, and a file set
-// while the scene holds its updates waits for the end of the update.
+// running frame moves once a frame and never on field 1, a file set
+// while the scene holds its updates waits for the end of the update, and a
+// play in time never waits for a frame still being decoded ahead.
 
 #include "support/media/MovieClips.h"
 #include "media/decoders/ffmpeg/FfInProc.h"
+#include "media/decoders/grabbers/FfGrabber.h"
 #include "media/decoders/grabbers/FfmpegStartup.h"
 #include "media/decoders/grabbers/ServiceGrabber.h"
 #include "media/movie/MovieFrameMap.h"
@@ -29,9 +31,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
+#include <iterator>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -360,6 +368,153 @@ TEST_F(MovieOnAir, AFileSetWhileUpdatesAreHeldWaitsForTheEndOfTheUpdate)
     EXPECT_NE(swapped, movie);
     EXPECT_EQ(swapped->GetMovieMgr().GetLocalPath().toStdString(), MovieClipPath(MovieClip::PngRgba));
     EXPECT_FALSE(swapped->IsReplacementPending());
+}
+
+// The read-ahead thread held inside the decode of given frames, in turn,
+// until the test lets each go (or a long wait passes, so that a fetch that
+// waits for the decode fails the test rather than hanging it).
+struct HeldDecodes
+{
+    std::mutex lock; // the fields below
+    std::condition_variable changed;
+    std::deque<int32_t> toHold;
+    std::vector<int32_t> entered; // every frame whose decode began, in turn
+    int32_t holding = -1;
+    bool released = false;
+
+    void Hook(int32_t frame)
+    {
+        std::unique_lock hold(lock);
+        entered.push_back(frame);
+        changed.notify_all();
+        if (toHold.empty() || toHold.front() != frame)
+            return;
+        toHold.pop_front();
+        holding = frame;
+        released = false;
+        changed.notify_all();
+        changed.wait_for(hold, std::chrono::seconds(10), [this] { return released; });
+        holding = -1;
+        changed.notify_all();
+    }
+    bool WaitHeld(int32_t frame)
+    {
+        std::unique_lock hold(lock);
+        return changed.wait_for(hold, std::chrono::seconds(10), [&] { return holding == frame; });
+    }
+    // Until the decode of `frame` began for the `nth` time (the frames
+    // before it in the order are read ahead then).
+    bool WaitEntered(int32_t frame, int nth)
+    {
+        std::unique_lock hold(lock);
+        return changed.wait_for(hold, std::chrono::seconds(10),
+                                [&] { return std::count(entered.begin(), entered.end(), frame) >= nth; });
+    }
+    void Release()
+    {
+        std::lock_guard hold(lock);
+        released = true;
+        changed.notify_all();
+    }
+};
+
+// On air (the output plays in time) the frame the read-ahead thread is
+// still decoding is not waited for: the draw keeps the frame it shows, or
+// takes the newest frame decoded before it, and a later draw of the same
+// frame shows it. The first picture, a seek and the loop keep their frames.
+// A seek while the decoder is free is decoded in the draw; one asked while
+// the thread decodes is not waited for: the frame shown stays, and the
+// thread reads ahead from the frame sought.
+TEST_F(MovieOnAir, AFrameStillBeingDecodedLeavesTheFrameShownAndComesOnTheNextDraw)
+{
+    if (!Ready())
+        return;
+    m_output.fieldPlay = true;
+    CMoviePrimitive* movie = AddMovie(MovieClip::Prores4444);
+    ASSERT_EQ(movie->GetTotalFrames(), 30);
+    movie->GetEmbeddedImage()->SetPixelAspect(1.0);
+    movie->Enable(0);
+    movie->GetMovieMgr().SetLoop(true);
+    auto* grabber = dynamic_cast<CServiceGrabber*>(movie->GetMovieMgr().GetGrabber());
+    ASSERT_NE(grabber, nullptr);
+    auto* decoder = dynamic_cast<CFfInProc*>(grabber->GetService());
+    ASSERT_NE(decoder, nullptr);
+    const std::vector<std::vector<uint8_t>> frames = ReferenceFrames(MovieClip::Prores4444, 30);
+    ASSERT_EQ(frames.size(), 30u);
+    // Whether the drawn picture of scene frame `sceneFrame` is movie frame
+    // `movieFrame` (the clip repeats some pictures: closer to it than to any
+    // other picture).
+    const auto shows = [&](int32_t sceneFrame, int32_t movieFrame) {
+        const std::vector<uint8_t> drawn = DrawFrame(sceneFrame);
+        const double distance = MeanDistance(drawn, frames[movieFrame].data());
+        if (distance >= kAirTolerance)
+            return false;
+        for (int32_t other = 0; other < 30; ++other)
+            if (frames[other] != frames[movieFrame] && MeanDistance(drawn, frames[other].data()) <= distance)
+                return false;
+        return true;
+    };
+    // The first picture is waited for (and the loop's range goes to the
+    // decoder). The state outlives the test body: the thread runs until the
+    // scene goes.
+    EXPECT_TRUE(shows(0, 0)) << "the first picture";
+    auto held = std::make_shared<HeldDecodes>();
+    held->toHold = {3, 8, 3, 7};
+    grabber->Start(false);
+    decoder->SetReadAheadDecodeHook([held](int32_t frame) { held->Hook(frame); });
+    grabber->Start(true);
+
+    // 0, 1 and 2 are read ahead; the thread is inside the decode of 3.
+    ASSERT_TRUE(held->WaitHeld(3));
+    EXPECT_TRUE(shows(1, 1));
+    EXPECT_TRUE(shows(2, 2));
+    EXPECT_TRUE(shows(3, 2)) << "3 is still being decoded: 2 stays";
+    held->Release();
+    // 3 to 7 are read ahead; the thread is inside the decode of 8.
+    ASSERT_TRUE(held->WaitHeld(8));
+    EXPECT_TRUE(shows(3, 3)) << "the next draw of 3 shows it";
+    EXPECT_TRUE(shows(8, 7)) << "8 is still being decoded: 7, read ahead, is the newest due";
+    held->Release();
+    ASSERT_TRUE(held->WaitEntered(9, 1));
+    EXPECT_TRUE(shows(8, 8));
+    EXPECT_EQ(decoder->GetCounters().fetchDecodes, 0) << "no draw decoded a frame itself";
+    // The thread fills the ring with the frames after 8 and waits for room.
+    // The getter takes the decoder's lock: it returns once the last of them
+    // is decoded, so the decoder is then free.
+    ASSERT_TRUE(held->WaitEntered(8 + CFfGrabber::kDecodeAheadFrames, 1));
+    EXPECT_GT(decoder->GetPixelBytes(), 0u);
+    // A seek with the decoder free decodes its frame in the draw; the play
+    // loops after 29, and a frame after the loop still being decoded leaves
+    // the one before it.
+    EXPECT_TRUE(shows(27, 27)) << "a seek";
+    EXPECT_EQ(decoder->GetCounters().fetchDecodes, 1);
+    ASSERT_TRUE(held->WaitHeld(3));
+    EXPECT_TRUE(shows(28, 28));
+    EXPECT_TRUE(shows(29, 29));
+    EXPECT_TRUE(shows(30, 0)) << "the loop";
+    EXPECT_TRUE(shows(31, 1));
+    EXPECT_TRUE(shows(32, 2));
+    EXPECT_TRUE(shows(33, 2)) << "3 is still being decoded";
+    held->Release();
+    ASSERT_TRUE(held->WaitEntered(4, 2));
+    EXPECT_TRUE(shows(33, 3));
+    EXPECT_EQ(decoder->GetCounters().fetchDecodes, 1) << "only the seek decoded in a draw";
+    // 4 to 6 are read ahead; the thread is inside the decode of 7. A seek
+    // to 20 (scene frame 50, looped) now is not waited for: 3 stays, and
+    // the thread drops 7 and reads on from 20.
+    ASSERT_TRUE(held->WaitHeld(7));
+    EXPECT_TRUE(shows(50, 3)) << "a seek while the thread decodes: the frame shown stays";
+    EXPECT_EQ(decoder->GetCounters().fetchDecodes, 1) << "the seek was not decoded in the draw";
+    held->Release();
+    ASSERT_TRUE(held->WaitEntered(22, 1));
+    EXPECT_TRUE(shows(50, 20)) << "the next draw shows the frame sought";
+    EXPECT_TRUE(shows(51, 21));
+    EXPECT_EQ(decoder->GetCounters().fetchDecodes, 1) << "only the seek with the decoder free decoded in a draw";
+    std::lock_guard hold(held->lock);
+    const auto lastSeven = std::find(held->entered.rbegin(), held->entered.rend(), 7);
+    ASSERT_NE(lastSeven, held->entered.rend());
+    ASSERT_NE(lastSeven, held->entered.rbegin());
+    EXPECT_EQ(*std::prev(lastSeven), 20) << "the read-ahead goes on from the frame sought";
 }
 
 } // namespace

@@ -38,6 +38,17 @@ constexpr auto kReadAheadRetry = std::chrono::milliseconds(16);
 // No frame follows (past the last frame without a loop).
 constexpr int32_t kNoFrameAfter = INT32_MAX;
 
+// Publishes the decoder's counters when a step under the decoder lock ends,
+// whichever way it returns (declared after the lock, so it runs under it).
+template <typename Publish>
+struct FfCountersOnExit
+{
+    Publish publish;
+    ~FfCountersOnExit() { publish(); }
+};
+template <typename Publish>
+FfCountersOnExit(Publish) -> FfCountersOnExit<Publish>;
+
 // The frame rate a stream is timed by: the average for H.264 (whose real
 // base rate is often a field rate), the base rate for all others.
 AVRational StreamRate(const AVStream* stream)
@@ -146,6 +157,7 @@ HRESULT CFfInProc::Open(const char* path)
     std::lock_guard lock(m_decoderLock);
     m_video = std::move(state);
     m_path = path;
+    PublishCounters();
     return S_OK;
 }
 
@@ -164,6 +176,7 @@ HRESULT CFfInProc::Close()
                                 static_cast<long long>(counters.dropped));
     }
     m_video.reset();
+    PublishCounters();
     m_path.clear();
     {
         std::lock_guard rangeLock(m_rangeLock);
@@ -207,6 +220,7 @@ HRESULT CFfInProc::Start()
     } catch (const std::system_error&) {
         return E_FAIL;
     }
+    m_readingAhead = true;
     return S_OK;
 }
 
@@ -217,6 +231,7 @@ HRESULT CFfInProc::Stop()
     // The thread waits for empty slots only briefly and never for room in
     // the full queue, so it sees the request within one wait. The frame the
     // fetcher holds stays its own.
+    m_readingAhead = false;
     m_stopRequested = true;
     m_thread.join();
     m_stopRequested = false;
@@ -237,6 +252,7 @@ HRESULT CFfInProc::Wait(int32_t timeoutMs)
 HRESULT CFfInProc::SeekFrame(int32_t frame)
 {
     std::lock_guard lock(m_decoderLock);
+    const FfCountersOnExit publish{[this] { PublishCounters(); }};
     if (!m_video || !m_video->video)
         return E_POINTER;
     const HRESULT decoded = DecodeInto(frame, m_video->output.Data());
@@ -306,6 +322,12 @@ HRESULT CFfInProc::Fetch(int32_t frame, void** pixels)
         }
     }
     std::lock_guard lock(m_decoderLock);
+    return FetchUnderLock(frame, pixels);
+}
+
+HRESULT CFfInProc::FetchUnderLock(int32_t frame, void** pixels)
+{
+    const FfCountersOnExit publish{[this] { PublishCounters(); }};
     m_lastFetched = frame;
     if (!m_video || !m_video->video)
         return E_POINTER;
@@ -340,6 +362,76 @@ HRESULT CFfInProc::Fetch(int32_t frame, void** pixels)
     return S_OK;
 }
 
+bool CFfInProc::IsComing(int32_t frame) const
+{
+    // While the thread decodes a frame, the next frame to read ahead is that
+    // frame: it moves on once the frame is queued.
+    int32_t next = m_nextReadAhead.load();
+    for (int32_t step = 0; step <= kReadOnFrames && next < m_readAheadLimit; ++step) {
+        if (next == frame)
+            return true;
+        next = FrameAfter(next);
+    }
+    return false;
+}
+
+HRESULT CFfInProc::FetchIfReady(int32_t frame, void** pixels, int32_t* given)
+{
+    if (!pixels || frame < 0)
+        return E_INVALIDARG;
+    bool coming = false;
+    if (m_readingAhead.load() && m_ring.IsCreated()) {
+        std::lock_guard rangeLock(m_rangeLock);
+        coming = IsComing(frame);
+    }
+    if (!coming) {
+        const HRESULT hr = FetchOutOfTheWay(frame, pixels);
+        if (Succeeded(hr) && given)
+            *given = frame;
+        return hr;
+    }
+    // Not the decoder lock: the thread holds it for the whole decode of the
+    // frame. The frame may have been queued since the check; otherwise the
+    // newest frame read ahead before it is the one due now.
+    bool exact = false;
+    const int32_t slot = m_ring.GetFrameOrNewest(frame, exact);
+    if (slot < 0)
+        return kNotYetDecoded;
+    const int32_t tag = m_ring.GetBuffer(slot)->GetFrameTag();
+    m_lastFetched = tag;
+    if (given)
+        *given = tag;
+    *pixels = m_ring.GetBuffer(slot)->GetMemory();
+    return exact ? S_OK : S_FALSE;
+}
+
+HRESULT CFfInProc::FetchOutOfTheWay(int32_t frame, void** pixels)
+{
+    if (!m_readingAhead.load() || !m_ring.IsCreated() || m_ring.Holds(frame))
+        return Fetch(frame, pixels);
+    // A seek. The decoder is free (the read-ahead thread waits for room in
+    // the ring, or a decode just ended): the frame is decoded here, as
+    // Fetch does. Otherwise the thread is inside a decode, which is not
+    // waited for: it reads ahead from the frame sought once that decode
+    // ends (the frame it decodes now, of the old order, is dropped), and the
+    // caller keeps what it shows until the frame is read ahead.
+    std::unique_lock lock(m_decoderLock, std::try_to_lock);
+    if (lock.owns_lock())
+        return FetchUnderLock(frame, pixels);
+    std::lock_guard rangeLock(m_rangeLock);
+    ++m_rangeGeneration;
+    m_rangeDropped += m_ring.DiscardFull();
+    m_nextReadAhead = frame;
+    return kNotYetDecoded;
+}
+
+void CFfInProc::PublishCounters()
+{
+    const Counters counters = m_video ? m_video->counters : Counters{};
+    std::lock_guard countersLock(m_countersLock);
+    m_publishedCounters = counters;
+}
+
 void CFfInProc::RunReadAhead()
 {
     while (!m_stopRequested.load())
@@ -356,6 +448,7 @@ bool CFfInProc::ReadAheadOne()
     if (slot < 0)
         return false;
     std::lock_guard lock(m_decoderLock);
+    const FfCountersOnExit publish{[this] { PublishCounters(); }};
     int32_t frame = 0;
     uint64_t generation = 0;
     {
@@ -417,8 +510,13 @@ int64_t CFfInProc::GetTicksPerFrame() const
 
 CFfInProc::Counters CFfInProc::GetCounters() const
 {
-    std::lock_guard lock(m_decoderLock);
-    return CountersUnderLock();
+    Counters counters;
+    {
+        std::lock_guard countersLock(m_countersLock);
+        counters = m_publishedCounters;
+    }
+    counters.dropped += m_rangeDropped.load();
+    return counters;
 }
 
 CFfInProc::Counters CFfInProc::CountersUnderLock() const

@@ -12,10 +12,15 @@
 //
 // With Prefetch and Start a read-ahead thread decodes the frames after the
 // last one into a ring (CAvRingBuffer); Fetch then mostly takes a ready
-// frame. A fetched frame stays the fetcher's until Release or the next
-// Fetch: the read-ahead thread never draws into it. The frame after one is
-// the next in the read-ahead range (SetReadAheadRange): after its last frame
-// the range's loop frame, or nothing without a loop. A fetch of a frame the
+// frame. FetchIfReady never waits for the read-ahead thread: a frame it is
+// decoding, or will reach soon in the play's order, is not waited for; the
+// newest frame read ahead before it is given instead, or nothing (the
+// caller keeps showing what it shows). A seek it asks for while the thread
+// decodes is handed to the thread rather than waited for. A fetched frame stays the fetcher's
+// until Release or the next Fetch: the read-ahead thread never draws into
+// it. The frame after one is the next in the read-ahead range
+// (SetReadAheadRange): after its last frame the range's loop frame, or
+// nothing without a loop. A fetch of a frame the
 // ring does not hold (a seek) and a change of the range drop what was read
 // ahead and read on from there.
 //
@@ -81,6 +86,7 @@ public:
     HRESULT Start() override;
     HRESULT Stop() override;
     HRESULT Fetch(int32_t frame, void** pixels) override;
+    HRESULT FetchIfReady(int32_t frame, void** pixels, int32_t* given) override;
     HRESULT Shutdown() override;
     HRESULT Wait(int32_t timeoutMs) override;
     HRESULT SeekFrame(int32_t frame) override;
@@ -114,6 +120,7 @@ public:
     uint32_t GetFrameSize() const;
     // Stream time units of one frame (1 when the stream gives no usable rate).
     int64_t GetTicksPerFrame() const;
+    // As of the last decode step that ended: never waits for one in progress.
     Counters GetCounters() const;
     const std::string& GetName() const { return m_path; }
     // Called by the read-ahead thread inside each decode, with the decoder
@@ -133,8 +140,21 @@ private:
     // loop frame after its last, or m_readAheadLimit when none follows.
     // Under m_rangeLock.
     int32_t FrameAfter(int32_t frame) const;
+    // Whether the read-ahead thread decodes `frame` now or reaches it within
+    // kReadOnFrames frames of the play's order. Under m_rangeLock.
+    bool IsComing(int32_t frame) const;
     // One step of the read-ahead thread: the next frame into an empty slot.
     bool ReadAheadOne();
+    // Fetch's decode of a frame the ring does not hold (or the output
+    // picture's), under m_decoderLock.
+    HRESULT FetchUnderLock(int32_t frame, void** pixels);
+    // FetchIfReady's frame when the read-ahead thread is not on its way to
+    // it: from the ring, or a seek decoded here when the decoder is free;
+    // kNotYetDecoded when the thread is inside a decode (it reads ahead
+    // from the frame sought next, and nothing is waited for).
+    HRESULT FetchOutOfTheWay(int32_t frame, void** pixels);
+    // Copies the counters for GetCounters; under m_decoderLock.
+    void PublishCounters();
 
     std::string m_path;
     mutable std::mutex m_decoderLock; // the demuxer, decoder, conversion, output picture and position
@@ -142,11 +162,12 @@ private:
     CAvRingBuffer m_ring;
     std::thread m_thread;
     std::atomic<bool> m_stopRequested{false};
+    std::atomic<bool> m_readingAhead{false}; // the read-ahead thread runs (set by Start, cleared by Stop)
     std::atomic<int32_t> m_nextReadAhead{0}; // written under m_rangeLock
     int32_t m_readAheadLimit = 0; // the frame count, set before the thread starts
     mutable std::mutex m_rangeLock; // the read-ahead range, its generation and the next frame to read ahead
-    // The read-ahead range: last < 0 is the whole movie. Each change counts
-    // a generation more.
+    // The read-ahead range: last < 0 is the whole movie. Each change, and
+    // each seek handed to the read-ahead thread, counts a generation more.
     int32_t m_rangeFirst = 0;
     int32_t m_rangeLast = -1;
     int32_t m_rangeLoopTo = -1;
@@ -154,6 +175,10 @@ private:
     std::atomic<int64_t> m_rangeDropped{0}; // frames read ahead and dropped by a change of the range
     std::atomic<int32_t> m_lastFetched{-1};
     std::function<void(int32_t frame)> m_readAheadDecodeHook;
+    // The counters as of the last step under the decoder lock, so that
+    // GetCounters never waits for a decode in progress.
+    mutable std::mutex m_countersLock; // m_publishedCounters
+    Counters m_publishedCounters;
     bool m_opaqueInWords = false; // read by Open
 };
 

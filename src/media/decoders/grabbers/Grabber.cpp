@@ -136,6 +136,32 @@ bool CGrabber::GetData(uint32_t texture, int32_t frame, int32_t field)
     return ok;
 }
 
+const uint8_t* CGrabber::FetchIfReady(int32_t frame, int32_t& given, bool& pending)
+{
+    pending = false;
+    given = frame;
+    return Fetch(frame);
+}
+
+CGrabber::ReadyData CGrabber::GetReadyData(uint32_t texture, int32_t frame, int32_t field, int32_t& given)
+{
+    if (!EglContext::Current())
+        return ReadyData::kFailed;
+    bool pending = false;
+    given = frame;
+    const uint8_t* pixels = FetchIfReady(frame, given, pending);
+    if (!pixels)
+        return pending ? ReadyData::kPending : ReadyData::kFailed;
+    CLogger::Instance().LogTimed(kGrabberLog, "GetReadyData(%d) gave %d from %s to texid %u (%p)", frame, given,
+                                 Utf8(m_path).c_str(), texture, static_cast<void*>(this));
+    const bool ok = Upload(texture, pixels, field);
+    Release(pixels);
+    if (!ok)
+        return ReadyData::kFailed;
+    OnUploaded();
+    return given == frame ? ReadyData::kFrame : ReadyData::kEarlier;
+}
+
 bool CGrabber::Upload(uint32_t texture, const uint8_t* pixels, int32_t field)
 {
     while (glGetError() != GL_NO_ERROR) {

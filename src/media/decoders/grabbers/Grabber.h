@@ -71,8 +71,24 @@ public:
     // nothing was fetched or GL reports an error: the texture keeps its
     // previous content.
     virtual bool GetData(uint32_t texture, int32_t frame, int32_t field);
+    // What GetReadyData put into the texture.
+    enum class ReadyData
+    {
+        kFrame,   // the frame asked for
+        kEarlier, // an earlier frame of the play's order (`given`): the asked one is still being decoded
+        kPending, // nothing: the frame is being decoded ahead; the texture keeps what it holds
+        kFailed,  // as GetData's false
+    };
+    // As GetData, but never waits for a decode in progress (the play
+    // thread's fetch while the texture already shows a frame).
+    ReadyData GetReadyData(uint32_t texture, int32_t frame, int32_t field, int32_t& given);
     // The frame's pixels, valid until Release; null when it cannot.
     virtual const uint8_t* Fetch(int32_t frame) = 0;
+    // As Fetch without waiting for a decode in progress: the pixels of
+    // `frame` or of an earlier frame (its number in `given`), or null with
+    // `pending` set when the frame is still being decoded ahead. Grabbers
+    // without a read-ahead give Fetch.
+    virtual const uint8_t* FetchIfReady(int32_t frame, int32_t& given, bool& pending);
     virtual bool Release(const uint8_t* pixels) = 0;
     // Each grabber opens its file first, then calls the base, which makes the
     // staging buffer ("Use PBOs for Movies").

@@ -65,6 +65,19 @@ const uint8_t* CServiceGrabber::Fetch(int32_t frame)
     return Succeeded(hr) ? static_cast<const uint8_t*>(pixels) : nullptr;
 }
 
+const uint8_t* CServiceGrabber::FetchIfReady(int32_t frame, int32_t& given, bool& pending)
+{
+    pending = false;
+    given = frame;
+    if (!Active())
+        return nullptr;
+    void* pixels = nullptr;
+    const HRESULT hr = Active()->FetchIfReady(frame, &pixels, &given);
+    CLogger::Instance().LogTimed(m_channel, "FetchIfReady %d gave %d (%X)", frame, given, static_cast<uint32_t>(hr));
+    pending = hr == IAvService::kNotYetDecoded;
+    return Succeeded(hr) ? static_cast<const uint8_t*>(pixels) : nullptr;
+}
+
 bool CServiceGrabber::Release(const uint8_t*)
 {
     if (!Active())

@@ -22,6 +22,7 @@ public:
     ~CServiceGrabber() override;
 
     const uint8_t* Fetch(int32_t frame) override;
+    const uint8_t* FetchIfReady(int32_t frame, int32_t& given, bool& pending) override;
     bool Release(const uint8_t* pixels) override;
     void Prefetch(int32_t count) override;
     bool Start(bool start) override;
