@@ -785,6 +785,13 @@ int32_t CFrameBufferVirtual::WaitForEmptySharedFrame()
     return index;
 }
 
+bool CFrameBufferVirtual::PlaysInTime() const
+{
+    // With a frame to spare ahead of the one the display run shows next, a
+    // draw that waits (a movie frame still being decoded) is not late.
+    return (m_outputState.load() & kStateUnpaced) == 0 && !m_lead.HasSpareFrame();
+}
+
 uint32_t CFrameBufferVirtual::LeadWaitMs() const
 {
     // The time the display run takes to publish the frames a held renderer

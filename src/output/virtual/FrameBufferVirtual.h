@@ -195,7 +195,7 @@ public:
     void SetOutputState(uint32_t word) override;
     uint32_t GetOutputState() const override { return m_outputState.load(); }
     bool IsHidden() const { return (m_outputState.load() & kStateHidden) != 0; }
-    bool PlaysInTime() const override { return (m_outputState.load() & kStateUnpaced) == 0; }
+    bool PlaysInTime() const override;
     void SetHidden(bool hidden);
     // A rate other than the standard's (0: the standard's).
     void SetFrameRate(double rate) { m_rateOverride.store(rate); }

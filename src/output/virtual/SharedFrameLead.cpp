@@ -57,6 +57,12 @@ void CSharedFrameLead::Queued()
         ++m_ahead;
 }
 
+bool CSharedFrameLead::HasSpareFrame() const
+{
+    std::lock_guard lock(m_aheadLock);
+    return m_on && m_ahead > kNextDue;
+}
+
 void CSharedFrameLead::Published()
 {
     bool wake = false;

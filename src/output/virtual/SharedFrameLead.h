@@ -25,6 +25,8 @@ public:
     // A renderer held at kMostAhead goes on once this many are left: the
     // display run still has the next period's frame while the renderer draws.
     static constexpr int32_t kResumeAt = 1;
+    // The frame the display run paces next.
+    static constexpr int32_t kNextDue = 1;
 
     // A display run begins with `queued` frames already waiting for it (a
     // play's preloaded one) or ends (the lead is off; the run dropped what
@@ -42,6 +44,9 @@ public:
     // a run is on) / the run published one.
     void Queued();
     void Published();
+    // More frames wait to be published than the one the display run paces
+    // next: a frame drawn now is due a period later at the soonest.
+    bool HasSpareFrame() const;
 
 private:
     bool HasRoom() const; // lock held

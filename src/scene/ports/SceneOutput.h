@@ -76,8 +76,9 @@ public:
     // is an export (an animation or movie being saved).
     virtual bool IsRenderingOffline() const { return false; }
     virtual bool IsExporting() const { return false; }
-    // The output shows its frames on a clock (false: it takes each frame as
-    // soon as it is drawn, unpaced): a frame drawn late is late on air.
+    // A frame drawn now is due on air next, on the output's clock: drawn
+    // late, it is late on air (false: the output takes each frame as soon as
+    // it is drawn, unpaced, or still has frames drawn ahead to show first).
     virtual bool PlaysInTime() const { return true; }
     // Renders one node of the scene alone into an image (the scene's node
     // capture, mode 2); `pbuffer` asks for the form that draws on the

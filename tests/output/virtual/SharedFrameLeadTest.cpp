@@ -1,7 +1,7 @@
 // How far the renderer may run ahead of the published shared frames: held at
 // the most frames ahead until the display run is through all but a few, then
 // free to draw the next ones in a row; never held outside a display run, and
-// let go at once when the run ends.
+// let go at once when the run ends. Whether a draw has a frame to spare.
 
 #include "output/virtual/SharedFrameLead.h"
 
@@ -40,6 +40,23 @@ TEST(SharedFrameLead, HoldsTheRendererAtTheMostAheadUntilOnlyTheResumeMarkIsLeft
     EXPECT_TRUE(lead.WaitForRoom(kNoWait));
     lead.Queued();
     EXPECT_FALSE(lead.WaitForRoom(kNoWait));
+}
+
+TEST(SharedFrameLead, AFrameToSpareOnlyBeyondTheOneShownNext)
+{
+    // A draw may wait (for a movie's decode) without a late frame only when
+    // a frame beyond the one the display run shows next is waiting.
+    CSharedFrameLead lead;
+    QueueFrames(lead, CSharedFrameLead::kMostAhead);
+    EXPECT_FALSE(lead.HasSpareFrame()) << "no display run";
+    lead.Start(0);
+    EXPECT_FALSE(lead.HasSpareFrame()) << "nothing queued";
+    lead.Queued();
+    EXPECT_FALSE(lead.HasSpareFrame()) << "only the frame shown next";
+    lead.Queued();
+    EXPECT_TRUE(lead.HasSpareFrame());
+    lead.Published();
+    EXPECT_FALSE(lead.HasSpareFrame());
 }
 
 TEST(SharedFrameLead, OutsideADisplayRunNothingIsHeld)
