@@ -389,6 +389,7 @@ bool CFrameBufferVirtual::CreateSharedMemory(int32_t depth)
     m_sharedRing = std::move(ring);
     // New shared frames hold no frame known.
     m_sharedHeld.assign(static_cast<size_t>(m_sharedRing->GetSlotCount()), -1);
+    m_sharedPublished.assign(m_sharedHeld.size(), 0);
     KeepOrForgetPaintedRows(shared, keptFrames);
     m_newestShared = -1;
     HoldParkedSlot();

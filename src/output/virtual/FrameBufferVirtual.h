@@ -290,9 +290,10 @@ private:
     bool CopyOneFrame(int32_t captureIndex, int32_t sharedIndex);
     void ShowFrame(const uint8_t* pixels);
     // The display run gives readers of the shared frames the frame it has
-    // just paced: automation clients learn which shared frame holds it, and
-    // the shared memory's index names it.
+    // just paced (PublishFrame: automation clients learn which shared frame
+    // holds it, and the shared memory's index names it).
     void PublishShownFrame(int32_t sharedIndex, int32_t frame);
+    void PublishFrame(int32_t sharedIndex, int32_t frame);
     // The end of a run: the frame the display run lent the window goes back
     // to the shared ring, copied into the window's bitmap first, when an
     // on-screen window shows it; with none the window keeps it lent and the
@@ -445,6 +446,10 @@ private:
     std::vector<int32_t> m_sharedHeld;               // frame each shared frame holds: the copy thread's,
                                                      // the playout thread's with direct reads
     CPaintedRows m_painted;                          // the shared frames' painted rows: as m_sharedHeld
+    // Whether each shared frame's frame was published as it was queued (no
+    // display run was on): written before the frame is queued, read by the
+    // display run once it has taken it.
+    std::vector<uint8_t> m_sharedPublished;
     uint64_t m_ownSharedWrites = 0;                  // the shared frames' WriteCount after this output's last write: as m_painted
     std::mutex m_parkedLock; // guards m_parkedSlot
     // The shared frame the window still shows after a play without an

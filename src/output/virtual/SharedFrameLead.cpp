@@ -1,16 +1,15 @@
 #include "output/virtual/SharedFrameLead.h"
 
-#include <algorithm>
 #include <chrono>
 
 namespace orvia {
 
-void CSharedFrameLead::Start(int32_t queued)
+void CSharedFrameLead::Start()
 {
     std::lock_guard lock(m_aheadLock);
     m_on = true;
     m_holding = false;
-    m_ahead = std::max(queued, 0);
+    m_ahead = 0;
 }
 
 void CSharedFrameLead::Stop()
@@ -47,14 +46,12 @@ void CSharedFrameLead::NoneQueued()
     m_room.notify_all();
 }
 
-void CSharedFrameLead::Queued()
+bool CSharedFrameLead::Queued()
 {
-    // Off, a frame queued is the next run's (its start counts the ring) or
-    // one that run will never show: counting it would hold the renderer
-    // for a frame no one publishes.
     std::lock_guard lock(m_aheadLock);
     if (m_on)
         ++m_ahead;
+    return m_on;
 }
 
 bool CSharedFrameLead::HasSpareFrame() const

@@ -28,10 +28,10 @@ public:
     // The frame the display run paces next.
     static constexpr int32_t kNextDue = 1;
 
-    // A display run begins with `queued` frames already waiting for it (a
-    // play's preloaded one) or ends (the lead is off; the run dropped what
-    // was still queued; a held renderer goes on).
-    void Start(int32_t queued);
+    // A display run begins (frames queued before it were published as they
+    // were queued and do not count) or ends (the lead is off; the run dropped
+    // what was still queued; a held renderer goes on).
+    void Start();
     void Stop();
     // The display run found no frame queued for a whole wait: none is ahead.
     void NoneQueued();
@@ -40,9 +40,10 @@ public:
     // left. False after `timeoutMs` with no room (the caller looks at its
     // stop flags and asks again; the lead still holds it back).
     bool WaitForRoom(uint32_t timeoutMs);
-    // A drawn frame is being queued for the display run (counted only while
-    // a run is on) / the run published one.
-    void Queued();
+    // A drawn frame is being queued: true while a display run is on (it
+    // counts, and the run publishes it), false outside one (the caller
+    // publishes it itself) / the run published one.
+    bool Queued();
     void Published();
     // More frames wait to be published than the one the display run paces
     // next: a frame drawn now is due a period later at the soonest.

@@ -108,10 +108,17 @@ bool CFrameBufferVirtual::CopyOneFrame(int32_t captureIndex, int32_t sharedIndex
 
 bool CFrameBufferVirtual::QueueSharedFrame(int32_t sharedIndex)
 {
-    // Readers see the frame once the display run has paced it, one frame a
-    // period on the output's clock (PublishShownFrame): a renderer that
-    // draws a few frames back to back does not hand them on in a burst.
-    m_lead.Queued();
+    // While a display run is on, readers see the frame once the run has
+    // paced it, one frame a period on the output's clock (PublishShownFrame):
+    // a renderer that draws a few frames back to back does not hand them on
+    // in a burst. Outside a run (a play's preloaded frame, a play whose run
+    // ended early) no run would publish it, and it is published at once.
+    const bool publishedNow = !m_lead.Queued();
+    const auto slot = static_cast<size_t>(sharedIndex);
+    if (slot < m_sharedPublished.size())
+        m_sharedPublished[slot] = publishedNow ? 1 : 0;
+    if (publishedNow)
+        PublishFrame(sharedIndex, m_sharedRing->GetBuffer(sharedIndex)->GetFrameTag());
     HRESULT queued = E_ABORT;
     while ((queued = m_sharedRing->PutFull(sharedIndex, PeriodMs())) == E_ABORT && !m_abort.load()) {
     }
@@ -141,7 +148,7 @@ bool CFrameBufferVirtual::DisplayFrames()
     if (CVirtualOutputWnd* window = GetOutputWindow())
         window->SetSelfPaint(false);
     OutputConsumers().Restart();
-    m_lead.Start(ring->GetFullCount());
+    m_lead.Start();
     bool first = true;
     int64_t shown = 0;
     while (!m_abort.load()) {
@@ -157,13 +164,16 @@ bool CFrameBufferVirtual::DisplayFrames()
             // This output paces and shows the frame (its own consumer), then
             // the attached sinks take it.
             m_display.lent = false;
+            const bool published = static_cast<size_t>(index) < m_sharedPublished.size() &&
+                                   m_sharedPublished[static_cast<size_t>(index)] != 0;
             OutputConsumers().Consume(OutputFrame{slot->GetMemory(), m_display.width, m_display.height,
                                                   m_display.width * 4, GetPixelFormat(), slot->GetFrameTag()});
-            PublishShownFrame(index, slot->GetFrameTag());
             if (first) {
                 m_cueComplete.Set();
                 first = false;
             }
+            if (!published)
+                PublishShownFrame(index, slot->GetFrameTag());
             m_lastShown.store(slot->GetFrameTag());
             SetCueFrame(slot->GetFrameTag());
             FireFrameEventChain(slot->GetFrameTag(), 1, 0);
@@ -199,10 +209,15 @@ bool CFrameBufferVirtual::DisplayFrames()
 
 void CFrameBufferVirtual::PublishShownFrame(int32_t sharedIndex, int32_t frame)
 {
+    PublishFrame(sharedIndex, frame);
+    m_lead.Published();
+}
+
+void CFrameBufferVirtual::PublishFrame(int32_t sharedIndex, int32_t frame)
+{
     FireFrameEventChain(frame, 100 + sharedIndex, 0);
     if (CFrameBufferSharedMemory* memory = HasSharedFrames() ? GetSharedMemory() : nullptr)
         memory->Publish(sharedIndex, frame);
-    m_lead.Published();
 }
 
 void CFrameBufferVirtual::ReturnLentFrame(CPixelRingBuffer& ring)

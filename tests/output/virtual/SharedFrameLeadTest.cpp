@@ -23,7 +23,7 @@ void QueueFrames(CSharedFrameLead& lead, int32_t count)
 TEST(SharedFrameLead, HoldsTheRendererAtTheMostAheadUntilOnlyTheResumeMarkIsLeft)
 {
     CSharedFrameLead lead;
-    lead.Start(0);
+    lead.Start();
     for (int32_t ahead = 0; ahead < CSharedFrameLead::kMostAhead; ++ahead) {
         EXPECT_TRUE(lead.WaitForRoom(kNoWait)) << ahead << " ahead";
         lead.Queued();
@@ -49,7 +49,7 @@ TEST(SharedFrameLead, AFrameToSpareOnlyBeyondTheOneShownNext)
     CSharedFrameLead lead;
     QueueFrames(lead, CSharedFrameLead::kMostAhead);
     EXPECT_FALSE(lead.HasSpareFrame()) << "no display run";
-    lead.Start(0);
+    lead.Start();
     EXPECT_FALSE(lead.HasSpareFrame()) << "nothing queued";
     lead.Queued();
     EXPECT_FALSE(lead.HasSpareFrame()) << "only the frame shown next";
@@ -64,28 +64,28 @@ TEST(SharedFrameLead, OutsideADisplayRunNothingIsHeld)
     CSharedFrameLead lead;
     QueueFrames(lead, 3 * CSharedFrameLead::kMostAhead);
     EXPECT_TRUE(lead.WaitForRoom(kNoWait)) << "never started";
-    lead.Start(0);
+    lead.Start();
     lead.Stop();
     QueueFrames(lead, 3 * CSharedFrameLead::kMostAhead);
     EXPECT_TRUE(lead.WaitForRoom(kNoWait)) << "after the run";
 }
 
-TEST(SharedFrameLead, ARunCountsTheFramesTheRingHoldsAtItsStartNotThoseQueuedBetweenRuns)
+TEST(SharedFrameLead, FramesQueuedOutsideARunArePublishedByTheRendererAndDoNotCount)
 {
     CSharedFrameLead lead;
-    // Frames a stopped play still queued after its run ended are never
-    // shown: a run after a few such plays must not hold the renderer.
-    for (int32_t play = 0; play < 2 * CSharedFrameLead::kMostAhead; ++play) {
-        lead.Start(1);
-        lead.Stop();
-        lead.Queued();
-    }
-    lead.Start(1);
-    EXPECT_TRUE(lead.WaitForRoom(kNoWait));
-    // What the ring holds at the start counts.
-    lead.Start(CSharedFrameLead::kMostAhead);
-    EXPECT_FALSE(lead.WaitForRoom(kNoWait));
+    // A play's preloaded frame, or a frame of a play whose run ended early:
+    // no run would publish it, so the renderer does, and it never holds.
+    for (int32_t frame = 0; frame < 2 * CSharedFrameLead::kMostAhead; ++frame)
+        EXPECT_FALSE(lead.Queued()) << "outside a run the renderer publishes";
+    lead.Start();
+    EXPECT_TRUE(lead.WaitForRoom(kNoWait)) << "what was queued before the run does not count";
+    EXPECT_TRUE(lead.Queued()) << "inside a run the run publishes";
+    lead.Stop();
+    EXPECT_FALSE(lead.Queued());
     // A display run that finds nothing queued lets a held renderer go.
+    lead.Start();
+    QueueFrames(lead, CSharedFrameLead::kMostAhead);
+    EXPECT_FALSE(lead.WaitForRoom(kNoWait));
     lead.NoneQueued();
     EXPECT_TRUE(lead.WaitForRoom(kNoWait));
 }
@@ -94,7 +94,7 @@ TEST(SharedFrameLead, AHeldRendererWakesAtTheResumeMarkOrWhenTheRunEnds)
 {
     const auto heldRenderer = [](bool endRun) {
         CSharedFrameLead lead;
-        lead.Start(0);
+        lead.Start();
         QueueFrames(lead, CSharedFrameLead::kMostAhead);
         auto waited = std::async(std::launch::async, [&] { return lead.WaitForRoom(kLongWaitMs); });
         if (endRun) {
