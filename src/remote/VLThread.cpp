@@ -6,7 +6,6 @@
 #include "remote/VLCmdProcess.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -21,14 +20,11 @@ constexpr auto kPollStep = std::chrono::milliseconds(1000);
 CVLThread::CVLThread(CVLCmdProcess& processor, int32_t portNumber, bool recallKeys)
     : m_processor(processor), m_portNumber(portNumber), m_recallKeys(recallKeys)
 {
-    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
 CVLThread::~CVLThread()
 {
     Stop();
-    if (m_wakeFd >= 0)
-        ::close(m_wakeFd);
 }
 
 bool CVLThread::Open(const std::string& device, const SerialSettings& settings)
@@ -66,10 +62,7 @@ void CVLThread::Stop()
 {
     m_closing = true;
     m_running = false;
-    if (m_wakeFd >= 0) {
-        const uint64_t one = 1;
-        (void)::write(m_wakeFd, &one, sizeof one);
-    }
+    m_wake.Raise();
     if (m_thread.joinable())
         m_thread.join();
     std::lock_guard<std::mutex> guard(m_writeLock);
@@ -78,7 +71,7 @@ void CVLThread::Stop()
 
 bool CVLThread::WaitForInput(std::chrono::milliseconds limit)
 {
-    pollfd fds[2] = {{m_port.Descriptor(), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+    pollfd fds[2] = {{m_port.Descriptor(), POLLIN, 0}, {m_wake.Descriptor(), POLLIN, 0}};
     const int ready = ::poll(fds, 2, static_cast<int>(limit.count()));
     if (!m_running)
         return false;
@@ -135,7 +128,7 @@ void CVLThread::RunRecallKeys()
     m_keypad->Begin();
     const auto until = std::chrono::steady_clock::now() + m_keypadDelay;
     while (m_running && std::chrono::steady_clock::now() < until) {
-        pollfd wake {m_wakeFd, POLLIN, 0};
+        pollfd wake {m_wake.Descriptor(), POLLIN, 0};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         ::poll(&wake, 1, static_cast<int>(std::max<int64_t>(0, left.count())));
     }

@@ -12,6 +12,7 @@
 #include "remote/CommandBuffer.h"
 #include "remote/SerialPort.h"
 #include "remote/VLConnection.h"
+#include "remote/WakeSignal.h"
 
 #include <atomic>
 #include <chrono>
@@ -74,7 +75,7 @@ private:
     // Set by Stop: the command running on this port gives up its waits.
     std::atomic<bool> m_closing{false};
     // Wakes the reading thread when it must end.
-    int m_wakeFd = -1;
+    CWakeSignal m_wake;
     std::chrono::milliseconds m_keypadDelay{2000};
     // Guards writes to the port.
     std::mutex m_writeLock;
