@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -372,6 +373,37 @@ class TransitionChainOnAir : public RemotePauseRelease
 {
 };
 
+// A title that notes, on the play thread as it is drawn, which transformation
+// its node shows and the frame of that transformation it is drawn at (the
+// node hands its primitive the transformation's own frame).
+class ChainNotingPrimitive : public CPrimitive
+{
+public:
+    struct Drawn
+    {
+        const CTransformation* transformation;
+        int32_t frame;
+    };
+    ChainNotingPrimitive() : CPrimitive(false) {}
+    void Draw(CAnimationState* state, const int32_t* frame, int32_t field) override
+    {
+        CPrimitive::Draw(state, frame, field);
+        const CNode* node = GetOwnerNode();
+        const CTransformation* shown = node ? node->GetActiveTransformation() : nullptr;
+        std::lock_guard guard(m_drawnLock);
+        m_drawn.push_back({shown, frame ? *frame : -1});
+    }
+    std::vector<Drawn> TakeDrawn()
+    {
+        std::lock_guard guard(m_drawnLock);
+        return std::move(m_drawn);
+    }
+
+private:
+    std::mutex m_drawnLock;
+    std::vector<Drawn> m_drawn;
+};
+
 TEST_F(TransitionChainOnAir, EffectInRunsIntoTheDefaultOnAirWhichPlaysFromItsStart)
 {
     constexpr int32_t kEffectInLength = 10;
@@ -379,7 +411,8 @@ TEST_F(TransitionChainOnAir, EffectInRunsIntoTheDefaultOnAirWhichPlaysFromItsSta
     auto* item = new orvia::CPlayItem(std::make_unique<CSceneGraph>(false));
     CSceneGraph* scene = item->GetScene();
     scene->SetDefaultFrameBuffer(fb1);
-    auto* title = new CNode(new CPrimitive(false), scene, true);
+    auto* noting = new ChainNotingPrimitive();
+    auto* title = new CNode(noting, scene, true);
     title->SetName(QStringLiteral("Title"));
     ASSERT_GE(scene->AddLink(title, nullptr, -1, true), 0);
     ASSERT_TRUE(title->FindTransformation(QStringLiteral("Default"))
@@ -395,29 +428,14 @@ TEST_F(TransitionChainOnAir, EffectInRunsIntoTheDefaultOnAirWhichPlaysFromItsSta
     ASSERT_NE(output, nullptr);
     ASSERT_GE(output->AddScene(item, orvia::CSceneManager::kAddSticky | orvia::CSceneManager::kAddRearm, false), 0);
     ASSERT_TRUE(output->StartOutput());
-    std::atomic<int32_t> firstDefaultFrame{-1};
-    const auto onDefault = [&] {
-        if (title->GetActiveTransformation() != fallback)
-            return false;
-        // The play thread moves the item's frame after it switched the
-        // transformation: a frame the default cannot resolve yet is read again.
-        const int32_t frame = fallback->ResolveFrame(item->GetOutputFrame());
-        if (frame < 0)
-            return false;
-        int32_t unseen = -1;
-        firstDefaultFrame.compare_exchange_strong(unseen, frame);
-        return true;
-    };
-    bool moved = false;
-    for (int i = 0; i < 1000 && !moved; ++i) {
-        moved = onDefault();
-        if (!moved)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_TRUE(moved) << "\"Effect In\" ran into the default on air";
-    EXPECT_GE(firstDefaultFrame.load(), 0);
-    EXPECT_LT(firstDefaultFrame.load(), kEffectInLength / 2) << "the default plays from its start";
-    output->FinishPlay(10000);
+    ASSERT_TRUE(output->FinishPlay(10000)) << "the message plays to its end";
+    const std::vector<ChainNotingPrimitive::Drawn> drawn = noting->TakeDrawn();
+    const auto first = std::find_if(drawn.begin(), drawn.end(),
+                                    [&](const ChainNotingPrimitive::Drawn& d) { return d.transformation == fallback; });
+    ASSERT_NE(first, drawn.end()) << "\"Effect In\" ran into the default on air";
+    EXPECT_GT(first - drawn.begin(), 0) << "the effect was drawn first";
+    EXPECT_GE(first->frame, 0);
+    EXPECT_LT(first->frame, kEffectInLength / 2) << "the default plays from its start";
     scene->SetDefaultFrameBuffer(nullptr);
 }
 

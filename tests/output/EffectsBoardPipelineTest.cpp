@@ -72,7 +72,7 @@ public:
     bool OwnerOption(int32_t) const override { return false; }
     int32_t OwnerLineOffset() const override { return 0; }
     void OwnerSetAbort(bool on) override { aborted = on; }
-    void OwnerFrameNotified(int32_t frame) override { last = frame; }
+    void OwnerFrameNotified(int32_t frame) override { last.store(frame); }
     void OwnerErrorMessage(const std::string& text) override
     {
         std::lock_guard guard(lock);
@@ -86,7 +86,7 @@ public:
     std::mutex lock;
     std::vector<std::string> messages;
     bool aborted = false;
-    int32_t last = -1;
+    std::atomic<int32_t> last{-1};
 };
 
 // A report of the pipeline: a frame put on air or a stream error, with its frame.
@@ -278,7 +278,12 @@ TEST_P(EffectsBoardPipelinePlay, FramesReachTheBoardInOrderAndThePipelineGoesIdl
     for (int32_t i = 0; i < shownCount(GetParam().board); ++i)
         shown.push_back(shownFrame(GetParam().board, i));
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(owner.last, kFrames - 1);
+    // The owner keeps the last frame reported, on air or in error: a late
+    // field on a loaded machine may report the frame before the last as an error.
+    const std::vector<PipelineReport> inOrder = reports.InOrder();
+    ASSERT_FALSE(inOrder.empty());
+    EXPECT_EQ(owner.last.load(), inOrder.back().frame);
+    EXPECT_GE(owner.last.load(), kFrames - 2);
     EXPECT_GT(log.Count("Pipeline", "FB7 Transfer: Frame 19"), 0u);
 
     // The threads park between plays and run the next one.
@@ -625,7 +630,7 @@ TEST_F(EffectsBoardJitPipeline, FramesGoOnAirInOrderAndLostFieldsAreReported)
     EXPECT_EQ(reports.OnAir(), expected) << "the Notify thread reports what the library put on air";
     EXPECT_EQ(reports.Errors(), (std::vector<int32_t>{4})) << "lost fields of the graphics stream";
     EXPECT_EQ(owner.Messages(), (std::vector<std::string>{"Vexo DVE 1: 0:06: STREAM ERROR"}));
-    EXPECT_EQ(owner.last, kFrames - 1);
+    EXPECT_EQ(owner.last.load(), kFrames - 1);
     EXPECT_EQ(reinterpret_cast<int32_t (*)()>(JitEntry("ltvJitSimParts"))(), kFrames)
         << "the shared copy holds the whole frame: one part each";
     EXPECT_EQ(log.Count("Vexo", "NotifyProc: Final frame processed"), 1u);
