@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 namespace {
@@ -365,6 +366,34 @@ TEST_F(MoviePrimitiveTest, TheInPointMayReachTheFrameCountTheOutPointMayNot)
     EXPECT_TRUE(movie->SetOutPoint(9));
     EXPECT_EQ(movie->GetMovieMgr().GetInPoint(), 10);
     EXPECT_EQ(movie->GetMovieMgr().GetOutPoint(), 9);
+}
+
+// In and out points come from message files as they stand: a pair whose
+// difference leaves the 32-bit range gives the nearest length, and a record
+// that holds one still loads and opens its movie.
+TEST_F(MoviePrimitiveTest, RangePointsFarApartGiveTheNearestLengthAndTheRecordLoads)
+{
+    struct RangeCase
+    {
+        int32_t in;
+        int32_t out;
+        int32_t length;
+    };
+    const RangeCase cases[] = {
+        {1460076544, -1027423643, INT32_MIN},
+        {-2000000000, 2000000000, INT32_MAX},
+        {INT32_MIN, INT32_MAX, INT32_MAX},
+        {3, 9, 6},
+    };
+    for (const RangeCase& c : cases) {
+        CMoviePrimitive* source = AddMovie(QStringLiteral("/clips/clip.mov"));
+        source->GetMovieMgr().SetRange(c.in, c.out, 0);
+        EXPECT_EQ(source->GetRangeLength(), c.length) << c.in << " to " << c.out;
+        const Bytes bytes = StoreRecord([&](CArchive& ar) { source->Serialize(ar); });
+        CMoviePrimitive* copy = AddMovie(QString());
+        EXPECT_NO_THROW(LoadRecord(bytes, [&](CArchive& ar) { copy->Serialize(ar); })) << c.in << " to " << c.out;
+        EXPECT_TRUE(copy->HasImage()) << c.in << " to " << c.out;
+    }
 }
 
 TEST_F(MoviePrimitiveTest, ClearRemovesThePictureAndSucceeds)
