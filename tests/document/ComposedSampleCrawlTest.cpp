@@ -4,12 +4,12 @@
 // memory and once read back: every frame the display shows is the same, byte
 // for byte, and the composed play composed most of its frames.
 
-#include "output/OutputChannel.h"
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "gl/CS.h"
 #include "output/FrameBufferTextView.h"
+#include "output/OutputChannel.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
 #include "output/ports/OutputPluginEvents.h"

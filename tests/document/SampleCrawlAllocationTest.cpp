@@ -9,12 +9,12 @@
 // allocate nothing on the rendering thread (counted as
 // support/AllocationCount.h says), and the last of them shows the crawl.
 
-#include "output/OutputChannel.h"
 #include "document/DocumentTestSupport.h"
 #include "document/TimelineDoc.h"
 #include "document/message/DocumentStreamSections.h"
 #include "gl/CS.h"
 #include "output/FrameBufferTextView.h"
+#include "output/OutputChannel.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
 #include "output/ports/OutputPluginEvents.h"

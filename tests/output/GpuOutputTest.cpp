@@ -2,8 +2,8 @@
 // play's vertical sync and frame timing, and the advanced settings' vendor
 // panels and modes dialog.
 
-#include "output/OutputChannel.h"
 #include "gl/DualGL.h"
+#include "output/OutputChannel.h"
 #include "output/displays/DisplayCollection.h"
 #include "output/displays/SimulatedDisplayBackend.h"
 #include "output/gpu/FrameBufferGpu.h"

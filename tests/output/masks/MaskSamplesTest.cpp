@@ -3,10 +3,10 @@
 // the mode's number (which gave 2 samples at modes 2 and 3, 5 at mode 5 and
 // 8 at mode 8), and a masked layer shows only under its mask at every mode.
 
-#include "output/OutputChannel.h"
 #include "../../support/scene/SolidBox.h"
 
 #include "gl/DualGL.h"
+#include "output/OutputChannel.h"
 #include "output/masks/FrameBufferMasks.h"
 #include "output/scenes/PlayItem.h"
 #include "output/virtual/FrameBufferVirtual.h"

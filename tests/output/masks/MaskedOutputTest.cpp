@@ -4,13 +4,13 @@
 // programs and the box is composited through it: the box shows only where
 // the mask covers it, or only where it does not when the mask is inverted.
 
-#include "output/OutputChannel.h"
 #include "../../support/scene/SceneTestSupport.h"
 #include "../../support/scene/SolidBox.h"
 
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
+#include "output/OutputChannel.h"
 #include "output/masks/FrameBufferMasks.h"
 #include "output/scenes/PlayItem.h"
 #include "output/virtual/FrameBufferVirtual.h"

@@ -6,11 +6,11 @@
 // another virtual output, in the pixel format the target captures in, the
 // target stopped first when it plays.
 
-#include "output/OutputChannel.h"
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
 #include "output/FrameBufferManager.h"
+#include "output/OutputChannel.h"
 #include "output/preview/FrameBufferPreview.h"
 #include "output/scenes/PlayItem.h"
 #include "output/scenes/SceneManager.h"

@@ -3,8 +3,8 @@
 // none of its own) reach the board's fields, with a picture drawn at its
 // size. The simulated board sums the pixels of every field it shows.
 
-#include "output/OutputChannel.h"
 #include "objects2d/2DObjectPrimitive.h"
+#include "output/OutputChannel.h"
 #include "output/framebuffer/OutputKinds.h"
 #include "output/playout/PlayoutTestSupport.h"
 #include "output/ports/OutputPluginEvents.h"

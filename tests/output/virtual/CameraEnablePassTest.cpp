@@ -11,10 +11,10 @@
 // frame of a play whose camera stands still there, byte for byte (nothing a
 // camera pass kept reaches a later frame).
 
-#include "output/OutputChannel.h"
 #include "gl/CS.h"
 #include "gl/DualGL.h"
 #include "output/FrameBufferTextView.h"
+#include "output/OutputChannel.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
 #include "output/ports/OutputPluginEvents.h"

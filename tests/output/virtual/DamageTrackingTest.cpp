@@ -5,7 +5,6 @@
 // through COutputChannel::RunFrame, once with damage tracking off and
 // once with it on; a still frame reads back nothing and a crawl only its band.
 
-#include "output/OutputChannel.h"
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
@@ -14,6 +13,7 @@
 #include "objects2d/clocks/ClockTimer.h"
 #include "objects2d/ports/ImageEffectAttachment.h"
 #include "output/FrameBufferTextView.h"
+#include "output/OutputChannel.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
 #include "output/playout/PlayRunScope.h"

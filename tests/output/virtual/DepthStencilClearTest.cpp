@@ -10,8 +10,8 @@
 // would be hidden. A write behind the watch's back shows that the clear is
 // really skipped when nothing watched wrote.
 
-#include "output/OutputChannel.h"
 #include "output/EglTestSupport.h"
+#include "output/OutputChannel.h"
 #include "output/compositor/OutputFrameCapture.h"
 
 #include "gl/CGL.h"

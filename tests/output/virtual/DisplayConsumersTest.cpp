@@ -4,10 +4,10 @@
 // once and in the order of the play; every sink hears the stop once at the
 // display run's end.
 
-#include "output/OutputChannel.h"
 #include "../OutputTestSupport.h"
 
 #include "gl/DualGL.h"
+#include "output/OutputChannel.h"
 #include "output/scenes/PlayItem.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/OutputFrameSink.h"

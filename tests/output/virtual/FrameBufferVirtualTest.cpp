@@ -7,9 +7,9 @@
 // frames are checked. No test depends on how fast the machine is: waits are
 // for events, with generous bounds.
 
-#include "output/OutputChannel.h"
 #include "gl/DualGL.h"
 #include "media/ipc/FrameBufferSharedMemory.h"
+#include "output/OutputChannel.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "output/virtual/SharedFrameReader.h"
 #include "platform/egl/EglContext.h"

@@ -3,11 +3,11 @@
 // back with the frame count, rate and size of the play; the stills keep the
 // key in their alpha channel.
 
-#include "output/OutputChannel.h"
 #include "../OutputTestSupport.h"
 
 #include "gl/DualGL.h"
 #include "output/FrameBufferTextView.h"
+#include "output/OutputChannel.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
 #include "output/scenes/PlayItem.h"

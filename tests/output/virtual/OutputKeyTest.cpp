@@ -7,11 +7,11 @@
 // with tests/data/output/lower_third_key.png (ORVIA_UPDATE_REFERENCES=1
 // writes it anew).
 
-#include "output/OutputChannel.h"
 #include "../OutputTestSupport.h"
 
 #include "gl/DualGL.h"
 #include "output/FrameBufferTextView.h"
+#include "output/OutputChannel.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
 #include "output/scenes/PlayItem.h"

@@ -11,11 +11,11 @@
 // The allocations are counted as support/AllocationCount.h says: the
 // rendering thread's own, not the OpenGL driver's.
 
-#include "output/OutputChannel.h"
 #include "gl/DualGL.h"
 #include "objects2d/2DObjectPrimitive.h"
 #include "objects2d/clocks/ClockTimer.h"
 #include "output/FrameBufferTextView.h"
+#include "output/OutputChannel.h"
 #include "output/OutputTextWindowHost.h"
 #include "output/ViewAngle.h"
 #include "output/ports/OutputPluginEvents.h"

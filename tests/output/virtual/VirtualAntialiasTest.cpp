@@ -3,13 +3,13 @@
 // the capture target and masks made on the old context are made again on
 // the new one, so the frame still shows what the scene draws.
 
-#include "output/OutputChannel.h"
 #include "../../support/scene/SceneTestSupport.h"
 #include "../../support/scene/SolidBox.h"
 #include "gl/CGL.h"
 #include "gl/DualGL.h"
 #include "gl/GLSelect.h"
 #include "gl/PBufferContext.h"
+#include "output/OutputChannel.h"
 #include "output/scenes/PlayItem.h"
 #include "output/virtual/FrameBufferVirtual.h"
 #include "platform/egl/EglContext.h"
