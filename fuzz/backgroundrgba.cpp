@@ -2,9 +2,9 @@
 // one- and three-dimensional arrays.
 //
 // Input: one byte picking the format (YUVA, BGRA, RGBA, RGB, ARGB, BGR, a
-// 2- or 5-letter text, or letters taken from the input), two bytes each for
-// width and height (signed, so sizes of 0 or less occur), one byte for the
-// array's dimension count, then the elements' bytes.
+// 2- or 5-letter text, or letters taken from the input), one byte each for
+// width and height (signed and under 64 either way, so sizes of 0 or less
+// occur), one byte for the array's dimension count, then the elements' bytes.
 //
 // Promises checked: a refused array hands nothing on; what is read holds
 // exactly bytes per pixel x width x height; a conversion gives RGBA for 4
