@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <span>
@@ -357,6 +358,44 @@ TEST(PropertyManagerBytes, OneContainerWithAnEmptyNamespace)
     classTag("CCustProps");
     expected.insert(expected.end(), {2, 0, 0, 0, 0, 0});
     EXPECT_EQ(manager.BlockBytes(nullptr), expected);
+}
+
+// Keys and names are stored in their narrow form while every character has
+// a Windows-1252 byte; others keep their characters instead of becoming
+// '?', so that two keys never become one and no name changes on a save.
+TEST(PropertyManagerBytes, KeysAndNamesOutsideWindows1252ReadBackAsTheyWere)
+{
+    const QString narrowKey = QStringLiteral("{K\u00E4se}");
+    const QStringList keys = {narrowKey, QStringLiteral("{A\u4E00}"), QStringLiteral("{A\u4E01}")};
+    const QString name = QStringLiteral("Logo \u6A19");
+    const QString space = QStringLiteral("Acme::\u898B");
+    const QString property = QStringLiteral("Speed \u2192");
+    CPropertyManager manager;
+    for (const QString& key : keys) {
+        auto container = std::make_unique<CPropertyContainer>();
+        container->SetName(name);
+        container->SetKind(orvia::ptype::Image2D);
+        container->FindOrAdd(space);
+        ASSERT_EQ(manager.AddContainer(std::move(container), &key), key);
+        ASSERT_TRUE(manager.SetPropertyValue(key, -1, space, property, Variant::FromI4(7)));
+    }
+    const std::vector<uint8_t> block = manager.BlockBytes(nullptr);
+    const std::vector<uint8_t> narrowForm = {6, '{', 'K', 0xE4, 's', 'e', '}'};
+    EXPECT_NE(std::search(block.begin(), block.end(), narrowForm.begin(), narrowForm.end()), block.end())
+        << "a key of Windows-1252 characters keeps its narrow form";
+
+    CPropertyManager read;
+    ContainerLoad(block, [&](CArchive& ar) { read.Serialize(ar, true); });
+    EXPECT_EQ(read.GetKeys(), manager.GetKeys());
+    for (const QString& key : keys) {
+        const CPropertyContainer* container = read.GetContainer(key, -1);
+        ASSERT_NE(container, nullptr) << key.toStdString();
+        EXPECT_EQ(container->GetName(), name);
+        EXPECT_EQ(container->GetNamespaceNames(), QStringList{space});
+        Variant value;
+        ASSERT_TRUE(read.GetPropertyValue(key, -1, space, property, &value)) << key.toStdString();
+        EXPECT_EQ(value.Int64(), 7);
+    }
 }
 
 } // namespace

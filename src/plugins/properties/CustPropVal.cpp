@@ -2,7 +2,6 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
-#include "platform/codepages/CodePage.h"
 #include "platform/log/ScopedCLocale.h"
 #include "plugins/properties/VariantArchive.h"
 
@@ -71,7 +70,9 @@ void CCustPropVal::Serialize(CArchive& ar)
 
 void CCustPropVal::Store(CArchive& ar) const
 {
-    ar << kStoredVersion << m_type << orvia::Utf16ToCp1252(m_options) << orvia::Utf16ToCp1252(m_name);
+    ar << kStoredVersion << m_type;
+    orvia::plugins::WriteRecordText(ar, m_options);
+    orvia::plugins::WriteRecordText(ar, m_name);
     if (orvia::plugins::IsByteArray(m_value)) {
         orvia::plugins::WriteByteArray(ar, m_value);
         return;

@@ -4,6 +4,7 @@
 #include "platform/archive/ArchiveException.h"
 #include "platform/log/Logger.h"
 #include "platform/codepages/CodePage.h"
+#include "plugins/properties/VariantArchive.h"
 
 #include <QStringList>
 
@@ -166,7 +167,7 @@ void CCustProps::Store(CArchive& ar) const
     ar << kStoredVersion;
     ar.WriteCount(m_properties.size());
     for (const auto& [name, property] : m_properties) {
-        ar << orvia::Utf16ToCp1252(name);
+        orvia::plugins::WriteRecordText(ar, name);
         ar.WriteObject(property.get());
     }
 }

@@ -2,10 +2,10 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
-#include "platform/codepages/CodePage.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "plugins/properties/CustomProperties.h"
+#include "plugins/properties/VariantArchive.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/MyMapStringToOb.h"
 #include "scene/primitive/Primitive.h"
@@ -136,7 +136,7 @@ void CPropertyContainer::StoreNamespaces(CArchive& ar) const
                                     "Writing properties for \"%s\", namespace \"%s\"", m_name.toUtf8().constData(),
                                     name.toUtf8().constData());
         }
-        ar << orvia::Utf16ToCp1252(name);
+        orvia::plugins::WriteRecordText(ar, name);
         ar.WriteObject(props.get());
     }
 }
@@ -183,7 +183,9 @@ void CPropertyContainer::Serialize(CArchive& ar)
         if (!m_markedForSaving) {
             return;
         }
-        ar << kStoredVersion << orvia::Utf16ToCp1252(m_name) << m_kind;
+        ar << kStoredVersion;
+        orvia::plugins::WriteRecordText(ar, m_name);
+        ar << m_kind;
         StoreNamespaces(ar);
         return;
     }

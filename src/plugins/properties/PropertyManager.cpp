@@ -6,7 +6,6 @@
 #include "platform/archive/File.h"
 #include "platform/archive/MemFile.h"
 #include "platform/archive/SerializedRecord.h"
-#include "platform/codepages/CodePage.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
@@ -14,6 +13,7 @@
 #include "document/message/CustomPrimitive.h"
 #include "document/message/CustomPrimitiveArray.h"
 #include "plugins/properties/GuidString.h"
+#include "plugins/properties/VariantArchive.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneDocument.h"
@@ -378,7 +378,7 @@ void CPropertyManager::StoreStream(CArchive& ar, const CSceneGraph* scene)
                                     key.toUtf8().constData(), container->GetNamespaceCount());
         }
         if (marked) {
-            ar << Utf16ToCp1252(key);
+            WriteRecordText(ar, key);
             ar.WriteObject(container.get());
         }
     }

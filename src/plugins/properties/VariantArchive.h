@@ -10,6 +10,8 @@
 
 #include "platform/dispatch/Variant.h"
 
+#include <QString>
+
 #include <cstdint>
 
 class CArchive;
@@ -35,5 +37,11 @@ void WriteByteArray(CArchive& ar, const Variant& value);
 // Reads the count and the bytes after kByteArrayType (refused when the
 // count is beyond the data).
 Variant ReadByteArray(CArchive& ar);
+
+// A key or name in a property record: the narrow Windows-1252 form when
+// every character has a byte (what the records have always held), else the
+// wide form, so that no character becomes '?' and two keys never become one.
+// CArchive's >> reads either form.
+void WriteRecordText(CArchive& ar, const QString& text);
 
 } // namespace orvia::plugins
