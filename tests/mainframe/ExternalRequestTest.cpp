@@ -226,6 +226,11 @@ TEST_F(ExternalRequestTest, TheWaitsWindowIsOpenWhileTheUpdateIsAwaited)
     ScopedService<IExternalWaitPrompt> promptService(&prompt);
     bool openWhileWaiting = false;
     EXPECT_EQ(ReadWithAutomation("Y\\42\xF8\\\\\r", "", [&] {
+                  // The request goes out before the user-interface thread
+                  // opens the window: the answer waits for the window.
+                  const auto deadline = std::chrono::steady_clock::now() + 10s;
+                  while (!prompt.open.load() && std::chrono::steady_clock::now() < deadline)
+                      std::this_thread::sleep_for(5ms);
                   openWhileWaiting = prompt.open.load();
                   const std::string answer = "R\\42\\2 : 1\\\\\r";
                   processor.Receive(answer.data(), answer.size(), automationBuffer, &automation);
