@@ -16,6 +16,7 @@
 #include "platform/prompt/PromptService.h"
 #include "document/commands/CommandIds.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/OwnSessionBus.h"
 #include "support/ProgramArguments.h"
 #include "ui/ChildFrame.h"
 #include "ui/DocumentDialogs.h"
@@ -231,6 +232,12 @@ TEST(OnAirScenariosInTheEditor, EveryRowAndTheOperatorsKeysShowExactlyWhatShould
     ASSERT_EQ(std::system("command -v Xvfb > /dev/null"), 0) << "Xvfb is missing: scripts/deps installs it";
     VirtualDisplay display;
     ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+    // A session bus of the test's own: without an address, the first
+    // connection to the session bus forks a launcher from a thread of this
+    // process (and of each reference program), which the sanitized build's
+    // allocator can leave locked in the child.
+    orvia::test::OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     // A fresh output in the editor is a fresh program with its windows.
     ScenarioSetup setup;
     std::map<std::string, Reference> references;
