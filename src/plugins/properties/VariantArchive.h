@@ -7,6 +7,8 @@
 // type is written after its type word with nothing behind it and reads back
 // empty; the writer therefore first turns the other integer kinds into
 // VT_I4 (or VT_R8 when they do not fit), so that no integer is lost.
+// The keys and names around the values are archive strings (see
+// WriteRecordText below).
 
 #include "platform/dispatch/Variant.h"
 
