@@ -10,6 +10,7 @@
 
 #include "platform/egl/EglContext.h"
 
+#include "support/OwnSessionBus.h"
 #include "support/TempDir.h"
 
 #include <QImage>
@@ -263,6 +264,11 @@ TEST(MainWindowUnderXvfb, StartsWithTheMessageShowsItAndClosesInOrder)
 
     VirtualXServer server;
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    // With a display and no session bus address, the program's first
+    // connection to the session bus would fork a bus launcher from one of
+    // its threads; a bus of the test's own leaves nothing to launch.
+    orvia::test::OwnSessionBus bus;
+    ASSERT_FALSE(bus.Address().isEmpty()) << "dbus-daemon did not start";
     Process orvia = StartOrvia(server.Display(), message);
     ASSERT_GT(orvia.pid, 0);
     const std::string out = ReadUntil(orvia.out, "its main window is shown", 90);
