@@ -4,7 +4,9 @@
 #include "platform/archive/ArchiveBytes.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/ArchiveReads.h"
+#include "objects2d/TextureSizes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -66,6 +68,21 @@ std::string ReadText(CArchive& ar)
     if (!ReadArchiveBytes(ar, static_cast<uint64_t>(length), &bytes))
         ThrowArchiveEndOfFile(ar);
     return std::string(bytes.begin(), bytes.end());
+}
+
+// How far past the image's next power of two another writer's texture may
+// reach; the program's own textures never pass it.
+constexpr int64_t kPaddingAllowance = 2;
+
+// Whether a texture side can belong to an image side: the program makes a
+// texture of the image's next power of two (or its exact size), at most
+// ::kMaxTextureSide; a side within either bound is taken. The rows of a
+// record fill only the image's height, so a larger texture would be zero
+// bytes allocated on the record's say-so alone.
+bool TextureSideFitsImage(int32_t textureSide, int32_t imageSide)
+{
+    const int64_t padded = kPaddingAllowance * NextPowerOfTwo(imageSide);
+    return textureSide <= std::max<int64_t>(::kMaxTextureSide, padded);
 }
 
 // A texture side of the record: 0 to kMaxTextureSide.
@@ -172,8 +189,11 @@ void EmbeddedPicture::Read(CArchive& ar)
     const int32_t texWidth = ReadSide(ar);
     const int32_t texHeight = ReadSide(ar);
     const bool rows = texWidth > 0 && texHeight > 0;
-    // Rows beyond the block, or an image wider than its rows, cannot be.
+    // Rows beyond the block, or an image wider than its rows, cannot be; nor
+    // can a block far larger than its image.
     if (rows && (in.nHeight > texHeight || in.nWidth > texWidth))
+        Refuse(ar);
+    if (rows && (!TextureSideFitsImage(texWidth, in.nWidth) || !TextureSideFitsImage(texHeight, in.nHeight)))
         Refuse(ar);
     in.pixels = ReadBlock(ar, texWidth, texHeight, in.nBytesPerPixel, rows ? in.nHeight : 0);
 

@@ -169,6 +169,32 @@ TEST(EmbeddedPicture, PictureWithoutPixels)
     EXPECT_EQ(copy.nWidth, 10);
 }
 
+// Textures as the program pads its pictures (up to the largest texture it
+// makes, or to the image's power of two, or twice that for other writers)
+// read back whole.
+TEST(EmbeddedPicture, PaddedTexturesLoad)
+{
+    const struct { int32_t width, height, texWidth, texHeight; } cases[] = {
+        {3, 2, 1024, 1024},
+        {4097, 1, 8192, 2},
+        {5000, 3, 16384, 4},
+    };
+    for (const auto& c : cases) {
+        EmbeddedPicture original;
+        original.nBytesPerPixel = 4;
+        original.nWidth = c.width;
+        original.nHeight = c.height;
+        original.pixels = CountingBlock(c.texWidth, c.texHeight, 4);
+        EmbeddedPicture copy;
+        ASSERT_EQ(Load(Store(original), &copy), std::nullopt) << c.width << " x " << c.height;
+        ASSERT_NE(copy.pixels, nullptr);
+        EXPECT_EQ(copy.pixels->nTexWidth, c.texWidth);
+        EXPECT_EQ(copy.pixels->nTexHeight, c.texHeight);
+        const size_t stored = static_cast<size_t>(c.texWidth) * 4 * static_cast<size_t>(c.height);
+        EXPECT_EQ(std::memcmp(copy.pixels->pBits, original.pixels->pBits, stored), 0) << c.width << " x " << c.height;
+    }
+}
+
 // An older record: it starts with its bytes per pixel; version 5 and later
 // fields (name, pixel aspect) and version 6 ones (rows flipped) are absent.
 Bytes OldRecord(int32_t version)
@@ -281,9 +307,17 @@ TEST(EmbeddedPicture, ImpossibleValuesAreRefused)
         {"negative texture width", Patched(kTexWidthAt, -4), CArchiveException::badSchema},
         {"texture beyond the limit", Patched(kTexWidthAt, EmbeddedPicture::kMaxTextureSide + 1),
          CArchiveException::badSchema},
-        {"rows past the end", Patched(kTexWidthAt, 16384), CArchiveException::endOfFile},
-        {"a gigabyte of rows", Patched({{kTexWidthAt, 16384}, {kTexHeightAt, 16384}, {kHeightAt, 16384}}),
+        {"rows past the end", Patched(kTexWidthAt, 4096), CArchiveException::endOfFile},
+        {"a gigabyte of rows",
+         Patched({{kWidthAt, 16384}, {kTexWidthAt, 16384}, {kTexHeightAt, 16384}, {kHeightAt, 16384}}),
          CArchiveException::endOfFile},
+        // A block past both the largest texture made and twice the image's
+        // power of two holds zeros the record never stored.
+        {"a texture far taller than its rows", Patched(kTexHeightAt, 8192), CArchiveException::badSchema},
+        {"a texture far wider than its image", Patched(kTexWidthAt, 8192), CArchiveException::badSchema},
+        {"a large texture without rows",
+         Patched({{kWidthAt, 0}, {kHeightAt, 0}, {kTexWidthAt, 16384}, {kTexHeightAt, 16384}}),
+         CArchiveException::badSchema},
         {"huge second block", Patched(kSavedWidthAt, 16384), CArchiveException::endOfFile},
         {"negative path length", Patched(kPathLengthAt, -1), CArchiveException::badSchema},
         {"path past the end", Patched(kPathLengthAt, 0x7FFFFFFF), CArchiveException::endOfFile},
