@@ -2,6 +2,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
+#include "platform/archive/ArchiveText.h"
 #include "platform/log/ScopedCLocale.h"
 #include "plugins/properties/VariantArchive.h"
 
@@ -71,8 +72,8 @@ void CCustPropVal::Serialize(CArchive& ar)
 void CCustPropVal::Store(CArchive& ar) const
 {
     ar << kStoredVersion << m_type;
-    orvia::plugins::WriteRecordText(ar, m_options);
-    orvia::plugins::WriteRecordText(ar, m_name);
+    orvia::WriteNarrowOrWide(ar, m_options);
+    orvia::WriteNarrowOrWide(ar, m_name);
     if (orvia::plugins::IsByteArray(m_value)) {
         orvia::plugins::WriteByteArray(ar, m_value);
         return;

@@ -2,9 +2,9 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
+#include "platform/archive/ArchiveText.h"
 #include "platform/log/Logger.h"
 #include "platform/codepages/CodePage.h"
-#include "plugins/properties/VariantArchive.h"
 
 #include <QStringList>
 
@@ -167,7 +167,7 @@ void CCustProps::Store(CArchive& ar) const
     ar << kStoredVersion;
     ar.WriteCount(m_properties.size());
     for (const auto& [name, property] : m_properties) {
-        orvia::plugins::WriteRecordText(ar, name);
+        orvia::WriteNarrowOrWide(ar, name);
         ar.WriteObject(property.get());
     }
 }

@@ -2,10 +2,10 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
+#include "platform/archive/ArchiveText.h"
 #include "platform/log/Logger.h"
 #include "platform/services/ServiceSlot.h"
 #include "plugins/properties/CustomProperties.h"
-#include "plugins/properties/VariantArchive.h"
 #include "scene/node/Node.h"
 #include "scene/primitive/MyMapStringToOb.h"
 #include "scene/primitive/Primitive.h"
@@ -136,7 +136,7 @@ void CPropertyContainer::StoreNamespaces(CArchive& ar) const
                                     "Writing properties for \"%s\", namespace \"%s\"", m_name.toUtf8().constData(),
                                     name.toUtf8().constData());
         }
-        orvia::plugins::WriteRecordText(ar, name);
+        orvia::WriteNarrowOrWide(ar, name);
         ar.WriteObject(props.get());
     }
 }
@@ -184,7 +184,7 @@ void CPropertyContainer::Serialize(CArchive& ar)
             return;
         }
         ar << kStoredVersion;
-        orvia::plugins::WriteRecordText(ar, m_name);
+        orvia::WriteNarrowOrWide(ar, m_name);
         ar << m_kind;
         StoreNamespaces(ar);
         return;

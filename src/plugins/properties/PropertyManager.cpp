@@ -2,6 +2,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
+#include "platform/archive/ArchiveText.h"
 #include "platform/archive/Exception.h"
 #include "platform/archive/File.h"
 #include "platform/archive/MemFile.h"
@@ -13,7 +14,6 @@
 #include "document/message/CustomPrimitive.h"
 #include "document/message/CustomPrimitiveArray.h"
 #include "plugins/properties/GuidString.h"
-#include "plugins/properties/VariantArchive.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "scene/ports/SceneDocument.h"
@@ -378,7 +378,7 @@ void CPropertyManager::StoreStream(CArchive& ar, const CSceneGraph* scene)
                                     key.toUtf8().constData(), container->GetNamespaceCount());
         }
         if (marked) {
-            WriteRecordText(ar, key);
+            WriteNarrowOrWide(ar, key);
             ar.WriteObject(container.get());
         }
     }

@@ -2,10 +2,8 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
-#include "platform/codepages/CodePage.h"
 
 #include <limits>
-#include <string>
 #include <vector>
 
 namespace orvia::plugins {
@@ -180,16 +178,6 @@ Variant ReadByteArray(CArchive& ar)
         elements.push_back(Variant::FromUI1(byte));
     }
     return Variant::FromTypedArray(VT_UI1, std::move(elements));
-}
-
-void WriteRecordText(CArchive& ar, const QString& text)
-{
-    bool lossy = false;
-    const std::string narrow = Utf16ToCp1252(text, &lossy);
-    if (lossy)
-        ar << text;
-    else
-        ar << narrow;
 }
 
 } // namespace orvia::plugins

@@ -7,12 +7,8 @@
 // type is written after its type word with nothing behind it and reads back
 // empty; the writer therefore first turns the other integer kinds into
 // VT_I4 (or VT_R8 when they do not fit), so that no integer is lost.
-// The keys and names around the values are archive strings (see
-// WriteRecordText below).
 
 #include "platform/dispatch/Variant.h"
-
-#include <QString>
 
 #include <cstdint>
 
@@ -39,11 +35,5 @@ void WriteByteArray(CArchive& ar, const Variant& value);
 // Reads the count and the bytes after kByteArrayType (refused when the
 // count is beyond the data).
 Variant ReadByteArray(CArchive& ar);
-
-// A key or name in a property record: the narrow Windows-1252 form when
-// every character has a byte (what the records have always held), else the
-// wide form, so that no character becomes '?' and two keys never become one.
-// CArchive's >> reads either form.
-void WriteRecordText(CArchive& ar, const QString& text);
 
 } // namespace orvia::plugins

@@ -8,6 +8,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/ArchiveReads.h"
+#include "platform/archive/ArchiveText.h"
 #include "platform/dispatch/Variant.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptRequest.h"
@@ -65,19 +66,6 @@ e2d::Rect32 ReadRect(CArchive& ar)
 void WriteFlag(CArchive& ar, bool flag)
 {
     ar << static_cast<uint32_t>(flag ? 1 : 0);
-}
-
-// A narrow string as the record keeps it: the Windows-1252 bytes, or the
-// wide form when the text has characters without a byte (the reader takes
-// either).
-void WriteName(CArchive& ar, const QString& text)
-{
-    bool lossy = false;
-    const std::string narrow = orvia::Utf16ToCp1252(text, &lossy);
-    if (lossy)
-        ar << text;
-    else
-        ar << narrow;
 }
 
 // The kind of a template's background as it is stored: a kind whose object is
@@ -160,7 +148,7 @@ void CWindow2D::Data::StoreWindowBlock(CArchive& ar)
     ar << static_cast<uint32_t>(vScrollRange) << static_cast<uint32_t>(hScrollRange);
     WriteRect(ar, canvasRect);
     WriteFlag(ar, scaleToView);
-    WriteName(ar, name);
+    orvia::WriteNarrowOrWide(ar, name);
     WriteRect(ar, windowRect);
     WriteRect(ar, textRect);
     ar << spare[0] << spare[1];
@@ -280,7 +268,7 @@ void CWindow2D::Data::StoreLegacyFonts(CArchive& ar)
     if (!legacyFonts)
         return;
     for (int32_t i = 0; i < kLegacyFontCount; ++i)
-        WriteName(ar, table->FontName(i));
+        orvia::WriteNarrowOrWide(ar, table->FontName(i));
     const uint32_t* palette = legacyPalette ? legacyPalette : table->Palette().data();
     for (int32_t i = 1; i <= kLegacyColours; ++i)
         ar << palette[i];
