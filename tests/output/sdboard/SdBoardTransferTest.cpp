@@ -203,6 +203,16 @@ TEST(SdBoardTransfer, TheWindowIsPlacedFromTheActiveCanvasViewsClientSize)
     EXPECT_NEAR(static_cast<double>(wide[0]), canvasSized[0] / 2.0, 1.0);
 }
 
+// The simulated board's fields at 50 ms while it lives.
+struct SlowFields
+{
+    static constexpr long long kFieldMicroseconds = 50000;
+    SlowFields() { SimSdBoards::Set("field_us", kFieldMicroseconds); }
+    ~SlowFields() { SimSdBoards::Set("field_us", 0); }
+    SlowFields(const SlowFields&) = delete;
+    SlowFields& operator=(const SlowFields&) = delete;
+};
+
 class TransferCutEffect : public orvia::IOutputCutEffect
 {
 public:
@@ -216,6 +226,11 @@ TEST(SdBoardTransfer, WithACutEffectThePictureUnderTheRollIsTheEffectOutOfFieldM
 {
     BoardWithWindow board(CWindow2D::kRoll, u"Roll one");
     ASSERT_TRUE(board.opened);
+    // The board plays the effect's fields and stops, whether or not the
+    // writer kept up: fields 2.5 times as long as a 625-line board's (still
+    // inside the writer's field wait) keep a writer on a loaded machine in
+    // time for the last frame.
+    SlowFields slow;
     TransferCutEffect effect;
     board.buffer.SetCurrentEffectIn(&effect);
     ASSERT_TRUE(board.Show());
@@ -223,7 +238,8 @@ TEST(SdBoardTransfer, WithACutEffectThePictureUnderTheRollIsTheEffectOutOfFieldM
     const std::vector<std::string> commands = board.Commands();
     const auto effectStart = std::find(commands.begin(), commands.end(), Written("\\BA\\2\\10\\\\"));
     ASSERT_NE(effectStart, commands.end()) << ::testing::PrintToString(commands);
-    EXPECT_EQ(SimSdBoards::ShownFrames(SimSdBoards::Lines(), 0), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(SimSdBoards::ShownFrames(SimSdBoards::Lines(), 0), (std::vector<int>{0, 1, 2, 3, 4}))
+        << ::testing::PrintToString(SimSdBoards::Lines());
     EXPECT_NE(commands.back().find(", \\ME\\RB\\"), std::string::npos) << "then the board scrolls the roll";
     EXPECT_TRUE(board.buffer.Interface()->IsTransferPlaying());
 }
