@@ -399,13 +399,20 @@ TEST_F(EffectsBoardPipelineTest, FieldWithoutAFrameKeepsThePreviousOneAndReports
     ASSERT_TRUE(reports.WaitFor(errorAfterTheLastFrame)) << "a field after the last frame is an error";
     EXPECT_EQ(reports.OnAir(), (std::vector<int32_t>{0, kLastThrough})) << "the last frames wait behind the transfer stage";
     // A loaded machine may hand frame 1 on a field late: that field is an
-    // error of frame 0, which it still shows. Each error names the frame on air.
+    // error of frame 0, which it still shows. Each error names the frame on
+    // air, or the one before it when the field clock ran ahead (the display
+    // stage checks the clock before it takes the frame it just showed as
+    // its current one).
     int32_t onAir = -1;
+    int32_t before = -1;
     for (const PipelineReport& report : reports.InOrder()) {
-        if (!report.error)
+        if (!report.error) {
+            before = onAir;
             onAir = report.frame;
-        else
-            EXPECT_EQ(report.frame, onAir) << "the frame on air stays";
+        } else {
+            EXPECT_TRUE(report.frame == onAir || report.frame == before)
+                << "the frame on air stays: error of " << report.frame << " with " << onAir << " on air";
+        }
     }
     EXPECT_EQ(pipeline.SendFinalFrame(), orvia::S_OK);
     ASSERT_EQ(pipeline.WaitPipelineIdle(5000), orvia::S_OK);
