@@ -11,11 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -133,6 +138,68 @@ TEST_F(TemplateDataTest, FieldCommandErrors)
     for (const Case& c : cases)
         EXPECT_EQ(Run(c.command), c.reply) << c.command;
     EXPECT_EQ(readFile(folder.file("00001234.orv")), before);
+}
+
+// Opens and closes the writing end of a FIFO whenever a reader waits on it,
+// so that a reader that opened it waiting for a writer goes on (and the
+// test fails on its answer instead of hanging).
+class FifoRescue
+{
+public:
+    explicit FifoRescue(std::string path) : m_path(std::move(path)), m_writer([this] { Rescue(); }) {}
+    ~FifoRescue()
+    {
+        m_stop = true;
+        m_writer.join();
+    }
+
+private:
+    void Rescue()
+    {
+        while (!m_stop) {
+            // Without a reader a non-blocking open of the writing end fails.
+            const int fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    std::string m_path;
+    std::atomic<bool> m_stop{false};
+    std::thread m_writer;
+};
+
+// A message name whose file is no regular file (a FIFO, a folder) is no
+// message: the existence check V\5\8, W's template and C, F and U answer at
+// once and write nothing. A FIFO was opened waiting for a writer, which held
+// the command (with "Synchronous Telnet" the whole program) until one came.
+TEST_F(TemplateDataTest, FifosAndFoldersInAMessagesPlaceAreNoMessages)
+{
+    const std::string fifo = folder.file("00000600.orv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(folder.file("00000601.orv").c_str(), 0700), 0);
+    FifoRescue rescue(fifo);
+    struct Case
+    {
+        const char* command;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"V\\5\\8\\600\\\\", "000040b3\r\n"},
+        {"V\\5\\8\\601\\\\", "000040b3\r\n"},
+        {"W\\1234\\600\\01 Hello\\\\", "000040b3\r\n"},
+        {"W\\1235\\601\\01 Hello\\\\", "000040b3\r\n"},
+        {"C\\600\\0\\1\\\\", "0000412c\r\n"},
+        {"F\\601\\0\\4\\\\", "0000412c\r\n"},
+        {"U\\600\\0\\text\\\\", "0000412c\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Run(c.command), c.reply) << c.command;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("00001234.orv")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("00001235.orv")));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "the FIFO stays as it was";
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("00000601.orv")));
 }
 
 TEST_F(TemplateDataTest, FieldCommandsLeaveAFileWithoutTheMarkerUntouched)
