@@ -7,24 +7,21 @@
 #include "platform/services/ServiceSlot.h"
 #include "remote/TemplateDataFile.h"
 #include "remote/VLCmdProcess.h"
+#include "support/FifoRescue.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <string>
-#include <thread>
 
 namespace {
 
 using orvia::test::FakeRemoteMainFrame;
+using orvia::test::FifoRescue;
 using orvia::test::RecordingConnection;
 using orvia::test::readFile;
 using orvia::test::writeFile;
@@ -139,36 +136,6 @@ TEST_F(TemplateDataTest, FieldCommandErrors)
         EXPECT_EQ(Run(c.command), c.reply) << c.command;
     EXPECT_EQ(readFile(folder.file("00001234.orv")), before);
 }
-
-// Opens and closes the writing end of a FIFO whenever a reader waits on it,
-// so that a reader that opened it waiting for a writer goes on (and the
-// test fails on its answer instead of hanging).
-class FifoRescue
-{
-public:
-    explicit FifoRescue(std::string path) : m_path(std::move(path)), m_writer([this] { Rescue(); }) {}
-    ~FifoRescue()
-    {
-        m_stop = true;
-        m_writer.join();
-    }
-
-private:
-    void Rescue()
-    {
-        while (!m_stop) {
-            // Without a reader a non-blocking open of the writing end fails.
-            const int fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0)
-                ::close(fd);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-
-    std::string m_path;
-    std::atomic<bool> m_stop{false};
-    std::thread m_writer;
-};
 
 // A message name whose file is no regular file (a FIFO, a folder) is no
 // message: the existence check V\5\8, W's template and C, F and U answer at
