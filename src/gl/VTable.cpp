@@ -1,9 +1,12 @@
 #include "gl/VTable.h"
 
+#include "platform/library/CheckedLibrary.h"
+#include "platform/log/Logger.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -47,7 +50,17 @@ std::string VTable::ResolvePath(const char* file) const
     std::string path = m_folder;
     if (path.back() != '/')
         path += '/';
-    return path + file;
+    path += file;
+    // The plug-in loader's checks: a regular file inside the folder, links
+    // resolved, neither it nor the folder writable by everyone.
+    std::string resolved;
+    std::string error;
+    if (!orvia::CheckFileInFolder(path, m_folder, "renderer library folder", &resolved, &error)) {
+        if (::access(path.c_str(), F_OK) == 0)
+            CLogger::Instance().Log(7, "Main", "The renderer library %s is not loaded: %s", path.c_str(), error.c_str());
+        return {};
+    }
+    return path;
 }
 
 bool VTable::LoadLibraryA(const char* file)

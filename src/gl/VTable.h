@@ -12,7 +12,9 @@
 // "Renderer Library Folder" of the section "Settings" names, ConfiguredFolder). A file name with a path separator,
 // a relative or empty folder, or a folder that does not name a directory is
 // refused: a library found by a search of the system's paths could be one
-// that someone planted there.
+// that someone planted there. As with the plug-ins, the file must be a
+// regular file inside the folder (links resolved), and a file or folder
+// writable by everyone is refused (logged).
 //
 // Loading twice. A table that holds its library refuses a second load. A
 // library that another table has already loaded is not read again: the table

@@ -2,8 +2,10 @@
 
 // The kind of a file a read meets, taken from the file alone:
 //   - a compound storage file is 0x3C00;
-//   - a file that cannot be opened for reading is -1, one shorter than four
-//     bytes -2 (`error` gets the system's error number, 0 for a short file);
+//   - a file that cannot be opened for reading, and anything but a regular
+//     file (a folder: EISDIR; a FIFO or a device: EINVAL), is -1, one
+//     shorter than four bytes -2 (`error` gets the system's error number, 0
+//     for a short file);
 //   - otherwise the first four bytes as a little-endian word: 0x4D27 when it
 //     starts with ' and M, its high half when its low half is not 0, else
 //     the whole word (a canvas message starts with its format version: 0).

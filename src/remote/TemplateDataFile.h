@@ -33,7 +33,16 @@ inline constexpr size_t kTemplateHeaderSize = 0x9C;
 // Which kind of file the first bytes of a message file show.
 enum class MessageKind { Unreadable, Short, Ordinary, TemplateData };
 
+// Unreadable also for anything but a regular file (a folder, a FIFO, a
+// device): a message name reaches here from outside the program, and a
+// FIFO would hold the command until some writer came.
 MessageKind ReadMessageKind(const std::string& path);
+
+// Up to `most` bytes of the regular file at `path` (all of it for npos);
+// false, `bytes` untouched, for a file that cannot be opened or is no
+// regular file. The file is opened without waiting, so that a FIFO in a
+// message's place is refused at once instead of blocking the command.
+bool ReadRegularFile(const std::string& path, size_t most, std::string& bytes);
 
 // The whole file W writes: the header with its length word from the data
 // part, the target, "\", the template, the data part, CR and the NUL. For

@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -50,13 +48,7 @@ std::string PadNumber(const std::string& digits)
 
 bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    bytes = content.str();
-    return true;
+    return ReadRegularFile(path, std::string::npos, bytes);
 }
 
 // The header of C, F and U: the message field and the field number with its

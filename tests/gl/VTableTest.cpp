@@ -10,9 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <climits>
-
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -192,6 +193,38 @@ TEST(VTableTest, OnlyAPlainFileNameInAnAbsoluteFolderIsLoaded)
         EXPECT_FALSE(table.Loaded());
         EXPECT_EQ(table[0], nullptr);
         EXPECT_EQ(table.GetProcAddress("pelCreateContext"), nullptr);
+    }
+}
+
+// As with the plug-ins, a library that everyone may replace is not loaded:
+// neither from a folder writable by everyone nor as a file writable by
+// everyone; the same copy in a folder only its owner writes is loaded.
+TEST(VTableTest, ALibraryEveryoneMayReplaceIsNotLoaded)
+{
+    orvia::test::TempDir folder;
+    const std::string copy = folder.file(kRendererVideoLibrary);
+    std::filesystem::copy_file(SimRendererFolder() + "/" + kRendererVideoLibrary, copy);
+    struct Case
+    {
+        mode_t folderMode;
+        mode_t fileMode;
+        bool loads;
+    };
+    const Case cases[] = {
+        {0777, 0755, false},
+        {01777, 0755, false},
+        {0755, 0757, false},
+        {0755, 0755, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.folderMode << " / " << c.fileMode);
+        ASSERT_EQ(::chmod(folder.path().c_str(), c.folderMode), 0);
+        ASSERT_EQ(::chmod(copy.c_str(), c.fileMode), 0);
+        PelVideoVTable table;
+        EXPECT_EQ(LoadFrom(table, folder.path(), kRendererVideoLibrary), c.loads);
+        EXPECT_EQ(table.Loaded(), c.loads);
+        EXPECT_EQ(IsLoaded(copy), c.loads);
+        table.Free();
     }
 }
 

@@ -29,6 +29,12 @@ const ErrorCase kErrors[] = {
     {"unknown name as a statement on line 3", "", "x = 1\ny = 2\nFoo", kTypeMismatch, 13, "Type mismatch: 'Foo'", 3,
      "Foo"},
     {"unknown function", "", "x = Nope(1)", kTypeMismatch, 13, "Type mismatch: 'Nope'", 1, "x = Nope(1)"},
+    // A script reaches files, programs and other objects only through the
+    // program's own objects: it creates and opens none.
+    {"no object creation", "", "Set f = CreateObject(\"Scripting.FileSystemObject\")", kTypeMismatch, 13,
+     "Type mismatch: 'CreateObject'", 1, "Set f = CreateObject(\"Scripting.FileSystemObject\")"},
+    {"no object opening", "", "Set s = GetObject(\"winmgmts:\")", kTypeMismatch, 13, "Type mismatch: 'GetObject'",
+     1, "Set s = GetObject(\"winmgmts:\")"},
     {"division by zero", "", "x = 1\nx = x / 0", vbscript::ScriptErrorCode(11), 11, "Division by zero", 2,
      "x = x / 0"},
     {"line within the added code of the procedure", "Sub A()\n  x = 1\n  Bad 1\nEnd Sub", "A", kTypeMismatch, 13,

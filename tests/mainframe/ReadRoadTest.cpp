@@ -17,11 +17,14 @@
 #include "platform/prompt/PromptService.h"
 #include "platform/threads/ThreadEvent.h"
 #include "scene/graph/SceneGraph.h"
+#include "support/FifoRescue.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+
+#include <sys/stat.h>
 
 #include <string>
 
@@ -143,6 +146,34 @@ TEST_F(ReadRoadTest, EveryBadFileGetsItsTextAndLeavesTheCanvas)
         ASSERT_EQ(events.events.size(), 1u) << c.name;
         EXPECT_EQ(events.events[0].first, CMainFrame::kEventOpenFailed);
         EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000005.orv")) << c.name;
+    }
+}
+
+// A remote read whose message file is a FIFO or a folder is refused at once
+// as a message that does not read, and the canvas keeps what it had. The
+// FIFO was opened waiting for a writer, which held the user-interface
+// thread, and so the whole program, until one came (and then read it as an
+// empty message).
+TEST_F(ReadRoadTest, ARemoteReadOfAFifoOrAFolderIsRefusedAtOnce)
+{
+    SaveNumberedMessage(5);
+    ASSERT_EQ(frame->OnReadMessageNumber(5), 1);
+    const QString fifo = MessageFile(88);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_EQ(::mkdir(QFile::encodeName(MessageFile(89)).constData(), 0700), 0);
+    FifoRescue rescue(QFile::encodeName(fifo).toStdString());
+    for (const int32_t number : {88, 89}) {
+        SCOPED_TRACE(number);
+        window.errors.clear();
+        events.events.clear();
+        auto done = std::make_shared<ThreadEvent>();
+        EXPECT_EQ(Send(msg::UWM_REMOTE_READ, 0, 0, Request(std::to_string(number), 1, done)), 0);
+        EXPECT_TRUE(done->IsSet());
+        ASSERT_EQ(window.errors.size(), 1u);
+        EXPECT_EQ(window.errors[0], QStringLiteral("Message %1 does not read correctly").arg(MessageFile(number)));
+        ASSERT_EQ(events.events.size(), 1u);
+        EXPECT_EQ(events.events[0], std::make_pair(CMainFrame::kEventOpenFailed, 1));
+        EXPECT_EQ(CanvasFile(Fb(1)), QStringLiteral("00000005.orv"));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/services/ServiceSlot.h"
 #include "remote/TemplateDataFile.h"
 #include "remote/VLCmdProcess.h"
+#include "support/FifoRescue.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 namespace {
 
 using orvia::test::FakeRemoteMainFrame;
+using orvia::test::FifoRescue;
 using orvia::test::RecordingConnection;
 using orvia::test::readFile;
 using orvia::test::writeFile;
@@ -133,6 +135,38 @@ TEST_F(TemplateDataTest, FieldCommandErrors)
     for (const Case& c : cases)
         EXPECT_EQ(Run(c.command), c.reply) << c.command;
     EXPECT_EQ(readFile(folder.file("00001234.orv")), before);
+}
+
+// A message name whose file is no regular file (a FIFO, a folder) is no
+// message: the existence check V\5\8, W's template and C, F and U answer at
+// once and write nothing. A FIFO was opened waiting for a writer, which held
+// the command (with "Synchronous Telnet" the whole program) until one came.
+TEST_F(TemplateDataTest, FifosAndFoldersInAMessagesPlaceAreNoMessages)
+{
+    const std::string fifo = folder.file("00000600.orv");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(folder.file("00000601.orv").c_str(), 0700), 0);
+    FifoRescue rescue(fifo);
+    struct Case
+    {
+        const char* command;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"V\\5\\8\\600\\\\", "000040b3\r\n"},
+        {"V\\5\\8\\601\\\\", "000040b3\r\n"},
+        {"W\\1234\\600\\01 Hello\\\\", "000040b3\r\n"},
+        {"W\\1235\\601\\01 Hello\\\\", "000040b3\r\n"},
+        {"C\\600\\0\\1\\\\", "0000412c\r\n"},
+        {"F\\601\\0\\4\\\\", "0000412c\r\n"},
+        {"U\\600\\0\\text\\\\", "0000412c\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Run(c.command), c.reply) << c.command;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("00001234.orv")));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("00001235.orv")));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "the FIFO stays as it was";
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("00000601.orv")));
 }
 
 TEST_F(TemplateDataTest, FieldCommandsLeaveAFileWithoutTheMarkerUntouched)
