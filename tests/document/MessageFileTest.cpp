@@ -35,6 +35,7 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -871,6 +872,28 @@ TEST_F(MessageFileTest, ASaveIntoAFolderThatCannotBeWrittenKeepsTheOldFile)
     if (::geteuid() != 0) {
         EXPECT_FALSE(saved);
         EXPECT_EQ(ReadBytes(path), before);
+    }
+}
+
+// A save over an older message leaves the file as open to others as it was
+// (a message folder shared by a group, one made read-only for the others);
+// a new message is the owner's alone.
+TEST_F(MessageFileTest, ASaveOverAnOlderMessageKeepsItsPermissions)
+{
+    constexpr mode_t kNewMessageMode = 0600;
+    const mode_t kept[] = {0644, 0660, 0604};
+    for (const mode_t mode : kept) {
+        SCOPED_TRACE(mode);
+        const std::string path = m_dir.file("00000009.orv");
+        std::remove(path.c_str());
+        ASSERT_TRUE(m_doc->SaveMessage(QString::fromStdString(path)));
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, kNewMessageMode);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ASSERT_TRUE(m_doc->SaveMessage(QString::fromStdString(path)));
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvia {
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::string_view kTempInfix = ".tmp.";
 constexpr size_t kTempSuffixLength = 6; // mkstemp's XXXXXX
+constexpr mode_t kPermissionBits = 07777;
 
 std::string ErrnoText(const std::string& what, const std::string& path, int code)
 {
@@ -34,6 +36,16 @@ bool WriteAll(int fd, std::string_view bytes)
         bytes.remove_prefix(static_cast<size_t>(written));
     }
     return true;
+}
+
+// Gives the temporary file the permissions of the file it replaces, so that
+// a save leaves a shared or read-only file as open to others as it was. A
+// new file keeps mkstemp's owner-only mode.
+void KeepPermissionsOf(const std::string& path, int fd)
+{
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & kPermissionBits);
 }
 
 // Syncs the folder that holds `path`, so that a rename in it is durable.
@@ -67,6 +79,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
         return false;
     }
     tempPath = templateBuffer.data();
+    KeepPermissionsOf(path, fd);
 
     auto fail = [&](const char* what) {
         const int code = errno;

@@ -3,8 +3,8 @@
 // AtomicFile: replaces a file so that readers, and a crash at any moment, see
 // either the old contents or the new ones, never a part.
 //
-// The bytes go to "<path>.tmp.XXXXXX" (made by mkstemp, mode 0600), are synced
-// to the disk, and the temporary file is renamed over the path; the folder is
+// The bytes go to "<path>.tmp.XXXXXX" (made by mkstemp: mode 0600 for a new
+// file, the old file's mode when it replaces one), are synced to the disk, and the temporary file is renamed over the path; the folder is
 // synced last so that the rename itself survives a power cut.
 
 #include <string>
