@@ -1,0 +1,19 @@
+#pragma once
+
+// CommitWhole: the one way a QSaveFile is committed here. QSaveFile's own
+// commit closes the file, and the bytes its buffer still holds are written
+// then; when that last write comes up short (a full disk, a file size limit)
+// the commit still renames the cut temporary file over the old one and
+// answers true. The buffer is flushed first instead, and a short flush
+// cancels the save: the temporary file goes and the old file stays whole.
+
+class QSaveFile;
+
+namespace orvia {
+
+// Flushes and commits `file`; false (the file's errorString() says why)
+// when any byte did not reach the disk, the old file then untouched and
+// the temporary file removed when `file` goes.
+bool CommitWhole(QSaveFile& file);
+
+} // namespace orvia
