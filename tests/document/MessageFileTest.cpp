@@ -897,6 +897,20 @@ TEST_F(MessageFileTest, ASaveOverAnOlderMessageKeepsItsPermissions)
     }
 }
 
+// A save to a name that is no regular file (here a pipe) is refused: the
+// rename that replaces an older message never replaces a pipe or a device.
+TEST_F(MessageFileTest, ASaveToAPipeIsRefusedAndThePipeStays)
+{
+    const std::string path = m_dir.file("00000010.orv");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    PromptCollector prompts;
+    EXPECT_FALSE(m_doc->SaveMessage(QString::fromStdString(path)));
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_GE(prompts.Count(), 1u);
+}
+
 // A read message opens on the preview frame of the output's canvas message
 // when the main frame's preview-frame setting asks for it.
 TEST_F(MessageFileTest, AReadMessageShowsThePreviewFrameWhenTheMainFrameAsks)
