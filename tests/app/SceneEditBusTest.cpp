@@ -169,15 +169,15 @@ TEST_F(SceneEditBus, AClientStreamsNodesInsertsImportsGroupsAndSendsABackground)
         QFile file(nodeFile);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    const QByteArray exported = nodeBytes();
-    ASSERT_GT(exported.size(), 16);
+    const QByteArray firstExport = nodeBytes();
+    ASSERT_GT(firstExport.size(), 16);
     EditBusAdd(*erased, "Ticker");
     {
         orvia::test::ScopedFileSizeLimit full(16);
         ASSERT_TRUE(full.Held());
         EXPECT_FALSE(Value(Invoke(client, sceneObject, "ExportNodes", kEditBusMethod, {nodeFile, true})).toBool());
     }
-    EXPECT_EQ(nodeBytes(), exported);
+    EXPECT_EQ(nodeBytes(), firstExport);
     EXPECT_EQ(QDir(QString::fromStdString(nodeFolder.path())).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("nodes.orn")});
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using orvia::RgbaStillHeader;
@@ -99,6 +101,11 @@ TEST(RgbStillFile, FailedWritesAreFailures)
     EXPECT_FALSE(reason.isEmpty());
     // A device that takes no bytes: the header or pixels do not reach it.
     EXPECT_FALSE(WriteRgbaStillFile(QStringLiteral("/dev/full"), QStringLiteral("s"), pixels, raster));
+    // A pipe nobody reads fails at once instead of holding the export for good.
+    orvia::test::TempDir folder;
+    const std::string pipe = folder.file("still.pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(WriteRgbaStillFile(QString::fromStdString(pipe), QStringLiteral("s"), pixels, raster));
     // Fewer pixels than the raster holds are never written as a still.
     EXPECT_FALSE(WriteRgbaStillFile(QStringLiteral("/dev/null"), QStringLiteral("s"), {1, 2, 3}, raster));
 }

@@ -488,7 +488,15 @@ TEST_F(RulesEditorDialog, ASaveThatCannotBeWrittenWholeKeepsTheOldFileAndIsRepor
     service.SetHeadless(false);
     auto prompts = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDOK);
     service.SetPresenter(prompts);
-    AnswerRulesDialog(path);
+    // The file dialog is answered with the old file, its question whether
+    // to replace it answered yes.
+    QTimer::singleShot(0, [path] {
+        if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            files->setOption(QFileDialog::DontConfirmOverwrite);
+            files->selectFile(path);
+            QMetaObject::invokeMethod(files, "accept");
+        }
+    });
     {
         orvia::test::ScopedFileSizeLimit full(16);
         ASSERT_TRUE(full.Held());

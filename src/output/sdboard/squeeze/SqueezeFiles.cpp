@@ -76,9 +76,10 @@ bool WriteSqueezeRecord(const std::string& path, Record& record, int64_t offset,
 {
     const QString name = QString::fromStdString(path);
     QByteArray bytes;
-    if (QFileInfo::exists(name)) {
+    const QFileInfo info(name);
+    if (info.exists()) {
         QFile file(name);
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
             SetSqueezeFileError(error, writeError, path);
             return false;
         }
