@@ -1,4 +1,5 @@
 #include "app/AutomationRegistration.h"
+#include "platform/registry/SaveFileCommit.h"
 
 #include <QSaveFile>
 
@@ -65,7 +66,8 @@ int32_t RegisterAutomationServer(const std::string& executable)
     if (!out.open(QIODevice::WriteOnly))
         return FailureOf(EACCES);
     const std::string text = AutomationServiceText(executable);
-    if (out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !out.commit())
+    if (out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !orvia::CommitWhole(out))
         return FailureOf(EIO);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "app/FileTypeRegistration.h"
 
 #include "platform/log/Logger.h"
+#include "platform/registry/SaveFileCommit.h"
 
 #include <QFile>
 #include <QProcess>
@@ -73,7 +74,8 @@ bool FileTypesWrite(const std::string& path, const std::string& text, bool* chan
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     QSaveFile out(QString::fromStdString(path));
     if (error || !out.open(QIODevice::WriteOnly) ||
-        out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !out.commit()) {
+        out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !orvia::CommitWhole(out)) {
         CLogger::Instance().Log(7, "SplashScreen", "Could not write %s", path.c_str());
         return false;
     }

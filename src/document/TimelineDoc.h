@@ -655,7 +655,7 @@ private:
     bool OpenRegisteredMessage(const QString& path, CSceneGraph* scene);
     void ReadPluginProperties(const QString& path, CSceneGraph* scene);
     void ApplyPluginProperties(CSceneGraph* scene);
-    void AppendPluginProperties(const QString& path, CSceneGraph* scene);
+    void AppendPluginProperties(CFile& message, CSceneGraph* scene);
     void WritePluginPropertyBlock(CArchive& ar, CSceneGraph* scene);
     void ReadPluginPropertyBlock(CFile& file, CSceneGraph* scene);
     bool PastePicture(CWindow2D& window);

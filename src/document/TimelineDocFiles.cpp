@@ -26,11 +26,11 @@
 #include "platform/archive/File.h"
 #include "platform/archive/FileException.h"
 #include "platform/archive/MemFile.h"
+#include "platform/archive/WholeFile.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
 #include "platform/dispatch/Variant.h"
-#include "platform/registry/AtomicFile.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/primitive/PrimitiveTypes.h"
@@ -41,7 +41,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <new>
 #include <string>
 #include <string_view>
@@ -55,16 +54,22 @@ constexpr uint32_t kClearForEmptyFile = CSceneGraph::kClearAll | CSceneGraph::kC
 // that Undo could take away again.
 constexpr int32_t kFilesReadClearMask = CUndoEvent::kCategoryOrdinary | CUndoEvent::kCategoryBackground;
 
-// The bytes of a message written into memory.
-std::string StoreToBytes(CTimelineDoc& doc, CSceneGraph* scene, const QString& path)
+// A message written into memory.
+void StoreMessage(CTimelineDoc& doc, CSceneGraph* scene, const QString& path, CMemFile& memory)
 {
-    CMemFile memory;
     CArchive ar(&memory, CArchive::store);
     ar.m_pDocument = &doc;
     ar.m_strFileName = path;
     doc.SetTargetEntry(scene);
     doc.Serialize(ar);
     ar.Close();
+}
+
+// The bytes of a message written into memory.
+std::string StoreToBytes(CTimelineDoc& doc, CSceneGraph* scene, const QString& path)
+{
+    CMemFile memory;
+    StoreMessage(doc, scene, path, memory);
     const auto data = memory.GetData();
     return std::string(reinterpret_cast<const char*>(data.data()), data.size());
 }
@@ -123,30 +128,31 @@ void CTimelineDoc::ReadMessageFile(const QString& path)
 // leaves the previous file byte for byte as it was.
 void CTimelineDoc::WriteMessageFile(const QString& path)
 {
-    const std::string bytes = StoreToBytes(*this, m_state->m_targetScene, path);
-    std::string error;
-    if (!orvia::AtomicFile::Write(path.toStdString(), bytes, &error)) {
-        CLogger::Instance().Log(7, "Main", "Cannot write %s: %s", path.toUtf8().constData(), error.c_str());
-        throw CFileException(errno == ENOSPC ? CFileException::diskFull : CFileException::accessDenied, errno, path);
-    }
+    CMemFile memory;
+    StoreMessage(*this, m_state->m_targetScene, path, memory);
+    orvia::WriteWholeFile(path, memory);
 }
 
-// WriteMessageFile with the failure reported; false when it failed.
-// Program events 1 (before) and 2 (after a save that worked) go out
-// with the current channel's number.
+// The message with the plug-in properties behind it, written whole or not
+// at all, the failure reported; false when it failed. Program events 1
+// (before) and 2 (after a save that worked) go out with the current
+// channel's number.
 bool CTimelineDoc::SaveMessage(const QString& path)
 {
     const int32_t number = GetFrameBufferNumber();
     m_state->m_savingPath = path;
     FireProgramEvent(kEventSaving, number);
     try {
-        WriteMessageFile(path);
+        CMemFile memory;
+        StoreMessage(*this, m_state->m_targetScene, path, memory);
+        memory.SetFilePath(path);
+        AppendPluginProperties(memory, GetCurrentScene());
+        orvia::WriteWholeFile(path, memory);
     } catch (const CException& error) {
         m_state->m_savingPath.clear();
         ReportLoadError(path, &error, true);
         return false;
     }
-    AppendPluginProperties(path, GetCurrentScene());
     FireProgramEvent(kEventSaved, number);
     m_state->m_savingPath.clear();
     return true;

@@ -37,12 +37,19 @@ void CTimelineDoc::ApplyPluginProperties(CSceneGraph* scene)
         properties->ApplyProperties(scene);
 }
 
-void CTimelineDoc::AppendPluginProperties(const QString& path, CSceneGraph* scene)
+// The block goes behind the message in memory; one that cannot be written
+// is cut off again, so that the message is saved without it, as it reads.
+void CTimelineDoc::AppendPluginProperties(CFile& message, CSceneGraph* scene)
 {
     orvia::IPluginProperties* properties = orvia::Service<orvia::IPluginProperties>();
-    if (properties && !properties->AppendToFile(path, scene))
+    if (!properties)
+        return;
+    const uint64_t messageEnd = message.GetLength();
+    if (!properties->AppendTo(message, scene)) {
         CLogger::Instance().Log(7, "Main", "The plug-in properties could not be added to %s",
-                                path.toUtf8().constData());
+                                message.GetFilePath().toUtf8().constData());
+        message.SetLength(messageEnd);
+    }
 }
 
 void CTimelineDoc::WritePluginPropertyBlock(CArchive& ar, CSceneGraph* scene)

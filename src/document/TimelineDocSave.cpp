@@ -22,6 +22,7 @@
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptRequest.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/registry/SaveFileCommit.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/primitive/Primitive.h"
@@ -364,8 +365,9 @@ bool CTimelineDoc::RecordWindowText(int32_t kind, const QString& path)
         return false;
     // Rows are stored as lines of a UTF-8 text file.
     text.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
+    const QByteArray bytes = text.toUtf8();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !orvia::CommitWhole(file)) {
         ShowMessage(QStringLiteral("Cannot record to %1").arg(path));
         return false;
     }

@@ -47,6 +47,8 @@ bool WriteNodeFilePart(CSceneGraph& scene, const QString& partPath, const QStrin
         if (!scene.StoreNodesToArchive(ar, CSceneGraph::kFromNodeFile))
             return false;
         ar.Close();
+        // On the disk before the rename, so that a power cut leaves the old file or the new one.
+        file.Flush();
         file.Close();
         return true;
     } catch (const CException& error) {

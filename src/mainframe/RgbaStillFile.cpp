@@ -1,8 +1,9 @@
 #include "mainframe/RgbaStillFile.h"
 
 #include "gl/VideoStandards.h"
+#include "platform/registry/SaveFileCommit.h"
 
-#include <QFile>
+#include <QByteArray>
 
 namespace {
 
@@ -71,17 +72,12 @@ bool WriteRgbaStillFile(const QString& path, const QString& name, const std::vec
             *error = QStringLiteral("The still holds fewer pixels than its raster");
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
     const std::vector<uint8_t> header = RgbaStillHeader(name, raster.width, raster.height);
-    bool written = file.write(reinterpret_cast<const char*>(header.data()), static_cast<qint64>(header.size()))
-                   == static_cast<qint64>(header.size());
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(header.size() + rowBytes * rows));
+    bytes.append(reinterpret_cast<const char*>(header.data()), static_cast<qsizetype>(header.size()));
     std::vector<uint8_t> row(rowBytes);
-    for (size_t r = rows; written && r-- > 0;) {
+    for (size_t r = rows; r-- > 0;) {
         const uint8_t* source = pixels.data() + r * rowBytes;
         for (size_t p = 0; p < rowBytes; p += 4) {
             row[p] = source[p + 1];       // green
@@ -89,14 +85,10 @@ bool WriteRgbaStillFile(const QString& path, const QString& name, const std::vec
             row[p + 2] = source[p + 3];   // alpha
             row[p + 3] = source[p + 2];   // blue
         }
-        written = file.write(reinterpret_cast<const char*>(row.data()), static_cast<qint64>(rowBytes))
-                  == static_cast<qint64>(rowBytes);
+        bytes.append(reinterpret_cast<const char*>(row.data()), static_cast<qsizetype>(rowBytes));
     }
-    written = written && file.flush();
-    if (!written && error)
-        *error = file.errorString();
-    file.close();
-    return written;
+    // Written whole or not at all: a failed write keeps an older still.
+    return SaveWhole(path, bytes, error);
 }
 
 } // namespace orvia

@@ -12,6 +12,7 @@
 #include "platform/archive/File.h"
 #include "platform/archive/MemFile.h"
 #include "platform/log/Logger.h"
+#include "platform/registry/SaveFileCommit.h"
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/graph/SceneLock.h"
@@ -290,7 +291,7 @@ int32_t CClockTimerControl::WriteClockTimerMessage(const QString& path)
     if (!file.open(QIODevice::WriteOnly)
         || file.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size()))
             != static_cast<qint64>(data.size())
-        || !file.commit()) {
+        || !orvia::CommitWhole(file)) {
         CLogger::Instance().Log(7, "Main", "Clock/timer message %s not written: %s", path.toUtf8().constData(),
                                 file.errorString().toUtf8().constData());
         return -1;

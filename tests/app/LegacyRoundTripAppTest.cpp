@@ -30,6 +30,7 @@
 #include "views/legacy/VnxMessages.h"
 
 #include "support/ScopedTemporaryFolder.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "support/legacy/LegacyFontBytes.h"
 
@@ -156,6 +157,21 @@ TEST(OrviaAppLegacyRoundTrip, WhatTheExportWroteReadsBackAndExportsToTheSameByte
         ASSERT_EQ(view->OnViewMessage(msg::UWM_VIEW_EXPORT_LEGACY_MESSAGE, 42, 0, MakePayload<QString>(folder)), 1);
         const QString first = folder + QStringLiteral("/.0042");
         const QByteArray written = FileBytes(first);
+        {
+            // An export over an older one that cannot be written whole (no
+            // file may grow past a few bytes, as on a full disk) fails and
+            // keeps the older export.
+            PromptCollector prompts(PromptCollector::Scope::Process);
+            intptr_t answer = 1;
+            {
+                test::ScopedFileSizeLimit full(16);
+                ASSERT_TRUE(full.Held());
+                answer = view->OnViewMessage(msg::UWM_VIEW_EXPORT_LEGACY_MESSAGE, 42, 0, MakePayload<QString>(folder));
+            }
+            EXPECT_EQ(answer, 0);
+            EXPECT_EQ(FileBytes(first), written);
+            EXPECT_TRUE(Prompted(prompts, QStringLiteral("Error writing output file\n")));
+        }
         QString error;
         const auto message = legacy::ReadVnxMessage(reinterpret_cast<const uint8_t*>(written.constData()),
                                                     static_cast<size_t>(written.size()), &error);

@@ -33,6 +33,7 @@
 #include "scene/primitive/Primitive.h"
 #include "scene/primitive/ProxyBasedPrimitive.h"
 #include "support/app/InProcessProgram.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "views/MfcglView.h"
 #include "AutomationBusClient.h"
@@ -42,6 +43,7 @@
 #include <QDBusConnection>
 #include <QDBusObjectPath>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
@@ -156,6 +158,28 @@ TEST_F(SceneEditBus, AClientStreamsNodesInsertsImportsGroupsAndSendsABackground)
     ASSERT_EQ(Invoke(client, sceneObject, "StreamToNodes", kEditBusMethod, {stream}).type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(EditBusCountNamed(*erased, QStringLiteral("Headline")), 1);
     EXPECT_EQ(EditBusCountNamed(*erased, QStringLiteral("Strap")), 1);
+
+    // ExportNodes replaces an older node file whole or not at all: one that
+    // cannot be written whole (no file may grow past a few bytes, as on a
+    // full disk) answers false and leaves the older file as it was.
+    orvia::test::TempDir nodeFolder;
+    const QString nodeFile = QString::fromStdString(nodeFolder.file("nodes.orn"));
+    ASSERT_TRUE(Value(Invoke(client, sceneObject, "ExportNodes", kEditBusMethod, {nodeFile, true})).toBool());
+    const auto nodeBytes = [&nodeFile] {
+        QFile file(nodeFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray firstExport = nodeBytes();
+    ASSERT_GT(firstExport.size(), 16);
+    EditBusAdd(*erased, "Ticker");
+    {
+        orvia::test::ScopedFileSizeLimit full(16);
+        ASSERT_TRUE(full.Held());
+        EXPECT_FALSE(Value(Invoke(client, sceneObject, "ExportNodes", kEditBusMethod, {nodeFile, true})).toBool());
+    }
+    EXPECT_EQ(nodeBytes(), firstExport);
+    EXPECT_EQ(QDir(QString::fromStdString(nodeFolder.path())).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("nodes.orn")});
 
     // Inserts by object type: otTimer and otTimerUp make a "Timer",
     // otImage (which needs a file) nothing.

@@ -8,10 +8,12 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/ports/PluginEvents.h"
 #include "support/LogCapture.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <zlib.h>
@@ -254,6 +256,29 @@ TEST_F(MessageDataTest, WriteMessageDataWritesTheBlockAlone)
     EXPECT_FALSE(canvas.cache.has_value()) << "written afresh, not through the cache";
     EXPECT_EQ(Method("WriteMessageData", {Variant::FromString(QStringLiteral("/no/such/folder/block.bin"))}),
               Variant::FromBool(false));
+}
+
+// A block over an older one that cannot be written whole (no file may grow
+// past a few bytes, as on a full disk) answers false and keeps the old file.
+TEST_F(MessageDataTest, WriteMessageDataThatCannotFinishKeepsTheOldFile)
+{
+    test::TempDir dir;
+    const QString path = QString::fromStdString(dir.file("block.bin"));
+    ASSERT_EQ(Method("WriteMessageData", {Variant::FromString(path)}), Variant::FromBool(true));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    canvas.canvas = QByteArray(4096, 'x');
+    {
+        test::ScopedFileSizeLimit full(8);
+        ASSERT_TRUE(full.Held());
+        EXPECT_EQ(Method("WriteMessageData", {Variant::FromString(path)}), Variant::FromBool(false));
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(QDir(QString::fromStdString(dir.path())).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("block.bin")});
 }
 
 TEST_F(MessageDataTest, DamagedBlocksLoadNothing)

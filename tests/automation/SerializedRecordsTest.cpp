@@ -9,6 +9,7 @@
 #include "document/ports/SceneClipboard.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/services/ServiceSlot.h"
+#include "support/FileSizeLimit.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -208,6 +209,26 @@ TEST_F(SerializedRecordsTest, RefusalsLeaveTheFileAsItWas)
         EXPECT_EQ(test::readFile(file), "CANVAS") << c.what;
     }
     EXPECT_EQ(Has(dir.file("missing.orv"), kGuidA), 0);
+}
+
+// The records are found from the file's end: an append that cannot be
+// written whole (no file may grow past what it holds, as on a full disk)
+// answers false and leaves the file as it was, its records all found.
+TEST_F(SerializedRecordsTest, AnAppendThatCannotFinishKeepsTheFileAndItsRecords)
+{
+    test::writeFile(file, "CANVAS");
+    ASSERT_TRUE(Save(file, kGuidA, "first", Text("")));
+    const std::string old = test::readFile(file);
+    bool saved = true;
+    {
+        test::ScopedFileSizeLimit full(static_cast<rlim_t>(old.size()));
+        ASSERT_TRUE(full.Held());
+        saved = Save(file, kGuidB, "second, longer than the disk holds", Text(""));
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(test::readFile(file), old);
+    EXPECT_EQ(Get(file, kGuidA), "first");
+    EXPECT_EQ(Has(file, kGuidB), 0);
 }
 
 TEST_F(SerializedRecordsTest, AnEmptyRecordIsFoundButReadsAsFailure)

@@ -35,6 +35,7 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -872,6 +873,42 @@ TEST_F(MessageFileTest, ASaveIntoAFolderThatCannotBeWrittenKeepsTheOldFile)
         EXPECT_FALSE(saved);
         EXPECT_EQ(ReadBytes(path), before);
     }
+}
+
+// A save over an older message leaves the file as open to others as it was
+// (a message folder shared by a group, one made read-only for the others);
+// a new message is the owner's alone.
+TEST_F(MessageFileTest, ASaveOverAnOlderMessageKeepsItsPermissions)
+{
+    constexpr mode_t kNewMessageMode = 0600;
+    const mode_t kept[] = {0644, 0660, 0604};
+    for (const mode_t mode : kept) {
+        SCOPED_TRACE(mode);
+        const std::string path = m_dir.file("00000009.orv");
+        std::remove(path.c_str());
+        ASSERT_TRUE(m_doc->SaveMessage(QString::fromStdString(path)));
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, kNewMessageMode);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ASSERT_TRUE(m_doc->SaveMessage(QString::fromStdString(path)));
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode);
+    }
+}
+
+// A save to a name that is no regular file (here a pipe) is refused: the
+// rename that replaces an older message never replaces a pipe or a device.
+TEST_F(MessageFileTest, ASaveToAPipeIsRefusedAndThePipeStays)
+{
+    const std::string path = m_dir.file("00000010.orv");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    PromptCollector prompts;
+    EXPECT_FALSE(m_doc->SaveMessage(QString::fromStdString(path)));
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_GE(prompts.Count(), 1u);
 }
 
 // A read message opens on the preview frame of the output's canvas message

@@ -22,6 +22,7 @@
 #include "scene/ports/PauseGpi.h"
 #include "scene/ports/PluginEvents.h"
 #include "scene/ports/SceneStreamSections.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -61,13 +62,13 @@ public:
     }
     void RestoreReadProperties(CSceneGraph*) override {}
     void ApplyProperties(CSceneGraph*) override { m_calls.push_back("apply"); }
-    bool AppendToFile(const QString& path, CSceneGraph*) override
+    bool AppendTo(CFile& file, CSceneGraph*) override
     {
-        m_calls.push_back("append " + QFileInfoName(path));
-        QFile file(path);
-        if (!file.open(QIODevice::Append))
+        m_calls.push_back("append " + QFileInfoName(file.GetFilePath()));
+        if (appendFailure)
             return false;
-        file.write("PLUG");
+        file.SeekToEnd();
+        file.Write("PLUG", 4);
         return true;
     }
     void WriteBlock(CArchive& ar, CSceneGraph*) override
@@ -82,6 +83,7 @@ public:
         return true;
     }
     int readFailure = 0;
+    bool appendFailure = false;
 
 private:
     static std::string QFileInfoName(const QString& path) { return path.section(QLatin1Char('/'), -1).toStdString(); }
@@ -141,6 +143,39 @@ TEST_F(MessagePluginPropertiesTest, ASaveAppendsTheBlockBeforeTheSavedEventAndAn
     EXPECT_EQ(m_calls, (PropertyOrderCalls{"register", "read 00000005.orv", "event 3", "apply", "event 11", "event 14", "search restarted",
                               "event 4", "unregister"}));
     EXPECT_EQ(prompts.Count(), 0u);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The block goes to disk with the message in one replacement: when the file
+// cannot be written whole (no file may grow past the message without its
+// block, as on a full disk) the save fails and the previous message stays,
+// block and all; a block that cannot be written is left out of the message.
+TEST_F(MessagePluginPropertiesTest, TheBlockIsWrittenWithTheMessageOrTheSaveFailsWhole)
+{
+    const QString path = Path("00000006.orv");
+    m_properties.appendFailure = true;
+    ASSERT_TRUE(m_doc->SaveMessage(path));
+    const QByteArray message = ReadAll(path);
+    EXPECT_FALSE(message.endsWith("PLUG"));
+    m_properties.appendFailure = false;
+    ASSERT_TRUE(m_doc->SaveMessage(path));
+    const QByteArray old = ReadAll(path);
+    ASSERT_EQ(old, message + "PLUG");
+    m_calls.clear();
+    PromptCollector prompts;
+    {
+        ScopedFileSizeLimit full(static_cast<rlim_t>(message.size() + 2));
+        ASSERT_TRUE(full.Held());
+        EXPECT_FALSE(m_doc->SaveMessage(path));
+    }
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(m_calls, (PropertyOrderCalls{"event 1", "append 00000006.orv"})) << "no saved event";
+    EXPECT_GE(prompts.Count(), 1u);
 }
 
 TEST_F(MessagePluginPropertiesTest, AFileThatCannotBeOpenedStillTakesItsDefinitionsAwayAndRestartsNoSearch)

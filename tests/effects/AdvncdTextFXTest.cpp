@@ -16,6 +16,7 @@
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "support/CanvasCamera.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "support/scene/FakeSceneOutput.h"
 #include "support/scene/RecordingGLSceneTest.h"
@@ -583,6 +584,33 @@ TEST_F(TextWindowZoom, TheZoomAnchorIsWhereTheTurnedCameraShowsTheEdgeAtThatFram
 
     static_cast<orvia::ITextWindowSceneRole&>(*window).CollectEmbeddedNodes(0, nodes);
     window->ReleaseCharNodes(0);
+}
+
+// A save whose file cannot be written whole (no file may grow past a few
+// bytes, as on a full disk) is told and keeps the old effect file.
+TEST(TextFXFile, ASaveThatCannotBeWrittenWholeKeepsTheOldFile)
+{
+    orvia::test::TempDir dir;
+    const QString path = QString::fromStdString(dir.file("Kept.tfx"));
+    AdvancedFxRecord in = TextFXEffect(AdvancedFxRecord::kTopToBottom, 40, 25);
+    AdvancedFxRecord out = TextFXEffect(AdvancedFxRecord::kNearToFar, 10, 12);
+    ASSERT_TRUE(CAdvncdTextFX::SerializeFile(path, false, &in, &out));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    AdvancedFxRecord changed = TextFXEffect(AdvancedFxRecord::kNearToFar, 90, 5);
+    orvia::PromptCollector prompts;
+    {
+        orvia::test::ScopedFileSizeLimit full(16);
+        ASSERT_TRUE(full.Held());
+        EXPECT_FALSE(CAdvncdTextFX::SerializeFile(path, false, &changed, &out));
+    }
+    EXPECT_EQ(prompts.Records().size(), 1u);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(QDir(QString::fromStdString(dir.path())).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Kept.tfx")});
 }
 
 } // namespace

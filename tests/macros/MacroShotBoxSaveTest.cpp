@@ -12,6 +12,7 @@
 #include "macros/shotbox/ShotBoxEntry.h"
 #include "macros/state/MacroCodes.h"
 #include "platform/prompt/PromptCollector.h"
+#include "support/FileSizeLimit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -163,6 +164,31 @@ TEST_F(ShotBoxSave, AFailedSavePutsTheOldFileBack)
     EXPECT_EQ(ReadSaved(path), QByteArray::fromStdString(old));
     EXPECT_FALSE(QFileInfo::exists(fixture.Path("keep.bak")));
     EXPECT_TRUE(shotBox.BackupPath().isEmpty());
+}
+
+// A save whose file cannot be written whole (no file may grow past the old
+// one's size, as on a full disk) says so to its caller, puts the old file
+// back from its backup and keeps the macros unsaved.
+TEST_F(ShotBoxSave, AWriteThatFailsPartWayIsReportedAndPutsTheOldFileBack)
+{
+    const std::string old = "Sub Old\r\nx = 1\r\nEnd Sub\r\n";
+    const QString path = fixture.WriteFile("full.omx", old);
+    shotBox.AddEntry(nullptr, QStringLiteral("Long"), QString(), QString(), 1, 0,
+                     QStringLiteral("x = x + 1\r\n").repeated(200));
+    orvia::PromptCollector prompts;
+    int32_t result = 0;
+    {
+        orvia::test::ScopedFileSizeLimit full(static_cast<rlim_t>(old.size()));
+        ASSERT_TRUE(full.Held());
+        result = shotBox.SaveAllTo(path);
+    }
+    EXPECT_EQ(result, orvia::macros::kMacroFileError);
+    EXPECT_EQ(ReadSaved(path), QByteArray::fromStdString(old));
+    EXPECT_EQ(QDir(fixture.Path("")).entryList(QDir::Files), QStringList{QStringLiteral("full.omx")});
+    EXPECT_TRUE(shotBox.BackupPath().isEmpty());
+    const CShotBoxEntry* entry = shotBox.FindEntry(QStringLiteral("Long"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->savedName.isEmpty());
 }
 
 TEST_F(ShotBoxSave, TwoDocumentsGoIntoTheChosenFile)

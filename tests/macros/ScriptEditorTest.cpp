@@ -1,6 +1,6 @@
-// The script editor: its face, Ctrl+A, the shared text limit, and closing
-// the editor of a document the shot box lists (hidden, kept with its undo)
-// or of one it does not (closed).
+// The script editor: its face, Ctrl+A, the shared text limit, closing the
+// editor of a document the shot box lists (hidden, kept with its undo) or of
+// one it does not (closed), and a save on closing that cannot be written.
 
 #include "macros/MacroDocumentSupport.h"
 #include "macros/editor/ScriptEditorFrame.h"
@@ -8,9 +8,13 @@
 #include "macros/library/MacroLibrary.h"
 #include "macros/shotbox/MacroShotBox.h"
 #include "platform/prompt/PromptCollector.h"
+#include "support/FileSizeLimit.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 
@@ -83,6 +87,36 @@ TEST(ScriptEditor, ClosingHidesAListedDocumentAndClosesAnother)
     listed->Frame()->close();
     EXPECT_TRUE(fixture.documents.Documents().empty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Closing saves the changes; when the file cannot be written whole (here no
+// file may grow past the old one's size, as on a full disk) the old file
+// stays as it was, nothing is left beside it, the operator is told and the
+// editor stays open with its changes.
+TEST(ScriptEditor, ASaveOnClosingThatCannotBeWrittenKeepsTheOldFileAndTheEditor)
+{
+    MacroDocumentFixture fixture;
+    const QByteArray old("Sub Kept\r\nx = 1\r\nEnd Sub\r\n");
+    const QString path = fixture.WriteFile("kept.omx", old.toStdString());
+    auto* document = orvia::macros::OpenMacroDocument(path, true, false);
+    ASSERT_NE(document, nullptr);
+    document->ShowEditor();
+    document->EditView()->moveCursor(QTextCursor::End);
+    document->EditView()->insertPlainText(QStringLiteral("' a longer text than the disk holds\r\n").repeated(64));
+    document->Data().saveWithoutAsking = true;
+    orvia::PromptCollector prompts;
+    {
+        orvia::test::ScopedFileSizeLimit full(static_cast<rlim_t>(old.size()));
+        ASSERT_TRUE(full.Held());
+        EXPECT_FALSE(fixture.documents.CloseDocument(document, true));
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("kept.omx")});
+    EXPECT_EQ(prompts.Count(), 1u);
+    ASSERT_EQ(fixture.documents.Documents().size(), 1u);
+    EXPECT_TRUE(document->Text().contains(QStringLiteral("longer text")));
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 #include "gl/VideoStandards.h"
 #include "mainframe/RgbaStillFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -97,8 +101,38 @@ TEST(RgbStillFile, FailedWritesAreFailures)
     EXPECT_FALSE(reason.isEmpty());
     // A device that takes no bytes: the header or pixels do not reach it.
     EXPECT_FALSE(WriteRgbaStillFile(QStringLiteral("/dev/full"), QStringLiteral("s"), pixels, raster));
+    // A pipe nobody reads fails at once instead of holding the export for good.
+    orvia::test::TempDir folder;
+    const std::string pipe = folder.file("still.pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(WriteRgbaStillFile(QString::fromStdString(pipe), QStringLiteral("s"), pixels, raster));
     // Fewer pixels than the raster holds are never written as a still.
     EXPECT_FALSE(WriteRgbaStillFile(QStringLiteral("/dev/null"), QStringLiteral("s"), {1, 2, 3}, raster));
+}
+
+// A still that cannot be written whole (no file may grow past its header,
+// as on a full disk) fails and leaves the older still at its name whole.
+TEST(RgbStillFile, AWriteThatCannotFinishKeepsTheOlderStill)
+{
+    orvia::test::TempDir folder;
+    const QString path = QString::fromStdString(folder.file("old.rgb"));
+    const CS raster(2, 2, 1, 1, 0, 0, 29.97f);
+    ASSERT_TRUE(WriteRgbaStillFile(path, QStringLiteral("old"), std::vector<uint8_t>(16, 0x11), raster));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    QString reason;
+    {
+        orvia::test::ScopedFileSizeLimit full(100);
+        ASSERT_TRUE(full.Held());
+        EXPECT_FALSE(WriteRgbaStillFile(path, QStringLiteral("new"), std::vector<uint8_t>(16, 0x22), raster, &reason));
+    }
+    EXPECT_FALSE(reason.isEmpty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(QDir(QString::fromStdString(folder.path())).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("old.rgb")});
 }
 
 } // namespace

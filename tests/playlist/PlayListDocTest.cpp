@@ -3,6 +3,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/archive/MemFile.h"
+#include "platform/prompt/PromptCollector.h"
 #include "platform/prompt/PromptService.h"
 #include "playlist/view/PlayListDoc.h"
 #include "playlist/file/PlayListFileLayers.h"
@@ -10,9 +11,11 @@
 #include "playlist/grid/PlayListCtrl.h"
 #include "playlist/panel/PlayListDialog.h"
 #include "playlist/view/PlayListView.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QTest>
@@ -203,6 +206,41 @@ TEST_F(PlayListDocClose, AnUnnamedModifiedPlaylistIsSavedInThePlaylistsFolder)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith(QByteArray::fromHex("010000000100000002000000030000003530300a")))
         << "the three versions, the body and its 500 lines";
+}
+
+// File Save of a playlist whose file cannot be written whole (no file may
+// grow past half the old one's size, as on a full disk): the old playlist
+// stays as it was with nothing beside it, the operator is told and the
+// changes stay unsaved.
+TEST_F(PlayListDocClose, ASaveThatCannotBeWrittenWholeKeepsTheOldPlaylist)
+{
+    orvia::test::TempDir folder;
+    CPlayListDoc doc;
+    orvia::playlist::CPlayListView view(doc);
+    doc.OnNewDocument(QStringLiteral("Evening"));
+    view.OnInitialUpdate();
+    const QString path = QString::fromStdString(folder.file("Evening.ply"));
+    doc.SetPathName(path);
+    ASSERT_TRUE(doc.Save(QString::fromStdString(folder.path())));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    view.Panel()->Grid()->Body().Line(0)->SetFieldText(orvia::playlist::field::kFileName, "7");
+    view.CountUndoStep(true);
+    orvia::PromptCollector prompts;
+    {
+        orvia::test::ScopedFileSizeLimit full(static_cast<rlim_t>(old.size() / 2));
+        ASSERT_TRUE(full.Held());
+        EXPECT_FALSE(doc.Save(QString::fromStdString(folder.path())));
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(QDir(QString::fromStdString(folder.path())).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Evening.ply")});
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_TRUE(prompts.Records()[0].text.startsWith(QStringLiteral("Cannot save ") + path));
+    EXPECT_TRUE(doc.IsModified());
 }
 
 // A file dated by utimensat, opened by the document with its view.

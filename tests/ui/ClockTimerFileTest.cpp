@@ -11,11 +11,13 @@
 #include "platform/services/ServiceSlot.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 #include "text/window/Window2D.h"
 #include "ui/ClockTimerControl.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -107,6 +109,26 @@ TEST_F(ClockTimerFileTest, NothingIsWrittenWithoutAClockOrWhereTheFileCannotBe)
     const QString nowhere = QString::fromStdString(m_folder.file("missing/clocks.orv"));
     EXPECT_EQ(m_control.WriteClockTimerMessage(nowhere), -1);
     EXPECT_FALSE(QFileInfo::exists(nowhere));
+}
+
+// A record over an older file that cannot be written whole (no file may grow
+// past a few bytes, as on a full disk) answers -1 and keeps the older file:
+// the bytes still buffered when the file is committed must reach the disk too.
+TEST_F(ClockTimerFileTest, ARecordThatCannotBeWrittenWholeKeepsTheOlderFile)
+{
+    AddClock(CWindow2D::kTimerUp, QStringLiteral("Timer 1"));
+    const std::string old = m_folder.file("clocks.orv");
+    orvia::test::writeFile(old, "kept");
+    int32_t result = 0;
+    {
+        orvia::test::ScopedFileSizeLimit full(16);
+        ASSERT_TRUE(full.Held());
+        result = m_control.WriteClockTimerMessage(QString::fromStdString(old));
+    }
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(orvia::test::readFile(old), "kept");
+    EXPECT_EQ(QDir(QString::fromStdString(m_folder.path())).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("clocks.orv")});
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "scene/ports/MacroRecording.h"
 #include "support/scene/SceneTestSupport.h"
 #include "support/AnsweringPresenter.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "support/WidgetApplication.h"
 #include "text/engine2d/Pelmar2dCGWnd.h"
@@ -43,6 +44,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -465,6 +467,48 @@ TEST_F(RulesEditorDialog, ASavedFileIsTheManagerStreamAndLoadsIntoTheScene)
     EXPECT_EQ(rules.GetRuleAt(0)->GetConditionCount(), 1);
     EXPECT_EQ(editor->Manager(), &rules);
     EXPECT_EQ(Control<QListWidget>(ruleids::kRuleList)->count(), 1);
+}
+
+// Save into a file that cannot be written whole (no file may grow past a
+// few bytes, as on a full disk): told once, the old rules file kept whole.
+TEST_F(RulesEditorDialog, ASaveThatCannotBeWrittenWholeKeepsTheOldFileAndIsReported)
+{
+    orvia::test::TempDir folder;
+    const QString path = QString::fromStdString(folder.file("kept.ctm"));
+    Rules().GetRuleAt(Rules().AddEmptyRule(-1, false))->SetName("Old");
+    editor->show();
+    AnswerRulesDialog(path);
+    Click(ruleids::kSave);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    Rules().GetRuleAt(Rules().AddEmptyRule(-1, false))->SetName("A longer rule name than the disk holds");
+    orvia::PromptService& service = orvia::ServiceOrDefault<orvia::PromptService>();
+    service.SetHeadless(false);
+    auto prompts = std::make_shared<orvia::test::AnsweringPresenter>(orvia::IDOK);
+    service.SetPresenter(prompts);
+    // The file dialog is answered with the old file, its question whether
+    // to replace it answered yes.
+    QTimer::singleShot(0, [path] {
+        if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            files->setOption(QFileDialog::DontConfirmOverwrite);
+            files->selectFile(path);
+            QMetaObject::invokeMethod(files, "accept");
+        }
+    });
+    {
+        orvia::test::ScopedFileSizeLimit full(16);
+        ASSERT_TRUE(full.Held());
+        Click(ruleids::kSave);
+    }
+    service.SetPresenter(nullptr);
+    service.SetHeadless(true);
+    EXPECT_EQ(prompts->texts.size(), 1);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(QDir(QString::fromStdString(folder.path())).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("kept.ctm")});
 }
 
 TEST_F(RulesEditorDialog, ADamagedFileChangesNothingAndIsReported)

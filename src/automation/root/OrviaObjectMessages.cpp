@@ -14,6 +14,7 @@
 #include "platform/dispatch/DispatchException.h"
 #include "document/ports/MessageNumberBar.h"
 #include "platform/log/Logger.h"
+#include "platform/registry/SaveFileCommit.h"
 #include "scene/ports/PluginEvents.h"
 
 #include <QFile>
@@ -266,12 +267,8 @@ bool COrviaObject::WriteMessageData(const QString& path)
                          const std::optional<QByteArray> block = CMessageDataBlock::Pack(data);
                          if (!block)
                              return false;
-                         QFile file(path);
-                         if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                             return false;
-                         const bool written = file.write(*block) == block->size() && file.flush();
-                         file.close();
-                         return written;
+                         // Written whole or not at all: a failed write keeps the old file.
+                         return !path.isEmpty() && SaveWhole(path, *block);
                      });
 }
 

@@ -12,9 +12,11 @@
 #include "document/ports/SceneClipboard.h"
 #include "platform/log/Logger.h"
 #include "platform/codepages/CodePage.h"
+#include "platform/registry/SaveFileCommit.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <vector>
 
@@ -196,10 +198,24 @@ bool COrviaObject::SaveSerialized(const QString& fileName, const QString& guid, 
                              saved = saved
                                      && clipboard->SetSceneData(std::vector<uint8_t>(memory.begin(), memory.end()));
                          } else {
-                             QFile file(fileName);
-                             if (!file.open(QIODevice::ReadWrite))
-                                 return false;
-                             saved = AppendSerializedRecord(file, guid, bytes, keyText);
+                             // The records are found from the file's end: a record cut
+                             // by a failed append would hide them all. The file with
+                             // the new record goes to disk whole, or stays as it was.
+                             const QFileInfo info(fileName);
+                             QByteArray memory;
+                             if (info.exists()) {
+                                 QFile file(fileName);
+                                 if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+                                     return false;
+                                 memory = file.readAll();
+                                 if (file.error() != QFileDevice::NoError)
+                                     return false;
+                             }
+                             QBuffer buffer(&memory);
+                             buffer.open(QIODevice::ReadWrite);
+                             saved = AppendSerializedRecord(buffer, guid, bytes, keyText);
+                             buffer.close();
+                             saved = saved && SaveWhole(fileName, memory);
                          }
                          // The caller's array holds the enciphered bytes afterwards.
                          if (!keyText.isEmpty())

@@ -27,6 +27,7 @@
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/FileException.h"
 #include "platform/archive/MemFile.h"
+#include "platform/archive/WholeFile.h"
 #include "platform/log/Logger.h"
 #include "scene/graph/NodeExportOption.h"
 #include "scene/graph/SceneGraph.h"
@@ -288,12 +289,16 @@ bool SceneExportNodes(CSceneProxy& proxy, const QString& fileName, const Variant
                                  return;
                              StreamExportOptionScope option(options);
                              try {
-                                 CFile file(fileName, CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary |
-                                                          CFile::shareExclusive);
-                                 CArchive ar(&file, CArchive::store);
+                                 // Stored into memory, then written whole: a failed
+                                 // export keeps the old node file.
+                                 CMemFile memory;
+                                 memory.SetFilePath(fileName);
+                                 CArchive ar(&memory, CArchive::store);
                                  written = scene.StoreNodesToArchive(ar, CSceneGraph::kFromNodeFile);
-                                 if (written)
+                                 if (written) {
                                      ar.Close();
+                                     orvia::WriteWholeFile(fileName, memory);
+                                 }
                              } catch (const CFileException& error) {
                                  CLogger::Instance().Log(kStreamFailLevel, kStreamChannel, "CFileException %x", error.m_cause);
                                  written = false;

@@ -1,16 +1,14 @@
 #include "core/capture/CapturedFrameFile.h"
 
+#include "platform/registry/SaveFileCommit.h"
+
 #include <Magick++.h>
 
-#include <QFile>
+#include <QByteArray>
 #include <QFileInfo>
 
 #include <array>
-#include <cerrno>
 #include <mutex>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace orvia {
 
@@ -40,24 +38,10 @@ void StartCapturedFrameCoders()
     std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
 }
 
+// Written whole or not at all: a failed write keeps an older picture.
 bool WriteCapturedFrameBytes(const QString& path, const Magick::Blob& blob)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const auto* bytes = static_cast<const char*>(blob.data());
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < blob.length()) {
-        const ssize_t n = ::write(fd, bytes + done, blob.length() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<std::size_t>(n);
-    }
-    return ::close(fd) == 0 && ok;
+    return SaveWhole(path, QByteArray(static_cast<const char*>(blob.data()), static_cast<qsizetype>(blob.length())));
 }
 
 } // namespace

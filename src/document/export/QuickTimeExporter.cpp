@@ -7,6 +7,7 @@
 #include "output/framebuffer/FrameBuffer.h"
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
+#include "platform/registry/SaveFileCommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,13 +141,17 @@ bool CQuickTimeExporter::SaveCompressionSettings()
     qt::QTAtomContainer settings = nullptr;
     if (Interface().SCGetSettingsAsAtomContainer(m_component, &settings) != qt::noErr || !settings)
         return false;
-    QFile file(SettingsFilePath());
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (opened)
-        file.write(reinterpret_cast<const char*>(settings->bytes), Interface().GetHandleSize(settings));
+    const QString path = SettingsFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray bytes(reinterpret_cast<const char*>(settings->bytes), Interface().GetHandleSize(settings));
     Interface().DisposeHandle(settings);
-    return opened;
+    // Written whole or not at all: a failed write keeps the settings saved before.
+    QString error;
+    if (SaveWhole(path, bytes, &error))
+        return true;
+    CLogger::Instance().Log(7, "Main", "The compression settings cannot be saved to %s: %s", path.toUtf8().constData(),
+                            error.toUtf8().constData());
+    return false;
 }
 
 bool CQuickTimeExporter::LoadCompressionSettings()

@@ -49,8 +49,10 @@ public:
     virtual void RestoreReadProperties(CSceneGraph* scene) = 0;
     // The scene's objects are read: its plug-in properties are applied again.
     virtual void ApplyProperties(CSceneGraph* scene) = 0;
-    // Appends the scene's properties to the saved file; false when that failed.
-    virtual bool AppendToFile(const QString& path, CSceneGraph* scene) = 0;
+    // Appends the scene's properties behind the message `file` holds (at its
+    // end: the saved message, still in memory, before it replaces the old
+    // file); false when that failed.
+    virtual bool AppendTo(CFile& file, CSceneGraph* scene) = 0;
 
     // The in-memory copy: the block written into the archive behind the
     // message, and read back from the copy (the manager emptied first);

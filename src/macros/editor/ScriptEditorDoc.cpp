@@ -12,11 +12,13 @@
 #include "macros/state/MacroHost.h"
 #include "platform/log/Logger.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/registry/SaveFileCommit.h"
 #include "platform/services/ServiceSlot.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QDir>
 #include <QTextBlock>
 
@@ -24,13 +26,13 @@ namespace orvia::macros {
 
 namespace {
 
-int32_t MacroFileErrorCode(const QFile& file)
+int32_t MacroFileErrorCode(const QFileDevice& file)
 {
     switch (file.error()) {
     case QFileDevice::OpenError:
         if (!QFileInfo(file.fileName()).dir().exists())
             return kMacroPathNotFound;
-        if (!file.exists())
+        if (!QFileInfo::exists(file.fileName()))
             return kMacroFileNotFound;
         return kMacroAccessDenied;
     case QFileDevice::PermissionsError: return kMacroAccessDenied;
@@ -78,10 +80,12 @@ int32_t ReadMacroFileText(const QString& path, QString* text)
 
 int32_t WriteMacroFileBytes(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written whole or not at all: a temporary file beside the old one,
+    // renamed over it once synced, so a failed save leaves the old file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return MacroFileErrorCode(file);
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    if (file.write(bytes) != bytes.size() || !orvia::CommitWhole(file))
         return kMacroFileError;
     return kMacroOk;
 }

@@ -137,7 +137,8 @@ private:
 
 // The whole file as text (Windows-1252): 0, or the file error's code.
 int32_t ReadMacroFileText(const QString& path, QString* text);
-// Writes bytes to a file made anew: 0, or the file error's code.
+// Replaces the file with bytes, whole or not at all (a failed write leaves
+// the old file): 0, or the file error's code.
 int32_t WriteMacroFileBytes(const QString& path, const QByteArray& bytes);
 
 } // namespace orvia::macros

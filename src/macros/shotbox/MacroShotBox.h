@@ -246,7 +246,8 @@ private:
     void NotifyListeners(const std::function<void(automation::IMacroDispatchLink&)>& call);
     bool IsBusy() const;
     void MoveToShotBoxLine(int32_t line);
-    void FinishDocumentUpdate(CScriptEditorDoc* target, const std::vector<CShotBoxEntry*>& given, bool saveNow);
+    // False when the save it was asked for failed.
+    bool FinishDocumentUpdate(CScriptEditorDoc* target, const std::vector<CShotBoxEntry*>& given, bool saveNow);
     void OnSplitterMoved();
     void OnScriptTextChanged();
     int IndexOfEntry(const CShotBoxEntry* entry) const;

@@ -274,11 +274,16 @@ int32_t CMacroShotBox::UpdateMacroDocument(const std::vector<int>& indices, bool
         if (snapshot.document != target && snapshot.document->Owner())
             snapshot.document->Owner()->CloseDocument(snapshot.document, false);
     }
-    FinishDocumentUpdate(target, entries, saveNow);
+    if (!FinishDocumentUpdate(target, entries, saveNow)) {
+        // The file was not written: the old one comes back from its backup,
+        // and the caller hears of the failure.
+        RestoreBackup();
+        return kMacroFileError;
+    }
     return result;
 }
 
-void CMacroShotBox::FinishDocumentUpdate(CScriptEditorDoc* target, const std::vector<CShotBoxEntry*>& given,
+bool CMacroShotBox::FinishDocumentUpdate(CScriptEditorDoc* target, const std::vector<CShotBoxEntry*>& given,
                                          bool saveNow)
 {
     const bool filling = m_filling;
@@ -298,10 +303,12 @@ void CMacroShotBox::FinishDocumentUpdate(CScriptEditorDoc* target, const std::ve
     }
     m_filling = filling;
     CScriptEditorDoc::State& state = target->Data();
+    bool saved = true;
     if (saveNow) {
         state.textStamp = MacroClockNow();
         m_library->RefreshIfChanged();
-        if (target->OnSaveDocument()) {
+        saved = target->OnSaveDocument();
+        if (saved) {
             for (CShotBoxEntry* entry : written)
                 entry->savedName = entry->name;
             state.textStamp = 0;
@@ -316,6 +323,7 @@ void CMacroShotBox::FinishDocumentUpdate(CScriptEditorDoc* target, const std::ve
     m_library->ReleaseUpdates();
     if (m_selected >= 0)
         ShowEntry(m_selected);
+    return saved;
 }
 
 int32_t CMacroShotBox::SaveAll(bool useOwnDocument)
@@ -377,6 +385,8 @@ void CMacroShotBox::SaveEntry()
     if (written >= 0 && chosen->OnSaveDocument()) {
         chosen->Data().textStamp = 0;
         chosen->Data().syncStamp = 0;
+    } else if (written >= 0) {
+        RestoreBackup(); // the file was not written: the old one comes back
     }
     if (entry->document && !own) {
         // The other file only received a copy.

@@ -1,6 +1,7 @@
 #include "media/export/WaveFile.h"
 
 #include "media/decoders/AudioBlock.h"
+#include "platform/registry/SaveFileCommit.h"
 
 #include <QSaveFile>
 
@@ -86,7 +87,7 @@ bool WriteWaveFile(const QString& path, const CAudioBlock& block, QString* error
     }
     if (!written)
         file.cancelWriting();
-    if (!written || !file.commit()) {
+    if (!written || !orvia::CommitWhole(file)) {
         *error = QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString());
         return false;
     }

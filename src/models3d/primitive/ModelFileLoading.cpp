@@ -6,6 +6,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/Exception.h"
 #include "platform/archive/MemFile.h"
+#include "platform/registry/SaveFileCommit.h"
 #include "scene/primitive/PrimitiveTypes.h"
 
 #include <QSaveFile>
@@ -88,7 +89,7 @@ bool Save3DOFile(const QString& path, C3DObjectPrimitive& primitive, QString* er
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size())) !=
             static_cast<qint64>(data.size()) ||
-        !file.commit()) {
+        !orvia::CommitWhole(file)) {
         if (error)
             *error = file.errorString();
         return false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvia {
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::string_view kTempInfix = ".tmp.";
 constexpr size_t kTempSuffixLength = 6; // mkstemp's XXXXXX
+constexpr mode_t kPermissionBits = 07777;
 
 std::string ErrnoText(const std::string& what, const std::string& path, int code)
 {
@@ -34,6 +36,17 @@ bool WriteAll(int fd, std::string_view bytes)
         bytes.remove_prefix(static_cast<size_t>(written));
     }
     return true;
+}
+
+// What the path names now: false when it is there and no regular file (a
+// folder, a device, a pipe), which a rename must never replace.
+bool ReplaceableTarget(const std::string& path, struct stat* old, bool* exists)
+{
+    *exists = ::stat(path.c_str(), old) == 0;
+    if (!*exists || S_ISREG(old->st_mode))
+        return true;
+    errno = S_ISDIR(old->st_mode) ? EISDIR : EINVAL;
+    return false;
 }
 
 // Syncs the folder that holds `path`, so that a rename in it is durable.
@@ -57,6 +70,13 @@ bool SyncFolder(const std::string& path)
 bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::string* error, int* keptFd,
                        std::string* warning)
 {
+    struct stat old {};
+    bool exists = false;
+    if (!ReplaceableTarget(path, &old, &exists)) {
+        if (error)
+            *error = ErrnoText("cannot replace what is no regular file:", path, errno);
+        return false;
+    }
     std::string tempPath = path + std::string(kTempInfix) + std::string(kTempSuffixLength, 'X');
     std::vector<char> templateBuffer(tempPath.begin(), tempPath.end());
     templateBuffer.push_back('\0');
@@ -67,6 +87,10 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
         return false;
     }
     tempPath = templateBuffer.data();
+    // The new file is as open to others as the one it replaces (a shared or
+    // read-only file stays so); a new file keeps mkstemp's owner-only mode.
+    if (exists)
+        ::fchmod(fd, old.st_mode & kPermissionBits);
 
     auto fail = [&](const char* what) {
         const int code = errno;
@@ -74,6 +98,7 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::str
         ::unlink(tempPath.c_str());
         if (error)
             *error = ErrnoText(what, tempPath, code);
+        errno = code; // the caller may name the cause
         return false;
     };
     if (!WriteAll(fd, bytes))

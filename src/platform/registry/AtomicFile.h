@@ -3,8 +3,8 @@
 // AtomicFile: replaces a file so that readers, and a crash at any moment, see
 // either the old contents or the new ones, never a part.
 //
-// The bytes go to "<path>.tmp.XXXXXX" (made by mkstemp, mode 0600), are synced
-// to the disk, and the temporary file is renamed over the path; the folder is
+// The bytes go to "<path>.tmp.XXXXXX" (made by mkstemp: mode 0600 for a new
+// file, the old file's mode when it replaces one), are synced to the disk, and the temporary file is renamed over the path; the folder is
 // synced last so that the rename itself survives a power cut.
 
 #include <string>
@@ -17,8 +17,9 @@ class AtomicFile
 public:
     // Writes `bytes` to `path`. On success `keptFd`, when given, receives an
     // open read/write descriptor of the new file (the caller closes it). On
-    // failure the old file is untouched, the temporary file is removed and
-    // `error` says what failed. When the file is in place but the folder
+    // failure the old file is untouched, the temporary file is removed,
+    // `error` says what failed and errno holds the system's cause. A path
+    // that names a folder, a device or a pipe is refused, never replaced. When the file is in place but the folder
     // could not be synced, the write stands and `warning` (logged when null)
     // says so.
     static bool Write(const std::string& path, std::string_view bytes, std::string* error, int* keptFd = nullptr,

@@ -9,6 +9,7 @@
 #include "platform/log/Logger.h"
 #include "platform/paths/PathService.h"
 #include "platform/prompt/PromptService.h"
+#include "platform/registry/SaveFileCommit.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/threads/UiThread.h"
 #include "playlist/file/PlayListFileLayers.h"
@@ -208,7 +209,7 @@ bool CPlayListDoc::OnSaveDocument(const QString& path, QString* error)
     if (!file.open(QIODevice::WriteOnly)
         || file.write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size()))
             != static_cast<qint64>(data.size())
-        || !file.commit()) {
+        || !orvia::CommitWhole(file)) {
         *error = file.errorString();
         return false;
     }

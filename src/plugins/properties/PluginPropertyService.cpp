@@ -152,27 +152,21 @@ CPropertyManager* CPluginPropertyService::SavedManager(CSceneGraph* scene)
     return ManagerOf(scene);
 }
 
-bool CPluginPropertyService::AppendToFile(const QString& path, CSceneGraph* scene)
+bool CPluginPropertyService::AppendTo(CFile& file, CSceneGraph* scene)
 {
     CPropertyManager* manager = SavedManager(scene);
     if (!manager) {
         return true;
     }
     try {
-        CFile file;
-        CFileException error;
-        if (!file.Open(path, CFile::modeReadWrite | CFile::shareExclusive, &error)) {
-            return false;
-        }
         file.SeekToEnd();
         CArchive ar(&file, CArchive::store);
         const bool written = WriteBlockTo(ar, *manager, scene);
         ar.Close();
-        file.Flush();
         return written;
     } catch (const CException& error) {
         CLogger::Instance().Log(7, "Main", "The plug-in properties of %s could not be written: %s",
-                                path.toUtf8().constData(), error.GetErrorMessage().toUtf8().constData());
+                                file.GetFilePath().toUtf8().constData(), error.GetErrorMessage().toUtf8().constData());
         return false;
     }
 }

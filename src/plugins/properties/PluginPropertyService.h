@@ -63,7 +63,7 @@ public:
     void ReadFromFile(const QString& path, CSceneGraph* scene) override;
     void RestoreReadProperties(CSceneGraph* scene) override;
     void ApplyProperties(CSceneGraph* scene) override;
-    bool AppendToFile(const QString& path, CSceneGraph* scene) override;
+    bool AppendTo(CFile& file, CSceneGraph* scene) override;
     void WriteBlock(CArchive& ar, CSceneGraph* scene) override;
     bool ReadBlock(CFile& file, CSceneGraph* scene) override;
 

@@ -6,6 +6,8 @@
 #include "platform/archive/ArchiveException.h"
 #include "platform/archive/File.h"
 #include "platform/archive/FileException.h"
+#include "platform/archive/MemFile.h"
+#include "platform/archive/WholeFile.h"
 #include "templates3d/common/RecordIo.h"
 
 #include <QFileInfo>
@@ -117,15 +119,22 @@ bool TextFXPair::UseFile(const QString& path, bool load, QString* error, const s
             what = QStringLiteral("%1 is not a text effect file").arg(path);
             throw CFileException(CFileException::invalidFile, 0, path);
         }
+        if (!load) {
+            // Stored into memory, then written whole: a failed save keeps the old file.
+            CMemFile memory;
+            CArchive ar(&memory, CArchive::store, kFileBuffer);
+            ar.m_strFileName = path;
+            use(ar);
+            ar.Close();
+            orvia::WriteWholeFile(path, memory);
+            return true;
+        }
         CFile file;
         CFileException opened;
-        const uint32_t mode = load ? CFile::modeRead | CFile::shareExclusive | CFile::typeBinary
-                                   : CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary;
-        if (!file.Open(path, mode, &opened))
+        if (!file.Open(path, CFile::modeRead | CFile::shareExclusive | CFile::typeBinary, &opened))
             throw opened;
-        if (load)
-            what = QStringLiteral("The text effect file %1 cannot be read").arg(path);
-        CArchive ar(&file, load ? CArchive::load : CArchive::store, kFileBuffer);
+        what = QStringLiteral("The text effect file %1 cannot be read").arg(path);
+        CArchive ar(&file, CArchive::load, kFileBuffer);
         ar.m_strFileName = path;
         use(ar);
         ar.Close();

@@ -6,6 +6,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/archive/FileException.h"
 #include "platform/archive/MemFile.h"
+#include "platform/archive/WholeFile.h"
 #include "platform/prompt/PromptService.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/ports/MacroRecording.h"
@@ -78,12 +79,13 @@ bool CConditionalTransitionDlg::SaveRulesFile(const QString& path, QString* erro
         return false;
     }
     try {
-        CFile file(path, CFile::modeCreate | CFile::modeWrite);
-        CArchive ar(&file, CArchive::store, kFileBuffer);
+        // Stored into memory, then written whole: a failed save keeps the old file.
+        CMemFile memory;
+        CArchive ar(&memory, CArchive::store, kFileBuffer);
         ar.m_strFileName = path;
         m_manager->Serialize(ar);
         ar.Close();
-        file.Close();
+        orvia::WriteWholeFile(path, memory);
     } catch (const CException& e) {
         *error = e.GetErrorMessage();
         return false;

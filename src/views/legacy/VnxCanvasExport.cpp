@@ -1,5 +1,6 @@
 #include "views/legacy/VnxCanvasExport.h"
 
+#include "platform/registry/SaveFileCommit.h"
 #include "scene/graph/SceneGraph.h"
 #include "scene/node/Node.h"
 #include "text/engine2d/LegacyMachineFont.h"
@@ -14,6 +15,7 @@
 #include "views/legacy/VnxFontSet.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 #include <map>
@@ -395,8 +397,8 @@ bool ExportVaranoxMessage(const QString& path, QString& title, CSceneGraph* scen
             host.ShowError(error);
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const QFileInfo target(path);
+    if (target.isDir() || (target.exists() && !target.isWritable()) || !QFileInfo(target.absolutePath()).isDir()) {
         if (!settings.ignoreWarnings)
             host.ShowError(QStringLiteral("Error on Export - Cannot open output file ") + path);
         return false;
@@ -406,11 +408,8 @@ bool ExportVaranoxMessage(const QString& path, QString& title, CSceneGraph* scen
             host.Warn(text);
     }
     // Every byte, the picture's too, must reach the file: a cut file is a
-    // failed export, never a written one.
-    const QByteArray bytes = WriteVnxMessage(*message);
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    if (!written) {
+    // failed export, never a written one, and an older export stays whole.
+    if (!SaveWhole(path, WriteVnxMessage(*message))) {
         host.ShowError(QStringLiteral("Error writing output file\n"));
         return false;
     }

@@ -5,6 +5,7 @@
 #include "core/capture/VideoCapture.h"
 #include "core/ports/CaptureCanvas.h"
 #include "core/ports/SdBoardController.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,28 @@ TEST(VideoCapture, SaveFrameWritesTheKindItsExtensionNames)
               CVideoCapture::kFileNotWritten);
     board.lines = 5; // no lines left once the reduced read leaves five out
     EXPECT_EQ(capture.SaveFrame(1, QString::fromStdString(dir.file("empty.jpg"))), CVideoCapture::kPixelsRefused);
+}
+
+// A grab over an older one that cannot be written whole (no file may grow
+// past a few bytes, as on a full disk) says so and keeps the older grab.
+TEST(VideoCapture, ASaveThatCannotBeWrittenWholeKeepsTheOlderFrame)
+{
+    FakeBoard board;
+    CVideoCapture capture(&board);
+    orvia::test::TempDir dir;
+    const std::string path = dir.file("grab.bmp");
+    ASSERT_EQ(capture.SaveFrame(1, QString::fromStdString(path)), CVideoCapture::kDone);
+    const std::string old = orvia::test::readFile(path);
+    int32_t result = CVideoCapture::kDone;
+    {
+        orvia::test::ScopedFileSizeLimit full(16);
+        ASSERT_TRUE(full.Held());
+        result = capture.SaveFrame(1, QString::fromStdString(path));
+    }
+    EXPECT_EQ(result, CVideoCapture::kFileNotWritten);
+    EXPECT_EQ(orvia::test::readFile(path), old);
+    EXPECT_EQ(QDir(QString::fromStdString(dir.path())).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("grab.bmp")});
 }
 
 TEST(VideoCapture, TransferToCanvasReusesTheVideoCaptureNode)

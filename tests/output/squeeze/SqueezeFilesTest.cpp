@@ -2,9 +2,11 @@
 
 #include "output/sdboard/squeeze/SqueezeFiles.h"
 #include "output/sdboard/squeeze/SqueezeMessageFile.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -78,6 +80,33 @@ TEST(SqueezeFiles, AMissingSettingsFileFailsWithItsMessageAndTheFirstWriteMakesI
     EXPECT_TRUE(AllZero(bytes.data() + 4, 39 * 796));
     EXPECT_EQ(WordAt(bytes, 4 + 39 * 796), 796u);
     EXPECT_EQ(WordAt(bytes, 4 + 39 * 796 + 60), 77u);
+}
+
+// A record written into a file that cannot be written whole (no file may
+// grow as large as the one it replaces, as on a full disk) fails with its
+// message and leaves every record of the file as it was.
+TEST(SqueezeFiles, ARecordThatCannotBeWrittenWholeKeepsTheFile)
+{
+    SqueezeFolder folder;
+    SqueezeSettings record{};
+    record.aStartX = 11;
+    std::string error;
+    ASSERT_TRUE(CSqueezeFiles::WriteSettings(folder.Settings(), 0, 0, record, &error));
+    ASSERT_TRUE(CSqueezeFiles::WriteSettings(folder.Settings(), 0, 1, record, &error));
+    const auto old = ReadAll(folder.Settings());
+    record.aStartX = 22;
+    bool written = true;
+    {
+        orvia::test::ScopedFileSizeLimit full(static_cast<rlim_t>(old.size() - 1));
+        ASSERT_TRUE(full.Held());
+        written = CSqueezeFiles::WriteSettings(folder.Settings(), 0, 0, record, &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, "Cannot write Squeezeback Initialization file: " + folder.Settings());
+    EXPECT_TRUE(ReadAll(folder.Settings()) == old);
+    SqueezeSettings read{};
+    ASSERT_TRUE(CSqueezeFiles::ReadSettings(folder.Settings(), 0, 0, read, &error));
+    EXPECT_EQ(read.aStartX, 11);
 }
 
 TEST(SqueezeFiles, AReadClearsTheReservedBytesAndKeepsTheInitialisedFlags)
@@ -231,6 +260,26 @@ TEST(SqueezeMessageFile, AFileCutShortKeepsWhatWasReadAndAnswersOne)
     EXPECT_EQ(CSqueezeMessageFile::Load(folder.dir.filePath("none.msg").toStdString(), loaded.settings,
                                         loaded.graphics, {}, {}),
               CSqueezeMessageFile::kNotLoaded);
+}
+
+// A save over an older set that cannot be written whole (no file may grow
+// past a megabyte, as on a full disk) fails and keeps the older file.
+TEST(SqueezeMessageFile, ASaveThatCannotBeWrittenWholeKeepsTheOldFile)
+{
+    SqueezeFolder folder;
+    const std::string path = folder.dir.filePath("7.msg").toStdString();
+    SqueezeSet saved;
+    saved.settings[0].aFrames = 15;
+    ASSERT_TRUE(CSqueezeMessageFile::Save(path, saved.settings, saved.graphics));
+    const auto old = ReadAll(path);
+    saved.settings[0].aFrames = 30;
+    {
+        orvia::test::ScopedFileSizeLimit full(1 << 20);
+        ASSERT_TRUE(full.Held());
+        EXPECT_FALSE(CSqueezeMessageFile::Save(path, saved.settings, saved.graphics));
+    }
+    EXPECT_TRUE(ReadAll(path) == old);
+    EXPECT_EQ(QDir(folder.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("7.msg")});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "automation/appproxies/image/ImageCodec.h"
 
 #include "platform/log/Logger.h"
+#include "platform/registry/SaveFileCommit.h"
 #include "render/ImageFileReader.h"
 
 #include <Magick++.h>
@@ -254,7 +255,7 @@ bool CImageCodec::WriteFile(Magick::Image& image, const std::string& path, bool 
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(static_cast<const char*>(blob.data()), static_cast<qint64>(blob.length())) !=
             static_cast<qint64>(blob.length()) ||
-        !file.commit()) {
+        !orvia::CommitWhole(file)) {
         *error = "Cannot write " + path + ": " + file.errorString().toStdString();
         return false;
     }

@@ -1,6 +1,7 @@
 // CParameterTable: the list itself, its files and its requests.
 
 #include "objects2d/data/params/ParameterTable.h"
+#include "platform/registry/SaveFileCommit.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -106,8 +107,8 @@ bool CParameterTable::SaveToFile(const QString& path, QString* error) const
             *error = file.errorString();
         return false;
     }
-    file.write(ToXml().toUtf8());
-    if (!file.commit()) {
+    const QByteArray bytes = ToXml().toUtf8();
+    if (file.write(bytes) != bytes.size() || !orvia::CommitWhole(file)) {
         if (error)
             *error = file.errorString();
         return false;

@@ -1,5 +1,12 @@
 #include "output/sdboard/squeeze/SqueezeFiles.h"
 
+#include "platform/registry/SaveFileCommit.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,7 +22,6 @@ constexpr const char* kSqueezeGraphicsOpenError =
 constexpr const char* kSqueezeSettingsWriteError = "Cannot write Squeezeback Initialization file: %s";
 constexpr const char* kSqueezeGraphicsWriteError = "Cannot write Squeezeback Graphics Initialization file: %s";
 constexpr int64_t kSqueezeVersionBytes = 4;
-constexpr mode_t kSqueezeFileMode = 0644;
 
 void SetSqueezeFileError(std::string* error, const char* format, const std::string& path)
 {
@@ -41,20 +47,6 @@ bool ReadSqueezeBytes(int fd, void* into, size_t size, int64_t offset)
     return true;
 }
 
-bool WriteSqueezeBytes(int fd, const void* from, size_t size, int64_t offset)
-{
-    const auto* bytes = static_cast<const uint8_t*>(from);
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t put =
-            ::pwrite(fd, bytes + done, size - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
-        if (put <= 0)
-            return false;
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
-
 bool SqueezeVersionAccepted(int fd)
 {
     uint32_t version = 0;
@@ -73,24 +65,43 @@ void ReadSqueezeRecord(int fd, Record& record, int64_t offset)
         std::memset(&record, 0, sizeof record);
 }
 
+// The file with the record in its place goes to disk whole (a temporary
+// file renamed over it): a write that fails part way (a full disk, the
+// program killed) leaves the file as it was, every record readable. A file
+// shorter than the record's end grows with zeros, as the records after its
+// end read.
 template <typename Record>
 bool WriteSqueezeRecord(const std::string& path, Record& record, int64_t offset, const char* writeError,
                         std::string* error)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kSqueezeFileMode);
-    if (fd < 0) {
-        SetSqueezeFileError(error, writeError, path);
-        return false;
+    const QString name = QString::fromStdString(path);
+    QByteArray bytes;
+    const QFileInfo info(name);
+    if (info.exists()) {
+        QFile file(name);
+        if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+            SetSqueezeFileError(error, writeError, path);
+            return false;
+        }
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            SetSqueezeFileError(error, writeError, path);
+            return false;
+        }
     }
     CSqueezeFiles::ClearReserved(record);
     record.size = sizeof record;
     const uint32_t version = CSqueezeFiles::kVersionWord;
-    const bool written = WriteSqueezeBytes(fd, &version, sizeof version, 0) &&
-                         WriteSqueezeBytes(fd, &record, sizeof record, offset);
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed)
+    const qsizetype end = static_cast<qsizetype>(offset) + static_cast<qsizetype>(sizeof record);
+    if (bytes.size() < end)
+        bytes.append(end - bytes.size(), '\0');
+    std::memcpy(bytes.data(), &version, sizeof version);
+    std::memcpy(bytes.data() + offset, &record, sizeof record);
+    if (!SaveWhole(name, bytes)) {
         SetSqueezeFileError(error, writeError, path);
-    return written && closed;
+        return false;
+    }
+    return true;
 }
 
 bool SqueezeCellValid(int32_t board, int32_t slot)

@@ -1,6 +1,10 @@
 #include "output/sdboard/squeeze/SqueezeMessageFile.h"
 
 #include "output/sdboard/squeeze/SqueezeFiles.h"
+#include "platform/registry/SaveFileCommit.h"
+
+#include <QByteArray>
+#include <QString>
 
 #include <cstdio>
 #include <cstring>
@@ -21,24 +25,19 @@ using SqueezeFilePtr = std::unique_ptr<std::FILE, SqueezeFileCloser>;
 bool CSqueezeMessageFile::Save(const std::string& path, std::span<SqueezeSettings, kSqueezeCells> settings,
                                std::span<SqueezeGraphic* const, kSqueezeSlots> graphics)
 {
-    std::FILE* raw = std::fopen(path.c_str(), "wbe");
-    if (!raw)
-        return false;
-    SqueezeFilePtr file(raw);
+    QByteArray bytes;
     const uint32_t marker = kMarkerWord;
-    if (std::fwrite(&marker, sizeof marker, 1, file.get()) != 1)
-        return false;
+    bytes.append(reinterpret_cast<const char*>(&marker), sizeof marker);
     for (SqueezeSettings& record : settings) {
         CSqueezeFiles::ClearReserved(record);
-        if (std::fwrite(&record, sizeof record, 1, file.get()) != 1)
-            return false;
+        bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
     }
     for (SqueezeGraphic* graphic : graphics) {
         CSqueezeFiles::ClearReserved(*graphic);
-        if (std::fwrite(graphic, sizeof *graphic, 1, file.get()) != 1)
-            return false;
+        bytes.append(reinterpret_cast<const char*>(graphic), sizeof *graphic);
     }
-    return std::fclose(file.release()) == 0;
+    // Written whole or not at all: a failed save keeps the old file.
+    return SaveWhole(QString::fromStdString(path), bytes);
 }
 
 int32_t CSqueezeMessageFile::Load(const std::string& path, std::span<SqueezeSettings, kSqueezeCells> settings,
