@@ -1574,6 +1574,28 @@ void TimelineControlSeeds()
     SaveText("htmlreferences", "unquoted", "<img src=a.jpg\"> <a href=\"b.html\">");
 }
 
+// ---- ddecommands --------------------------------------------------------
+// Texts peers and settings hand over (see the comment at the top of each
+// target).
+
+Bytes Utf16Le(std::string_view text)
+{
+    Bytes bytes;
+    for (const char c : text) {
+        bytes.push_back(static_cast<uint8_t>(c));
+        bytes.push_back(0);
+    }
+    return bytes;
+}
+
+// The three DDE document commands as UTF-16LE text.
+void DdeCommandSeeds()
+{
+    Save("ddecommands", "open", Utf16Le("[open(\"C:\\Messages\\00000012.msg\")]"));
+    Save("ddecommands", "print", Utf16Le("[print(\"00000002.msg\")]"));
+    Save("ddecommands", "printto", Utf16Le("[printto(\"a.msg\",\"Studio Printer\",\"winspool\",\"LPT1:\")]"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1582,6 +1604,8 @@ int main(int argc, char** argv)
     }
     orvia::fuzz::Initialize();
     g_root = argv[1];
+    // The texts first: they need nothing else of the program.
+    DdeCommandSeeds();
     ArchiveSeeds();
     RegSeeds();
     HiveSeeds();
