@@ -1574,7 +1574,7 @@ void TimelineControlSeeds()
     SaveText("htmlreferences", "unquoted", "<img src=a.jpg\"> <a href=\"b.html\">");
 }
 
-// ---- ddecommands --------------------------------------------------------
+// ---- ddecommands, remotesettings ----------------------------------------
 // Texts peers and settings hand over (see the comment at the top of each
 // target).
 
@@ -1588,12 +1588,38 @@ Bytes Utf16Le(std::string_view text)
     return bytes;
 }
 
+// The texts, each ended by a NUL, then the tail.
+Bytes Joined(const std::vector<std::string_view>& texts, const Bytes& tail)
+{
+    Bytes bytes;
+    for (const std::string_view text : texts) {
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back(0);
+    }
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+}
+
 // The three DDE document commands as UTF-16LE text.
 void DdeCommandSeeds()
 {
     Save("ddecommands", "open", Utf16Le("[open(\"C:\\Messages\\00000012.msg\")]"));
     Save("ddecommands", "print", Utf16Le("[print(\"00000002.msg\")]"));
     Save("ddecommands", "printto", Utf16Le("[printto(\"a.msg\",\"Studio Printer\",\"winspool\",\"LPT1:\")]"));
+}
+
+// The telnet host and user filters' texts, a serial port's text, a peer.
+void RemoteSettingsSeeds()
+{
+    const Bytes v4Peer{0, 192, 168, 1, 20};
+    Bytes v6Peer{1};
+    for (int i = 0; i < 10; ++i)
+        v6Peer.push_back(0);
+    v6Peer.insert(v6Peer.end(), {0xFF, 0xFF, 10, 0, 0, 5});
+    Save("remotesettings", "listed",
+         Joined({"10.0.0.5, 192.168.1.20;fe80::1", "orvia;0 1000", "9600,N,8,1"}, v4Peer));
+    Save("remotesettings", "mapped_peer", Joined({"10.0.0.5\tbogus", "65534", "19200,e,7,1.5,x"}, v6Peer));
+    Save("remotesettings", "empty", Joined({"", "", "115200,O,8,2,p"}, {0, 127, 0, 0, 1}));
 }
 
 int main(int argc, char** argv)
@@ -1606,6 +1632,7 @@ int main(int argc, char** argv)
     g_root = argv[1];
     // The texts first: they need nothing else of the program.
     DdeCommandSeeds();
+    RemoteSettingsSeeds();
     ArchiveSeeds();
     RegSeeds();
     HiveSeeds();
