@@ -1574,7 +1574,7 @@ void TimelineControlSeeds()
     SaveText("htmlreferences", "unquoted", "<img src=a.jpg\"> <a href=\"b.html\">");
 }
 
-// ---- ddecommands, remotesettings ----------------------------------------
+// ---- ddecommands, remotesettings, networkhosts --------------------------
 // Texts peers and settings hand over (see the comment at the top of each
 // target).
 
@@ -1622,6 +1622,21 @@ void RemoteSettingsSeeds()
     Save("remotesettings", "empty", Joined({"", "", "115200,O,8,2,p"}, {0, 127, 0, 0, 1}));
 }
 
+// Network transition targets and host names after a default port of 7000.
+void NetworkHostSeeds()
+{
+    const Bytes port{0x58, 0x1B};
+    auto withPort = [&port](std::string_view text) {
+        Bytes bytes = port;
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return bytes;
+    };
+    Save("networkhosts", "target", withPort("\\\\\"studio-b\"\\\"4711\"\\\"Main\"\\\"Ch1\""));
+    Save("networkhosts", "host_port", withPort("10.0.0.7:4712"));
+    Save("networkhosts", "unc_name", withPort("\\\\playout2"));
+    Save("networkhosts", "this_machine", port);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1633,6 +1648,7 @@ int main(int argc, char** argv)
     // The texts first: they need nothing else of the program.
     DdeCommandSeeds();
     RemoteSettingsSeeds();
+    NetworkHostSeeds();
     ArchiveSeeds();
     RegSeeds();
     HiveSeeds();
