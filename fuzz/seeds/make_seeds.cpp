@@ -1574,7 +1574,7 @@ void TimelineControlSeeds()
     SaveText("htmlreferences", "unquoted", "<img src=a.jpg\"> <a href=\"b.html\">");
 }
 
-// ---- ddecommands, remotesettings, networkhosts --------------------------
+// ---- ddecommands, remotesettings, networkhosts, playlistsettings --------
 // Texts peers and settings hand over (see the comment at the top of each
 // target).
 
@@ -1598,6 +1598,12 @@ Bytes Joined(const std::vector<std::string_view>& texts, const Bytes& tail)
     }
     bytes.insert(bytes.end(), tail.begin(), tail.end());
     return bytes;
+}
+
+void AppendLittleEndian(Bytes& bytes, uint64_t value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
 // The three DDE document commands as UTF-16LE text.
@@ -1637,6 +1643,27 @@ void NetworkHostSeeds()
     Save("networkhosts", "this_machine", port);
 }
 
+// The playlist panel's stored settings after its column set-up: every value
+// of its own type, and none stored.
+void PlaylistSettingsSeeds()
+{
+    Bytes settings{12, 2};
+    const std::string_view setup = "C:Notes,H:Speed,S:File Name;200,";
+    settings.insert(settings.end(), setup.begin(), setup.end());
+    settings.push_back(0);
+    for (const uint32_t number : {3u, 4u, 5u, (63u << 16) | 5u, 15u, 30u}) {
+        settings.push_back(1);
+        AppendLittleEndian(settings, number, 4);
+    }
+    for (const std::string_view text : {"CUT", "Wait For Key", "", "1", "A"}) {
+        settings.push_back(3);
+        AppendLittleEndian(settings, text.size(), 2);
+        settings.insert(settings.end(), text.begin(), text.end());
+    }
+    Save("playlistsettings", "all_values", settings);
+    Save("playlistsettings", "nothing_stored", Bytes{0, 0, 0});
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1649,6 +1676,7 @@ int main(int argc, char** argv)
     DdeCommandSeeds();
     RemoteSettingsSeeds();
     NetworkHostSeeds();
+    PlaylistSettingsSeeds();
     ArchiveSeeds();
     RegSeeds();
     HiveSeeds();
