@@ -1664,6 +1664,17 @@ void PlaylistSettingsSeeds()
     Save("playlistsettings", "nothing_stored", Bytes{0, 0, 0});
 }
 
+// ---- writerversion --------------------------------------------------------
+// The writer texts a message stores: a build, a dotted release, the form
+// without the space.
+
+void WriterVersionSeeds()
+{
+    SaveText("writerversion", "build", "Orvia 6.0 (Build 1012)");
+    SaveText("writerversion", "dotted", "Orvia 6.1 (Release 5.11.30)");
+    SaveText("writerversion", "no_space", "Orvia 6.0(Build1012)");
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1677,6 +1688,7 @@ int main(int argc, char** argv)
     RemoteSettingsSeeds();
     NetworkHostSeeds();
     PlaylistSettingsSeeds();
+    WriterVersionSeeds();
     ArchiveSeeds();
     RegSeeds();
     HiveSeeds();
