@@ -1675,6 +1675,18 @@ void WriterVersionSeeds()
     SaveText("writerversion", "no_space", "Orvia 6.0(Build1012)");
 }
 
+// ---- prioritysettings -----------------------------------------------------
+// The priority texts the settings give: thread levels and process classes.
+
+void PrioritySeeds()
+{
+    SaveText("prioritysettings", "time_critical", "Time Critical");
+    SaveText("prioritysettings", "critical", "critical");
+    SaveText("prioritysettings", "below_normal", "Below Normal");
+    SaveText("prioritysettings", "realtime", "RealTime");
+    SaveText("prioritysettings", "high", "High");
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1689,6 +1701,7 @@ int main(int argc, char** argv)
     NetworkHostSeeds();
     PlaylistSettingsSeeds();
     WriterVersionSeeds();
+    PrioritySeeds();
     ArchiveSeeds();
     RegSeeds();
     HiveSeeds();
