@@ -1687,6 +1687,17 @@ void PrioritySeeds()
     SaveText("prioritysettings", "high", "High");
 }
 
+// ---- conditiontext --------------------------------------------------------
+// A condition's names text, a NUL, then a scene's text.
+
+void ConditionTextSeeds()
+{
+    static const char kEntries[] = "Headline{Main Text}, Score(Board) ,Name\0Headline news tonight";
+    Save("conditiontext", "entries", Bytes(kEntries, kEntries + sizeof kEntries - 1));
+    static const char kEmptyParts[] = "Field{}, ,,}{\0";
+    Save("conditiontext", "empty_parts", Bytes(kEmptyParts, kEmptyParts + sizeof kEmptyParts - 1));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1702,6 +1713,7 @@ int main(int argc, char** argv)
     PlaylistSettingsSeeds();
     WriterVersionSeeds();
     PrioritySeeds();
+    ConditionTextSeeds();
     ArchiveSeeds();
     RegSeeds();
     HiveSeeds();
