@@ -1251,6 +1251,10 @@ void ClockSeeds()
 
 void ClockTimerFileSeeds()
 {
+    // The node stream's texture section has an owner, as the message files'
+    // readers have.
+    static orvia::fuzz::SceneFuzzSections sections;
+    orvia::ScopedService<orvia::ISceneStreamSections> installed(&sections);
     CSceneGraph scene(false);
     const int32_t kinds[] = {CWindow2D::kClock, CWindow2D::kTimerDown};
     for (const int32_t kind : kinds) {
