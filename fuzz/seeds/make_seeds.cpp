@@ -1251,6 +1251,10 @@ void ClockSeeds()
 
 void ClockTimerFileSeeds()
 {
+    // The node stream's texture section has an owner, as the message files'
+    // readers have.
+    static orvia::fuzz::SceneFuzzSections sections;
+    orvia::ScopedService<orvia::ISceneStreamSections> installed(&sections);
     CSceneGraph scene(false);
     const int32_t kinds[] = {CWindow2D::kClock, CWindow2D::kTimerDown};
     for (const int32_t kind : kinds) {
@@ -1574,6 +1578,130 @@ void TimelineControlSeeds()
     SaveText("htmlreferences", "unquoted", "<img src=a.jpg\"> <a href=\"b.html\">");
 }
 
+// ---- ddecommands, remotesettings, networkhosts, playlistsettings --------
+// Texts peers and settings hand over (see the comment at the top of each
+// target).
+
+Bytes Utf16Le(std::string_view text)
+{
+    Bytes bytes;
+    for (const char c : text) {
+        bytes.push_back(static_cast<uint8_t>(c));
+        bytes.push_back(0);
+    }
+    return bytes;
+}
+
+// The texts, each ended by a NUL, then the tail.
+Bytes Joined(const std::vector<std::string_view>& texts, const Bytes& tail)
+{
+    Bytes bytes;
+    for (const std::string_view text : texts) {
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.push_back(0);
+    }
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
+}
+
+void AppendLittleEndian(Bytes& bytes, uint64_t value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// The three DDE document commands as UTF-16LE text.
+void DdeCommandSeeds()
+{
+    Save("ddecommands", "open", Utf16Le("[open(\"C:\\Messages\\00000012.msg\")]"));
+    Save("ddecommands", "print", Utf16Le("[print(\"00000002.msg\")]"));
+    Save("ddecommands", "printto", Utf16Le("[printto(\"a.msg\",\"Studio Printer\",\"winspool\",\"LPT1:\")]"));
+}
+
+// The telnet host and user filters' texts, a serial port's text, a peer.
+void RemoteSettingsSeeds()
+{
+    const Bytes v4Peer{0, 192, 168, 1, 20};
+    Bytes v6Peer{1};
+    for (int i = 0; i < 10; ++i)
+        v6Peer.push_back(0);
+    v6Peer.insert(v6Peer.end(), {0xFF, 0xFF, 10, 0, 0, 5});
+    Save("remotesettings", "listed",
+         Joined({"10.0.0.5, 192.168.1.20;fe80::1", "orvia;0 1000", "9600,N,8,1"}, v4Peer));
+    Save("remotesettings", "mapped_peer", Joined({"10.0.0.5\tbogus", "65534", "19200,e,7,1.5,x"}, v6Peer));
+    Save("remotesettings", "empty", Joined({"", "", "115200,O,8,2,p"}, {0, 127, 0, 0, 1}));
+}
+
+// Network transition targets and host names after a default port of 7000.
+void NetworkHostSeeds()
+{
+    const Bytes port{0x58, 0x1B};
+    auto withPort = [&port](std::string_view text) {
+        Bytes bytes = port;
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return bytes;
+    };
+    Save("networkhosts", "target", withPort("\\\\\"studio-b\"\\\"4711\"\\\"Main\"\\\"Ch1\""));
+    Save("networkhosts", "host_port", withPort("10.0.0.7:4712"));
+    Save("networkhosts", "unc_name", withPort("\\\\playout2"));
+    Save("networkhosts", "this_machine", port);
+}
+
+// The playlist panel's stored settings after its column set-up: every value
+// of its own type, and none stored.
+void PlaylistSettingsSeeds()
+{
+    Bytes settings{12, 2};
+    const std::string_view setup = "C:Notes,H:Speed,S:File Name;200,";
+    settings.insert(settings.end(), setup.begin(), setup.end());
+    settings.push_back(0);
+    for (const uint32_t number : {3u, 4u, 5u, (63u << 16) | 5u, 15u, 30u}) {
+        settings.push_back(1);
+        AppendLittleEndian(settings, number, 4);
+    }
+    for (const std::string_view text : {"CUT", "Wait For Key", "", "1", "A"}) {
+        settings.push_back(3);
+        AppendLittleEndian(settings, text.size(), 2);
+        settings.insert(settings.end(), text.begin(), text.end());
+    }
+    Save("playlistsettings", "all_values", settings);
+    Save("playlistsettings", "nothing_stored", Bytes{0, 0, 0});
+}
+
+// ---- writerversion --------------------------------------------------------
+// The writer texts a message stores: a build, a dotted release, the form
+// without the space.
+
+void WriterVersionSeeds()
+{
+    SaveText("writerversion", "build", "Orvia 6.0 (Build 1012)");
+    SaveText("writerversion", "dotted", "Orvia 6.1 (Release 5.11.30)");
+    SaveText("writerversion", "no_space", "Orvia 6.0(Build1012)");
+}
+
+// ---- prioritysettings -----------------------------------------------------
+// The priority texts the settings give: thread levels and process classes.
+
+void PrioritySeeds()
+{
+    SaveText("prioritysettings", "time_critical", "Time Critical");
+    SaveText("prioritysettings", "critical", "critical");
+    SaveText("prioritysettings", "below_normal", "Below Normal");
+    SaveText("prioritysettings", "realtime", "RealTime");
+    SaveText("prioritysettings", "high", "High");
+}
+
+// ---- conditiontext --------------------------------------------------------
+// A condition's names text, a NUL, then a scene's text.
+
+void ConditionTextSeeds()
+{
+    static const char kEntries[] = "Headline{Main Text}, Score(Board) ,Name\0Headline news tonight";
+    Save("conditiontext", "entries", Bytes(kEntries, kEntries + sizeof kEntries - 1));
+    static const char kEmptyParts[] = "Field{}, ,,}{\0";
+    Save("conditiontext", "empty_parts", Bytes(kEmptyParts, kEmptyParts + sizeof kEmptyParts - 1));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1582,6 +1710,14 @@ int main(int argc, char** argv)
     }
     orvia::fuzz::Initialize();
     g_root = argv[1];
+    // The texts first: they need nothing else of the program.
+    DdeCommandSeeds();
+    RemoteSettingsSeeds();
+    NetworkHostSeeds();
+    PlaylistSettingsSeeds();
+    WriterVersionSeeds();
+    PrioritySeeds();
+    ConditionTextSeeds();
     ArchiveSeeds();
     RegSeeds();
     HiveSeeds();

@@ -33,12 +33,18 @@ HostFilter::HostFilter(std::string_view allowedHosts)
             continue;
         in_addr v4 {};
         in6_addr v6 {};
-        if (inet_pton(AF_INET, host.c_str(), &v4) == 1)
+        if (inet_pton(AF_INET, host.c_str(), &v4) == 1) {
             m_v4.push_back(v4);
-        else if (inet_pton(AF_INET6, host.c_str(), &v6) == 1)
-            m_v6.push_back(v6);
-        else
+        } else if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) {
+            // A peer at ::ffff:a.b.c.d is checked as the IPv4 peer a.b.c.d,
+            // so such an entry allows that IPv4 address.
+            if (MappedV4(v6, v4))
+                m_v4.push_back(v4);
+            else
+                m_v6.push_back(v6);
+        } else {
             m_rejected.push_back(host);
+        }
     }
 }
 

@@ -30,6 +30,11 @@ const VersionCase kCases[] = {
     {"Orvia 6.1 (Release 5.11.29)", true, 6.1f, 1000, 51129, false},
     {"Orvia 5.5 (Release 6.0.0)", true, 5.5f, 1000, 60000, false},
     {"Orvia 6.0(Build1012)", true, 6.0f, 1012, 0, true},
+    // The largest release the number holds, and releases past it.
+    {"Orvia 6.1 (Release 214748.36.47)", true, 6.1f, 1000, 2147483647, true},
+    {"Orvia 6.1 (Release 214748.36.48)", false, 0.0f, 0, 0, false},
+    {"Orvia 6.1 (Release 735473542.735473542.1)", false, 0.0f, 0, 0, false},
+    {"Orvia 6.1 (Release -214749.0.0)", false, 0.0f, 0, 0, false},
     {"Orvia 6.0 (Release 5.11)", false, 0.0f, 0, 0, false},
     {"Orvia 6.0", false, 0.0f, 0, 0, false},
     {"Orvia", false, 0.0f, 0, 0, false},

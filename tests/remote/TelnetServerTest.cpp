@@ -227,6 +227,13 @@ TEST(HostFilterTest, LoopbackAlwaysOthersOnlyWhenListed)
     EXPECT_TRUE(listed.Allows(v6("fe80::1")));
     EXPECT_FALSE(listed.Allows(v4("192.168.1.21")));
     EXPECT_EQ(listed.Rejected(), (std::vector<std::string>{"bogus"}));
+    // An entry written as an IPv4 address in IPv6 form allows that peer
+    // whichever way it connects.
+    const HostFilter mapped("::ffff:10.1.2.3");
+    EXPECT_TRUE(mapped.Rejected().empty());
+    EXPECT_TRUE(mapped.Allows(v6("::ffff:10.1.2.3")));
+    EXPECT_TRUE(mapped.Allows(v4("10.1.2.3")));
+    EXPECT_FALSE(mapped.Allows(v4("10.1.2.4")));
 }
 
 TEST(TelnetListenTest, BadListenAddressIsRefusedAndNamed)

@@ -9,9 +9,15 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
+
+// The weights of a dotted release's parts in its number.
+constexpr int64_t kDottedMajor = 10000;
+constexpr int64_t kDottedMinor = 100;
 
 // A cursor over the narrow text.
 class VersionReader
@@ -95,8 +101,12 @@ bool CSceneGraph::ParseWriterVersion(const QString& text, float* version, int32_
     int32_t parsedBuild = 0;
     int32_t parsedDotted = 0;
     if (count == 3) {
+        // A release whose number does not fit is no release this reader knows.
+        const int64_t release = int64_t{numbers[0]} * kDottedMajor + int64_t{numbers[1]} * kDottedMinor + numbers[2];
+        if (release < std::numeric_limits<int32_t>::min() || release > std::numeric_limits<int32_t>::max())
+            return false;
         parsedBuild = 1000;
-        parsedDotted = numbers[0] * 10000 + numbers[1] * 100 + numbers[2];
+        parsedDotted = static_cast<int32_t>(release);
     } else if (count == 1) {
         parsedBuild = numbers[0];
     } else {

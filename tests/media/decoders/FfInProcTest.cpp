@@ -4,7 +4,9 @@
 // fetched frame kept out of its reach, alpha codecs as BGRA, the sound at
 // 48 kHz, and files that are not movies; the read-ahead in the order the
 // trim plays the frames, and a seek or a new trim dropping what was read
-// ahead; a new trim never waits for the decode in progress.
+// ahead; a new trim never waits for the decode in progress; a picture that
+// decodes to another size than the movie's fills the movie's frame; a sound
+// stated below 1 kHz or above 768 kHz is not extracted.
 
 #include "media/decoders/ffmpeg/FfInProc.h"
 #include "media/decoders/ffmpeg/FfInput.h"
@@ -323,6 +325,28 @@ TEST(FfInProcPictures, CodecsWithAlphaGiveBgraOthersBgr)
 // Asked for words, an opaque movie's frames hold the same colours as BGR
 // with every alpha byte 255; its depth stays 24. A movie with alpha is BGRA
 // either way.
+TEST(FfInProcPictures, APictureOfAnotherSizeIsScaledIntoTheFrameTheOpenSized)
+{
+    CFfInProc decoder;
+    ASSERT_EQ(decoder.Open(MovieClipPath(MovieClip::MjpegSizeChange).c_str()), orvia::S_OK);
+    uint32_t count = 0;
+    ASSERT_EQ(decoder.GetFrameCount(&count), orvia::S_OK);
+    ASSERT_GE(count, 4u);
+    const uint32_t frameSize = decoder.GetFrameSize();
+    EXPECT_EQ(frameSize, 8u * 3u * 8u);
+    for (int32_t frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(FetchCopy(decoder, frame).size(), frameSize);
+        uint32_t width = 0;
+        uint32_t height = 0;
+        ASSERT_EQ(decoder.GetWidth(&width), orvia::S_OK);
+        ASSERT_EQ(decoder.GetHeight(&height), orvia::S_OK);
+        EXPECT_EQ(width, 8u);
+        EXPECT_EQ(height, 8u);
+        EXPECT_EQ(decoder.GetFrameSize(), frameSize);
+    }
+}
+
 TEST(FfInProcPictures, OpaqueFramesInWordsHoldTheSameColoursWithAlpha255)
 {
     for (const MovieClip clip : {MovieClip::H264Mp4, MovieClip::Mpeg4Mkv, MovieClip::PngRgba}) {
@@ -424,6 +448,53 @@ TEST(FfInProcAudio, AMovieWithoutSoundHasNoneToExtract)
 // only where the header says all a movie's pictures need: an H.264 movie in
 // MP4 does; a codec that may carry alpha, or a file with no picture, is
 // probed as before, and its first picture is not decoded alone.
+// A WAVE file of 16-bit stereo at `rate` with 1024 sample frames.
+std::string StereoWave(uint32_t rate)
+{
+    constexpr uint32_t kSampleBytes = 4096;
+    std::string wave = "RIFF";
+    auto word = [&wave](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wave += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    word(36 + kSampleBytes, 4);
+    wave += "WAVEfmt ";
+    word(16, 4);
+    word(1, 2);
+    word(2, 2);
+    word(rate, 4);
+    word(rate * 4u, 4);
+    word(4, 2);
+    word(16, 2);
+    wave += "data";
+    word(kSampleBytes, 4);
+    wave += std::string(kSampleBytes, '\x10');
+    return wave;
+}
+
+TEST(FfInProcAudio, ASoundStatedBelow1kHzOrAbove768kHzIsNotExtracted)
+{
+    // Far above, the resampler's filter alone takes seconds and gigabytes;
+    // far below, a small file's samples become gigabytes at 48 kHz.
+    struct RateCase
+    {
+        uint32_t rate;
+        bool extracted;
+    };
+    for (const RateCase c : {RateCase{1, false}, RateCase{999, false}, RateCase{1000, true}, RateCase{768000, true},
+                             RateCase{768001, false}, RateCase{3072000, false}}) {
+        SCOPED_TRACE(c.rate);
+        orvia::test::TempDir folder;
+        const std::string path = folder.file("stated-rate.wav");
+        orvia::test::writeFile(path, StereoWave(c.rate));
+        CFfInProc decoder;
+        ASSERT_EQ(decoder.Open(path.c_str()), orvia::S_OK);
+        orvia::CAudioBlock block;
+        EXPECT_EQ(decoder.ExtractAudio(block) == orvia::S_OK, c.extracted);
+        EXPECT_EQ(block.IsEmpty(), !c.extracted);
+    }
+}
+
 TEST(FfInProcInput, OnlyAHeaderThatDescribesThePicturesSkipsTheProbe)
 {
     const struct

@@ -86,6 +86,14 @@ ClipRecipe RecipeOf(MovieClip clip)
                                "-c:v", "png", "-pix_fmt", "rgba", "-c:a", "pcm_s16le"}};
     case MovieClip::RawLoudStereo25:
         return {"loud25.raw", {"-vn", "-f", "s16le", "-c:a", "pcm_s16le"}};
+    case MovieClip::MjpegSmallFrames:
+        return {"small.mjpeg", {"-f", "lavfi", "-i", "testsrc2=size=8x8:rate=25", "-frames:v", "1", "-c:v", "mjpeg",
+                                "-f", "mjpeg"}};
+    case MovieClip::MjpegLargeFrames:
+        return {"large.mjpeg", {"-f", "lavfi", "-i", kPicture25, "-frames:v", "3", "-c:v", "mjpeg", "-f", "mjpeg"}};
+    case MovieClip::MjpegSizeChange:
+        // Input added by the folder: the two bare streams joined.
+        return {"size-change.avi", {"-c:v", "copy"}};
     case MovieClip::NotMedia:
     case MovieClip::TruncatedMovie: break;
     }
@@ -136,6 +144,12 @@ private:
             const std::string movie = MakeLocked(clip == MovieClip::RawStereo48k ? MovieClip::QtrleArgbWithStereo48k
                                                                                   : MovieClip::LoudStereo25);
             arguments.insert(arguments.end(), {"-i", movie});
+        }
+        if (clip == MovieClip::MjpegSizeChange) {
+            const std::string joined = m_folder.file("size-change.mjpeg");
+            writeFile(joined, readFile(MakeLocked(MovieClip::MjpegSmallFrames)) +
+                                  readFile(MakeLocked(MovieClip::MjpegLargeFrames)));
+            arguments.insert(arguments.end(), {"-f", "mjpeg", "-framerate", "25", "-i", joined});
         }
         arguments.insert(arguments.end(), recipe.arguments.begin(), recipe.arguments.end());
         arguments.push_back(path);

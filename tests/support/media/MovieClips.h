@@ -27,6 +27,9 @@ enum class MovieClip
     TruncatedMovie,         // the first 600 bytes of the ProRes 4444 clip
     PngHalfSize,            // 30 frames of PNG RGB in .mov at 32 x 24 (half the others' size)
     H264Mp4,                // 30 frames of H.264 4:2:0 with B-frames in .mp4 (x264, a key frame every 15)
+    MjpegSmallFrames,       // 1 frame of 8 x 8 Motion JPEG, the bare stream
+    MjpegLargeFrames,       // 3 frames of 64 x 48 Motion JPEG, the bare stream
+    MjpegSizeChange,        // the two streams above one after the other in .avi: 8 x 8, then 64 x 48 pictures
 };
 
 // The clip's path; the clip is made on first use (the test fails when

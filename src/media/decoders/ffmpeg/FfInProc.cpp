@@ -30,6 +30,10 @@ int DecoderThreads()
     return static_cast<int>(std::clamp(cores, 1u, kMostDecoderThreads));
 }
 constexpr uint32_t kRowAlignment = 4;
+// The scaler's vector stores run on past a row's end (a narrow picture's
+// last row by more than a hundred bytes): every buffer a picture is
+// converted into has this much spare after its frame.
+constexpr size_t kScalerOverrun = 256;
 constexpr uint32_t kDepthWithAlpha = 32;
 constexpr uint32_t kDepthWithoutAlpha = 24;
 constexpr uint32_t kReadAheadWaitMs = 16;
@@ -142,14 +146,17 @@ HRESULT CFfInProc::Open(const char* path)
         state->alpha = descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA) != 0;
         state->words = state->alpha || m_opaqueInWords;
         const uint32_t bytesPerPixel = (state->words ? kDepthWithAlpha : kDepthWithoutAlpha) / 8;
-        const uint32_t row = static_cast<uint32_t>(state->decoder->width) * bytesPerPixel;
+        state->width = state->decoder->width;
+        state->height = state->decoder->height;
+        const uint32_t row = static_cast<uint32_t>(state->width) * bytesPerPixel;
         state->stride = (row + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
         state->ticksPerFrame = TicksPerFrame(state->video);
         state->startTime = state->video->start_time == AV_NOPTS_VALUE ? 0 : state->video->start_time;
         state->packet = av_packet_alloc();
         state->picture = av_frame_alloc();
         if (!state->packet || !state->picture ||
-            !state->output.Allocate(static_cast<size_t>(state->stride) * static_cast<size_t>(state->decoder->height)))
+            !state->output.Allocate(static_cast<size_t>(state->stride) * static_cast<size_t>(state->height) +
+                                    kScalerOverrun))
             return E_OUTOFMEMORY;
     } else if (!state->audio) {
         return E_FAIL;
@@ -199,7 +206,7 @@ HRESULT CFfInProc::Prefetch(int32_t count)
         return E_POINTER;
     Stop();
     m_ring.SetCurrent(-1);
-    return m_ring.Create(frameSize, 0, count);
+    return m_ring.Create(frameSize + kScalerOverrun, 0, count);
 }
 
 HRESULT CFfInProc::Start()
@@ -491,7 +498,7 @@ uint32_t CFfInProc::GetFrameSize() const
     std::lock_guard lock(m_decoderLock);
     if (!m_video || !m_video->decoder)
         return 0;
-    return m_video->stride * static_cast<uint32_t>(m_video->decoder->height);
+    return m_video->stride * static_cast<uint32_t>(m_video->height);
 }
 
 uint32_t CFfInProc::GetPixelBytes() const
@@ -533,7 +540,7 @@ HRESULT CFfInProc::GetWidth(uint32_t* width)
         return E_INVALIDARG;
     if (!m_video || !m_video->decoder)
         return E_POINTER;
-    *width = static_cast<uint32_t>(m_video->decoder->width);
+    *width = static_cast<uint32_t>(m_video->width);
     return S_OK;
 }
 
@@ -544,7 +551,7 @@ HRESULT CFfInProc::GetHeight(uint32_t* height)
         return E_INVALIDARG;
     if (!m_video || !m_video->decoder)
         return E_POINTER;
-    *height = static_cast<uint32_t>(m_video->decoder->height);
+    *height = static_cast<uint32_t>(m_video->height);
     return S_OK;
 }
 

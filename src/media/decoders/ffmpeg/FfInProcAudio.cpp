@@ -3,7 +3,8 @@
 // the same time on another thread) and resampled to 48000 Hz signed 16-bit
 // interleaved, unless it already is 48000 Hz 16-bit stereo. The block grows
 // with what the decoder delivers, bounded by CAudioBlock::kMaxFrames, so a
-// wrong duration in the file can neither overrun it nor make it huge.
+// wrong duration in the file can neither overrun it nor make it huge; a
+// sound stated at a rate below 1 kHz or above 768 kHz is not extracted.
 
 #include "media/decoders/ffmpeg/FfInProc.h"
 #include "media/decoders/ffmpeg/FfInProcPrivate.h"
@@ -26,6 +27,13 @@ namespace orvia {
 namespace {
 
 constexpr int kAudioDecoderThreads = 1;
+// The sample rates of a sound that is extracted. A file may state any rate:
+// the resampler's filter for one far above these would take seconds and
+// gigabytes to build (its length grows with the ratio to 48 kHz), and one
+// far below would make each sample thousands at 48 kHz (a small file would
+// fill gigabytes).
+constexpr int kLeastSourceSampleRate = 1000;
+constexpr int kMostSourceSampleRate = 768000;
 
 // The FFmpeg objects of one extraction, freed together.
 struct AudioExtraction
@@ -67,7 +75,7 @@ bool OpenExtraction(const std::string& path, AudioExtraction& audio)
         return false;
     audio.channels = audio.decoder->ch_layout.nb_channels;
     if (audio.channels < 1 || audio.channels > static_cast<int>(CAudioBlock::kMaxChannels) ||
-        audio.decoder->sample_rate < 1)
+        audio.decoder->sample_rate < kLeastSourceSampleRate || audio.decoder->sample_rate > kMostSourceSampleRate)
         return false;
     const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     audio.passThrough = audio.decoder->sample_rate == static_cast<int>(CFfInProc::kAudioSampleRate) &&

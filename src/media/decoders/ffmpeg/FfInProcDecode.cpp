@@ -148,8 +148,8 @@ HRESULT ConvertPicture(FfVideoState& video, uint8_t* target)
 {
     const AVFrame* picture = video.picture;
     video.scaler = sws_getCachedContext(video.scaler, picture->width, picture->height,
-                                        static_cast<AVPixelFormat>(picture->format), video.decoder->width,
-                                        video.decoder->height, video.words ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24,
+                                        static_cast<AVPixelFormat>(picture->format), video.width, video.height,
+                                        video.words ? AV_PIX_FMT_BGRA : AV_PIX_FMT_BGR24,
                                         kScalerFlags, nullptr, nullptr, nullptr);
     if (!video.scaler)
         return E_FAIL;

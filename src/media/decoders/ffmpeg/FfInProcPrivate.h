@@ -39,6 +39,11 @@ struct FfVideoState
     bool alpha = false;
     // Converted to BGRA (alpha, or an opaque picture asked for in words).
     bool words = false;
+    // The picture size the open found. Every frame is converted to it: a
+    // picture that decodes to another size (a stream whose size changes)
+    // is scaled, so that it fills exactly the frame the open sized.
+    int32_t width = 0;
+    int32_t height = 0;
     uint32_t stride = 0;
     int64_t ticksPerFrame = 1;
     int64_t startTime = 0;
