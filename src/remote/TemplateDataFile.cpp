@@ -1,12 +1,8 @@
 #include "remote/TemplateDataFile.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include "platform/archive/RegularFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstring>
 
 namespace orvia::vexlan {
 
@@ -17,7 +13,6 @@ constexpr unsigned char kWideMarker[4] = {0x00, 0x00, 0x04, 0xC2};
 constexpr char kTitle[] = "Template Data Message";
 constexpr size_t kLengthWordOffset = 0x98;
 constexpr size_t kMarkerBytes = 4;
-constexpr size_t kReadChunkBytes = 65536;
 
 void PutLengthWord(std::string& file, size_t bytes)
 {
@@ -164,43 +159,10 @@ void AppendUtf16Le(std::string& bytes, std::u16string_view text)
 
 } // namespace
 
-bool ReadRegularFile(const std::string& path, size_t most, std::string& bytes)
-{
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    std::string read;
-    char chunk[kReadChunkBytes];
-    while (read.size() < most) {
-        const size_t want = std::min(sizeof chunk, most - read.size());
-        const ssize_t got = ::read(fd, chunk, want);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            ::close(fd);
-            return false;
-        }
-        if (got == 0)
-            break;
-        read.append(chunk, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    bytes = std::move(read);
-    return true;
-}
-
 MessageKind ReadMessageKind(const std::string& path)
 {
     std::string head;
-    if (!ReadRegularFile(path, kMarkerBytes, head))
+    if (orvia::ReadRegularFileHead(path, kMarkerBytes, head) != 0)
         return MessageKind::Unreadable;
     if (head.size() < kMarkerBytes)
         return MessageKind::Short;

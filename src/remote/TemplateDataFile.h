@@ -38,12 +38,6 @@ enum class MessageKind { Unreadable, Short, Ordinary, TemplateData };
 // FIFO would hold the command until some writer came.
 MessageKind ReadMessageKind(const std::string& path);
 
-// Up to `most` bytes of the regular file at `path` (all of it for npos);
-// false, `bytes` untouched, for a file that cannot be opened or is no
-// regular file. The file is opened without waiting, so that a FIFO in a
-// message's place is refused at once instead of blocking the command.
-bool ReadRegularFile(const std::string& path, size_t most, std::string& bytes);
-
 // The whole file W writes: the header with its length word from the data
 // part, the target, "\", the template, the data part, CR and the NUL. For
 // a UTF-16 file (`wide`) the data part is given as UTF-16LE bytes; the two

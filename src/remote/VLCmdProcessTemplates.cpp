@@ -4,6 +4,7 @@
 
 #include "remote/VLCmdProcess.h"
 
+#include "platform/archive/RegularFile.h"
 #include "platform/registry/AtomicFile.h"
 #include "platform/services/ServiceSlot.h"
 #include "platform/codepages/CodePage.h"
@@ -48,7 +49,7 @@ std::string PadNumber(const std::string& digits)
 
 bool ReadWholeFile(const std::string& path, std::string& bytes)
 {
-    return ReadRegularFile(path, std::string::npos, bytes);
+    return orvia::ReadWholeRegularFile(path, std::string::npos, bytes) == 0;
 }
 
 // The header of C, F and U: the message field and the field number with its

@@ -1,12 +1,10 @@
 #include "models3d/wavefront/ModelText.h"
 
-#include <cerrno>
+#include "platform/archive/RegularFile.h"
+
 #include <charconv>
 #include <cmath>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvia {
 
@@ -14,44 +12,13 @@ namespace {
 
 // Reading stops at this size: far beyond any model an operator loads, and
 // short of what would take the process's memory.
-constexpr uint64_t kMaxModelFileBytes = uint64_t{1} << 31;
+constexpr std::size_t kMaxModelFileBytes = std::size_t{1} << 31;
 
 } // namespace
 
 bool ModelText::ReadRegularFile(const std::string& localPath, std::string* bytes)
 {
-    // O_NONBLOCK: opening a FIFO must not wait for a writer before the type check refuses it.
-    const int fd = ::open(localPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-              static_cast<uint64_t>(info.st_size) <= kMaxModelFileBytes;
-    std::string read;
-    if (ok) {
-        read.reserve(static_cast<size_t>(info.st_size));
-        char chunk[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                ok = false;
-                break;
-            }
-            if (n == 0)
-                break;
-            if (read.size() + static_cast<size_t>(n) > kMaxModelFileBytes) {
-                ok = false;
-                break;
-            }
-            read.append(chunk, static_cast<size_t>(n));
-        }
-    }
-    ::close(fd);
-    if (ok)
-        *bytes = std::move(read);
-    return ok;
+    return orvia::ReadWholeRegularFile(localPath, kMaxModelFileBytes, *bytes) == 0;
 }
 
 ModelText::ModelText(std::string bytes) : m_bytes(std::move(bytes))
