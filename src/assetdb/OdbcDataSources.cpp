@@ -23,6 +23,7 @@
 #include <QThread>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace orvia::assetdb {
@@ -34,6 +35,10 @@ const char* const kDataSourceList = "ODBC Data Sources";
 constexpr int kDataSourceEntrySize = 4096;
 constexpr int kSectionListSize = 65536;
 constexpr int kFileWaitStepMs = 10;
+// The longest entry line "entry=value" odbc.ini reads back whole (unixODBC
+// reads its lines into 1000 bytes with their terminator); a value past 1000
+// bytes also overruns the installer library's buffer when written.
+constexpr qsizetype kOdbcIniLineBytes = 999;
 const QString kServerLocationMark = QStringLiteral("::");
 
 // Runs a read or write with unixODBC set to one configuration mode.
@@ -82,8 +87,22 @@ bool HasSectionInMode(UWORD mode, const QString& name)
     return false;
 }
 
+bool FitsIniLine(const char* entry, const QString& value)
+{
+    return qstrlen(entry) + 1 + value.toUtf8().size() <= kOdbcIniLineBytes;
+}
+
+QString TooLongText(const char* entry)
+{
+    return QStringLiteral("The %1 is too long for odbc.ini (%2 bytes at most)")
+        .arg(QLatin1String(entry))
+        .arg(kOdbcIniLineBytes - 1 - static_cast<qsizetype>(qstrlen(entry)));
+}
+
 bool WriteUserEntry(const QByteArray& section, const char* entry, const QString& value)
 {
+    if (!FitsIniLine(entry, value))
+        return false;
     CConfigModeScope scope(ODBC_USER_DSN);
     return SQLWritePrivateProfileString(section.constData(), entry, value.toUtf8().constData(), kOdbcIniFile) != 0;
 }
@@ -287,6 +306,11 @@ bool RegisterDesktopDataSource(const QString& name, const QString& path, QString
             *error = QLatin1String(kFileNotFoundText);
         return false;
     }
+    if (!FitsIniLine("Database", path)) {
+        if (error)
+            *error = TooLongText("Database");
+        return false;
+    }
     const QByteArray section = name.toUtf8();
     if (HasSectionInMode(ODBC_USER_DSN, name)) {
         const QString current = DatabaseFileEntry(ODBC_USER_DSN, section);
@@ -317,6 +341,15 @@ bool CreateServerDataSource(const QString& name, const QString& database, const 
         if (error)
             *error = QString::fromStdString(protectError);
         return false;
+    }
+    const std::pair<const char*, QString> values[] = {
+        {"Servername", server}, {"Database", database}, {"PWD", QString::fromStdString(stored)}, {"UID", user}};
+    for (const auto& [entry, value] : values) {
+        if (!FitsIniLine(entry, value)) {
+            if (error)
+                *error = TooLongText(entry);
+            return false;
+        }
     }
     const QByteArray section = name.toUtf8();
     const bool written = WriteUserEntry(QByteArray(kDataSourceList), section.constData(),

@@ -54,11 +54,12 @@ bool IsDesktopDatabaseFile(const QString& path);
 // Registers `path` as the user data source `name` on the SQLite driver.
 // False with `error` "File was not found" for a path that is not a desktop
 // database file; false without a text when the source already names
-// another existing desktop database (that registration stands).
+// another existing desktop database (that registration stands); false
+// with a text for a path longer than odbc.ini holds in an entry.
 bool RegisterDesktopDataSource(const QString& name, const QString& path, QString* error = nullptr);
 // Writes a user data source for a PostgreSQL browser database (port 0:
 // the driver's own), the password protected. False when a value could not
-// be written.
+// be written (or is longer than odbc.ini holds in an entry).
 bool CreateServerDataSource(const QString& name, const QString& database, const QString& server,
                             const QString& user, const QString& password, int port = 0, QString* error = nullptr);
 // Removes a user data source's section and its list entry.

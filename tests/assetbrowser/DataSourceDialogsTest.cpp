@@ -387,3 +387,43 @@ TEST_F(DataSourceDialogs, AdministratorAddsAndRemovesUserSources)
     EXPECT_FALSE(orvia::assetdb::DataSourceExists(QStringLiteral("Scores")));
     EXPECT_EQ(users->topLevelItemCount(), 1);
 }
+
+// The installer's file reads back an entry line "name=value" of up to 999
+// bytes whole; a longer one would be cut, and its tail read as an entry of
+// its own.
+TEST_F(DataSourceDialogs, AdministratorWritesOnlyAttributeLinesTheFileReadsBackWhole)
+{
+    m_hooks.run = [](QDialog& editor) {
+        editor.accept();
+        return editor.result();
+    };
+    const QString longest = QString(990, u'x');
+    const struct
+    {
+        const char* source;
+        QString value;
+        bool written;
+    } cases[] = {
+        {"Longest", longest, true},
+        {"TooLong", longest + QStringLiteral("Timeout=5"), false},
+        {"WideTooLong", QString(496, QChar(0xE9)), false},
+    };
+    for (const auto& row : cases) {
+        COdbcAdministratorDialog dialog(m_hooks);
+        dialog.NewName()->setText(QString::fromLatin1(row.source));
+        dialog.NewDriver()->setCurrentText(QLatin1String(orvia::assetdb::kDesktopDriverName));
+        dialog.NewAttributes()->setPlainText(QStringLiteral("Database=") + row.value);
+        m_asked.clear();
+        dialog.AddButton()->click();
+        const QString source = QString::fromLatin1(row.source);
+        EXPECT_EQ(orvia::assetdb::DataSourceExists(source), row.written) << row.source;
+        EXPECT_TRUE(orvia::assetdb::DataSourceEntry(source, "Timeout").isEmpty()) << row.source;
+        if (row.written) {
+            EXPECT_EQ(orvia::assetdb::DataSourceEntry(source, "Database"), row.value) << row.source;
+            EXPECT_TRUE(m_asked.empty()) << row.source;
+        } else {
+            ASSERT_FALSE(m_asked.empty()) << row.source;
+            EXPECT_TRUE(m_asked.back().contains(QStringLiteral("is too long to be written"))) << row.source;
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 #include "support/assetdb/BrowserDbEnvironment.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -151,4 +152,25 @@ TEST_F(BrowserDataSources, FileThatNeverOpensIsWaitedForAtMostTheLimit)
     EXPECT_LT(timer.elapsed(), 2000);
     EXPECT_EQ(log.Count("Browser", "did not open for reading"), 1u);
     EXPECT_TRUE(WaitForReadableFile(MakeDatabase("ready.db")));
+}
+
+// odbc.ini reads an entry line of up to 999 bytes back whole: a database
+// path that needs a longer one is refused, and no source is left.
+TEST_F(BrowserDataSources, APathLongerThanAnOdbcIniEntryIsRefused)
+{
+    const QString made = MakeDatabase("long.db");
+    QString folder = m_env.Folder();
+    while (folder.toUtf8().size() < 1000)
+        folder += u'/' + QString(200, u'd');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString longPath = folder + QStringLiteral("/long.db");
+    ASSERT_TRUE(QFile::copy(made, longPath));
+    QString error;
+    EXPECT_FALSE(RegisterDesktopDataSource(QStringLiteral("Long"), longPath, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("too long"))) << error.toStdString();
+    EXPECT_FALSE(DataSourceExists(QStringLiteral("Long")));
+    EXPECT_FALSE(CreateServerDataSource(QStringLiteral("LongServer"), QString(995, u'b'), QStringLiteral("host"),
+                                        QStringLiteral("user"), QStringLiteral("secret"), 0, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Database"))) << error.toStdString();
+    EXPECT_FALSE(DataSourceExists(QStringLiteral("LongServer")));
 }

@@ -15,6 +15,11 @@ const char* const kAdministeredIniFile = "odbc.ini";
 const char* const kAdministeredSourceList = "ODBC Data Sources";
 constexpr int kAdministeredListSize = 65536;
 constexpr int kAdministeredValueSize = 4096;
+// The longest entry line "name=value" the installer's file reads back whole
+// (its lines are read into 1000 bytes with their terminator). A longer line
+// is cut when read, its rest read as a line of its own, and a value past
+// 1000 bytes overruns the installer's own buffer when written.
+constexpr qsizetype kAdministeredLineBytes = 999;
 
 // One installer call in one configuration mode (put back afterwards).
 class CAdministeredMode : public assetdb::COdbcInstallerMode
@@ -56,6 +61,12 @@ bool IsAdministeredKey(const QString& key)
 bool IsAdministeredValue(const QString& value)
 {
     return !value.contains(u'\n') && !value.contains(u'\r') && !value.contains(QChar(0));
+}
+
+// The entry's line fits what the installer reads back.
+bool FitsAdministeredLine(const QString& key, const QString& value)
+{
+    return key.toUtf8().size() + 1 + value.toUtf8().size() <= kAdministeredLineBytes;
 }
 
 } // namespace
@@ -105,7 +116,7 @@ bool COdbcIniSources::Add(OdbcIniScope scope, const QString& name, const QString
         *error = QStringLiteral("\"%1\" is no data source name").arg(name);
         return false;
     }
-    if (driver.isEmpty() || !IsAdministeredValue(driver)) {
+    if (driver.isEmpty() || !IsAdministeredValue(driver) || !FitsAdministeredLine(QStringLiteral("Driver"), driver)) {
         *error = QStringLiteral("No driver chosen");
         return false;
     }
@@ -113,6 +124,12 @@ bool COdbcIniSources::Add(OdbcIniScope scope, const QString& name, const QString
         if (!IsAdministeredKey(key) || !IsAdministeredValue(value) ||
             key.compare(QStringLiteral("Driver"), Qt::CaseInsensitive) == 0) {
             *error = QStringLiteral("\"%1\" cannot be written").arg(key);
+            return false;
+        }
+        if (!FitsAdministeredLine(key, value)) {
+            *error = QStringLiteral("\"%1\" is too long to be written (%2 bytes at most for name and value)")
+                         .arg(key)
+                         .arg(kAdministeredLineBytes - 1);
             return false;
         }
     }

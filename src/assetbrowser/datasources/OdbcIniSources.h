@@ -4,7 +4,8 @@
 // administrator edits them, through its installer library: the user's or
 // the system's odbc.ini, the drivers odbcinst.ini lists. Names must be
 // plain data-source names; attribute names letters, digits, "_" and
-// blanks; no value may hold a line break.
+// blanks; no value may hold a line break, and an entry's "name=value" line
+// is at most 999 bytes (what the installer reads back whole).
 
 #include <QString>
 
