@@ -1,5 +1,6 @@
 #include "models3d/fbx/FbxAssimpReader.h"
 
+#include "models3d/fbx/FbxConnectionLoops.h"
 #include "models3d/fbx/FbxTime.h"
 
 #include <assimp/Importer.hpp>
@@ -368,6 +369,10 @@ bool FbxAssimpReader::Read(std::span<const uint8_t> bytes, FbxScene& scene, std:
 {
     if (bytes.empty()) {
         error = "the file is empty";
+        return false;
+    }
+    if (HasConnectionLoop(bytes)) {
+        error = "the file connects its objects to their parents in a loop";
         return false;
     }
     Assimp::Importer importer;
