@@ -51,27 +51,9 @@ int ReadUpTo(int fd, std::size_t most, std::string& read)
     return 0;
 }
 
-} // namespace
-
-int ReadRegularFileHead(const std::string& localPath, std::size_t most, std::string& bytes)
-{
-    const int fd = OpenWithoutWaiting(localPath);
-    if (fd < 0)
-        return errno;
-    std::size_t size = 0;
-    std::string read;
-    int failure = RegularFileFailure(fd, &size);
-    if (failure == 0) {
-        read.reserve(std::min(size, most));
-        failure = ReadUpTo(fd, most, read);
-    }
-    ::close(fd);
-    if (failure == 0)
-        bytes = std::move(read);
-    return failure;
-}
-
-int ReadWholeRegularFile(const std::string& localPath, std::size_t limit, std::string& bytes)
+// At most `most` bytes of the regular file; EFBIG for a file larger than
+// `limit`, found before anything is read or when it grew while read.
+int ReadRegular(const std::string& localPath, std::size_t most, std::size_t limit, std::string& bytes)
 {
     const int fd = OpenWithoutWaiting(localPath);
     if (fd < 0)
@@ -82,9 +64,7 @@ int ReadWholeRegularFile(const std::string& localPath, std::size_t limit, std::s
     if (failure == 0 && size > limit)
         failure = EFBIG;
     if (failure == 0) {
-        read.reserve(size);
-        // One byte past the limit tells a file that grew from one that fits.
-        const std::size_t most = limit == std::string::npos ? limit : limit + 1;
+        read.reserve(std::min(size, most));
         failure = ReadUpTo(fd, most, read);
         if (failure == 0 && read.size() > limit)
             failure = EFBIG;
@@ -93,6 +73,20 @@ int ReadWholeRegularFile(const std::string& localPath, std::size_t limit, std::s
     if (failure == 0)
         bytes = std::move(read);
     return failure;
+}
+
+} // namespace
+
+int ReadRegularFileHead(const std::string& localPath, std::size_t most, std::string& bytes)
+{
+    return ReadRegular(localPath, most, std::string::npos, bytes);
+}
+
+int ReadWholeRegularFile(const std::string& localPath, std::size_t limit, std::string& bytes)
+{
+    // One byte past the limit tells a file that grew from one that fits.
+    const std::size_t most = limit == std::string::npos ? limit : limit + 1;
+    return ReadRegular(localPath, most, limit, bytes);
 }
 
 } // namespace orvia
